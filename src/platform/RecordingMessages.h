@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Messages.h"
+
+#include <QList>
+#include <deque>
+
+namespace reten {
+
+// Test double: records every message and answers questions from a script
+// (No when the script is empty, so an unexpected question never destroys data).
+class RecordingMessages : public Messages {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        MessageIcon icon;
+        MessageButtons buttons;
+    };
+
+    MessageAnswer show(const QString& text, const QString& title, MessageIcon icon,
+                       MessageButtons buttons) override
+    {
+        shown.append({text, title, icon, buttons});
+        if (buttons == MessageButtons::Ok)
+            return MessageAnswer::Ok;
+        if (answers.empty())
+            return MessageAnswer::No;
+        const MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    void answerNext(MessageAnswer answer) { answers.push_back(answer); }
+    void clear() { shown.clear(); answers.clear(); }
+    const Shown& last() const { return shown.constLast(); }
+
+    QList<Shown> shown;
+    std::deque<MessageAnswer> answers;
+};
+
+} // namespace reten

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "store/Declaration.h"
+
+#include <optional>
+
+namespace reten {
+
+// Outcome of the readiness check in front of printing and export.
+struct Readiness {
+    bool agentFound = false;
+    bool ready = false;
+    int completeSections = 0; // the eight counted conditions found true (0 to 8)
+    bool activitiesPresent = false;
+    bool regimesPresent = false;
+    bool personTestPassed = false;
+    // The agent's declaration, loaded once; print and export use it as is.
+    std::optional<Declaration> declaration;
+};
+
+// Decides whether an agent's declaration is complete enough to print or
+// export. Needs no widgets; the browser, the print and export paths and the
+// command-line program all call it.
+Readiness verificarCarga(Database& db, const QString& agentNumber);
+Readiness verificarCarga(Declaration declaration);
+
+// "Faltan cargar datos para poder ... , revise la carga", by process mode.
+QString readinessRefusalText(const QString& modoProceso);
+
+} // namespace reten

@@ -1,0 +1,279 @@
+#include "Database.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+
+namespace reten {
+
+int errorNumberForEngineCode(int extendedCode)
+{
+    switch (extendedCode) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return ErrorNumber::DuplicateKey;
+    case SQLITE_NOTADB:
+        return ErrorNumber::WrongPassword;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return ErrorNumber::ZeroLengthText;
+    case SQLITE_MISMATCH:
+        return ErrorNumber::ConversionError;
+    default:
+        break;
+    }
+    switch (extendedCode & 0xff) {
+    case SQLITE_BUSY:
+        return ErrorNumber::RecordLockedBusy;
+    case SQLITE_LOCKED:
+        return ErrorNumber::RecordLocked;
+    case SQLITE_NOTADB:
+        return ErrorNumber::WrongPassword;
+    default:
+        return extendedCode;
+    }
+}
+
+// ---- Statement ------------------------------------------------------------
+
+Statement::Statement(Database& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) {}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_)
+{
+    other.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement& Statement::bind(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+            break;
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        db_->fail(rc);
+    return *this;
+}
+
+Statement& Statement::bindAll(const QVector<QVariant>& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values[i]);
+    return *this;
+}
+
+Statement& Statement::bindAll(Params values)
+{
+    int index = 1;
+    for (const QVariant& v : values)
+        bind(index++, v);
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(stmt_);
+    db_->fail(rc);
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, column));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
+    }
+    }
+}
+
+Row Statement::row() const
+{
+    const int n = columnCount();
+    Row r;
+    r.reserve(n);
+    for (int i = 0; i < n; ++i)
+        r.append(value(i));
+    return r;
+}
+
+// ---- Database -------------------------------------------------------------
+
+Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+
+Database::~Database() { sqlite3_close_v2(db_); }
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key, bool create)
+{
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const QByteArray nativePath = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(nativePath.constData(), &raw, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = raw ? QString::fromUtf8(sqlite3_errmsg(raw))
+                                    : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(raw);
+        throw Error(errorNumberForEngineCode(rc), message);
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 2000);
+    std::unique_ptr<Database> db(new Database(raw, path));
+
+    const QByteArray keyBytes = key.toUtf8();
+    rc = sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size()));
+    if (rc != SQLITE_OK)
+        db->fail(rc);
+    // The key is only checked when the first page is read.
+    db->execScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+    db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF;"));
+    return db;
+}
+
+void Database::fail(int rc) const
+{
+    const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
+    const int code = (extended & 0xff) == (rc & 0xff) ? extended : rc;
+    const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                : QString::fromUtf8(sqlite3_errstr(rc));
+    throw Error(errorNumberForEngineCode(code), message);
+}
+
+Statement Database::prepare(const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    return Statement(*this, stmt);
+}
+
+void Database::execScript(const QString& sql)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Database::execute(const QString& sql, Params params)
+{
+    prepare(sql).bindAll(params).run();
+}
+
+QVector<Row> Database::query(const QString& sql, Params params)
+{
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    QVector<Row> rows;
+    while (st.step())
+        rows.append(st.row());
+    return rows;
+}
+
+std::optional<Row> Database::queryOne(const QString& sql, Params params)
+{
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    if (st.step())
+        return st.row();
+    return std::nullopt;
+}
+
+bool Database::exists(const QString& sql, Params params)
+{
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    return st.step();
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+int Database::changes() const { return sqlite3_changes(db_); }
+
+// ---- Transaction ----------------------------------------------------------
+// Savepoints nest, so a unit of work may run inside another one.
+
+Transaction::Transaction(Database& db) : db_(db)
+{
+    db_.execScript(QStringLiteral("SAVEPOINT reten_unit;"));
+}
+
+Transaction::~Transaction()
+{
+    if (done_)
+        return;
+    try {
+        db_.execScript(QStringLiteral("ROLLBACK TO reten_unit; RELEASE reten_unit;"));
+    } catch (const Error&) {
+        // Nothing more can be done while unwinding.
+    }
+}
+
+void Transaction::commit()
+{
+    db_.execScript(QStringLiteral("RELEASE reten_unit;"));
+    done_ = true;
+}
+
+} // namespace reten

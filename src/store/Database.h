@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Error.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace reten {
+
+// One row as read: values by column position. A null value is an invalid
+// QVariant; texts are QString, integers qlonglong.
+using Row = QVector<QVariant>;
+using Params = std::initializer_list<QVariant>;
+
+class Database;
+
+// A prepared statement. Every value reaches SQL as a bound parameter.
+class Statement {
+public:
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Binds positional parameters (1-based). An invalid QVariant binds NULL;
+    // integral variants bind integers; anything else binds text.
+    Statement& bind(int index, const QVariant& value);
+    Statement& bindAll(const QVector<QVariant>& values);
+    Statement& bindAll(Params values);
+
+    // Advances to the next row; false at the end. Throws Error on failure.
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    QVariant value(int column) const;
+    Row row() const;
+
+private:
+    friend class Database;
+    Statement(Database& db, sqlite3_stmt* stmt);
+
+    Database* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The one connection on the encrypted agent database.
+class Database {
+public:
+    // Opens (or, when `create` is true, creates) the file and applies the key.
+    // A wrong key throws Error 3029.
+    static std::unique_ptr<Database> open(const QString& path, const QString& key,
+                                          bool create = false);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Statement prepare(const QString& sql);
+    // Runs SQL text with no parameters (schema statements, pragmas).
+    void execScript(const QString& sql);
+    // Convenience forms over prepare/bind/step.
+    void execute(const QString& sql, Params params = {});
+    QVector<Row> query(const QString& sql, Params params = {});
+    std::optional<Row> queryOne(const QString& sql, Params params = {});
+    bool exists(const QString& sql, Params params = {});
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    // Throws the Error that matches the connection's last failure.
+    [[noreturn]] void fail(int rc) const;
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+
+private:
+    explicit Database(sqlite3* db, QString path);
+    sqlite3* db_;
+    QString path_;
+};
+
+// All-or-nothing unit of work: rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// Maps an engine result code (extended) and message onto the program's error numbers.
+int errorNumberForEngineCode(int extendedCode);
+
+} // namespace reten

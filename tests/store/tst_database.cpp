@@ -1,0 +1,145 @@
+#include "store/Database.h"
+#include "store/Declaration.h"
+#include "store/Schema.h"
+#include "support/Fixtures.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void tablesKeepTheirFieldsInOrder()
+    {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        const struct {
+            QString table;
+            QStringList fields;
+        } tables[] = {
+            {u"contri"_s, schema::contriFields()},   {u"rubroII"_s, schema::rubroIIFields()},
+            {u"rubroIII"_s, schema::rubroIIIFields()}, {u"rubroIV"_s, schema::rubroIVFields()},
+            {u"anexo1"_s, schema::anexo1Fields()},
+        };
+        for (const auto& t : tables) {
+            Statement st = db->prepare(u"SELECT * FROM "_s + t.table);
+            QStringList names;
+            for (int i = 0; i < st.columnCount(); ++i)
+                names << st.columnName(i);
+            QCOMPARE(names, t.fields);
+        }
+        QCOMPARE(schema::contriFields().size(), 51);
+        QCOMPARE(schema::contriFields().at(schema::contri::cuit), u"cuit"_s);
+        QCOMPARE(schema::anexo1Fields().at(schema::anexo1::Anio), u"Año"_s);
+    }
+
+    void namesMatchWithoutRegardToCase()
+    {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        test::insertCompleteAgent(*db);
+        const auto row = db->queryOne(
+            u"SELECT [NRO AGENTE], [año] FROM ANEXO1 WHERE [Nro agente] = ?1"_s, {u"011116"_s});
+        QVERIFY(row);
+        QCOMPARE(row->at(1).toString(), u"2000"_s);
+    }
+
+    void referenceTablesComeFilled()
+    {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        const struct {
+            QString table;
+            int rows;
+        } expected[] = {{u"Sociedades"_s, 21}, {u"Normas"_s, 9},      {u"Actividades"_s, 958},
+                        {u"facultades"_s, 10}, {u"NOMCAL"_s, 3608}};
+        for (const auto& e : expected)
+            QCOMPARE(db->queryOne(u"SELECT count(*) FROM "_s + e.table)->at(0).toInt(), e.rows);
+        QCOMPARE(db->queryOne(u"SELECT [Descripcion] FROM Actividades WHERE [Codigo] = ?1"_s,
+                              {u"011111"_s})
+                     ->at(0)
+                     .toString(),
+                 u"Cultivo de arroz"_s);
+    }
+
+    void wrongKeyIsReportedAsWrongPassword()
+    {
+        QTemporaryDir dir;
+        const QString path = test::createTestDatabaseFile(dir);
+        try {
+            Database::open(path, u"OTRA"_s);
+            QFAIL("a wrong key opened the database");
+        } catch (const Error& e) {
+            QCOMPARE(e.number(), ErrorNumber::WrongPassword);
+        }
+    }
+
+    void fileShowsNoAgentDataWithoutTheKey()
+    {
+        QTemporaryDir dir;
+        {
+            auto db = test::openTestDatabase(dir);
+            test::insertCompleteAgent(*db);
+        }
+        QFile file(dir.filePath(u"RETEN.MDB"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(!bytes.contains("ESTRELLA"));
+        QVERIFY(!bytes.contains("SQLite format"));
+        QVERIFY(!bytes.contains("ACASSUSO"));
+    }
+
+    void duplicateAgentNumberIsADuplicateKey()
+    {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        test::insertAgent(*db, u"011116"_s);
+        try {
+            test::insertAgent(*db, u"011116"_s);
+            QFAIL("duplicate accepted");
+        } catch (const Error& e) {
+            QCOMPARE(e.number(), ErrorNumber::DuplicateKey);
+        }
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        {
+            Transaction tx(*db);
+            test::insertAgent(*db, u"011116"_s);
+        }
+        QVERIFY(!db->exists(u"SELECT 1 FROM contri"_s));
+        {
+            Transaction tx(*db);
+            test::insertAgent(*db, u"011116"_s);
+            tx.commit();
+        }
+        QVERIFY(db->exists(u"SELECT 1 FROM contri"_s));
+    }
+
+    void declarationReadsChildRowsInStoredOrder()
+    {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        test::insertCompleteAgent(*db);
+        test::insertAnexo1(*db, u"011116"_s, {u"01"_s, u"1999"_s, qlonglong(50)});
+        const auto d = loadDeclaration(*db, u"011116"_s);
+        QVERIFY(d);
+        QCOMPARE(d->anexo1.size(), 2);
+        QCOMPARE(d->anexo1[0].text(schema::anexo1::Anio), u"2000"_s);
+        QCOMPARE(d->anexo1ByYearAndCuota()[0].text(schema::anexo1::Anio), u"1999"_s);
+        QCOMPARE(d->anexo1[1].integer(schema::anexo1::ImpRetPerc), qint64(50));
+        QVERIFY(!d->anexo1[1].isPresent(schema::anexo1::ImpDepositado));
+        QCOMPARE(d->normaOfRegime.value(0).toString(), u"RES 430/01"_s);
+        QCOMPARE(d->legalFormDescription.toString(), u"SOCIEDAD ANONIMA"_s);
+        QVERIFY(!loadDeclaration(*db, u"999999"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
