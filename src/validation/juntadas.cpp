@@ -1,0 +1,151 @@
+#include "juntadas.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace reten {
+
+namespace {
+
+// Digit at 1-based position i; anything that is not a digit, or a position
+// past the end, counts as 0.
+int digito(const QString &s, qsizetype i) {
+    if (i < 1 || i > s.size())
+        return 0;
+    const QChar c = s.at(i - 1);
+    return (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : 0;
+}
+
+template <std::size_t N>
+int sumaPonderada(const QString &s, qsizetype desde, const std::array<int, N> &pesos) {
+    int suma = 0;
+    for (std::size_t k = 0; k < N; ++k)
+        suma += digito(s, desde + qsizetype(k)) * pesos[k];
+    return suma;
+}
+
+int onceMenos(int suma) { return 11 - suma % 11; }
+
+int ceroSiMayorANueve(int d) { return d >= 10 ? 0 : d; }
+
+// A whole number as typed: digits only once blanks are trimmed.
+std::optional<int> numeroEntero(const QString &parte) {
+    const QString t = parte.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return t.toInt();
+}
+
+ResultadoVerificacion rechazo(const QString &texto, const QString &titulo, MessageIcon icono,
+                              bool vaciar) {
+    return {false, Aviso{texto, titulo, icono}, vaciar};
+}
+
+} // namespace
+
+DigitoVerificador DigitoAgente(const QString &digitos) {
+    const QString s = digitos.trimmed();
+    if (s.size() != 6)
+        return std::nullopt;
+    return ceroSiMayorANueve(onceMenos(sumaPonderada(s, 1, std::array{5, 4, 3, 2, 7})));
+}
+
+DigitoVerificador DigitoCuit(const QString &digitos) {
+    if (digitos.size() != 10)
+        return std::nullopt;
+    const QString s = digitos.trimmed();
+    return ceroSiMayorANueve(
+        onceMenos(sumaPonderada(s, 1, std::array{5, 4, 3, 2, 7, 6, 5, 4, 3, 2})));
+}
+
+DigitoVerificador DigitoCM(const QString &digitos) {
+    if (digitos.size() < 10 || digitos.contains(u' '))
+        return std::nullopt;
+    return onceMenos(sumaPonderada(digitos, 4, std::array{1, 3, 9, 7, 1, 3})) % 10;
+}
+
+DigitoVerificador DigitoIBL(const QString &digitos) {
+    if (digitos.size() < 7 || digitos.contains(u' '))
+        return std::nullopt;
+    return onceMenos(sumaPonderada(digitos, 1, std::array{8, 7, 6, 5, 4, 3, 2}));
+}
+
+ResultadoVerificacion VerificarDiaMes(const QString &texto) {
+    if (texto.isEmpty())
+        return {};
+    const QString fechaInvalida = u"Debe ingresar una fecha válida"_s;
+    if (texto.size() != 5)
+        return rechazo(fechaInvalida, u"Atención "_s, MessageIcon::Exclamation, false);
+    const QString parteDia = texto.left(2);
+    const QString parteMes = texto.right(2);
+    const std::optional<int> dia = numeroEntero(parteDia);
+    if (!dia)
+        return rechazo(fechaInvalida, u"Atención "_s, MessageIcon::Exclamation, false);
+    const std::optional<int> mes = numeroEntero(parteMes);
+    if (!mes)
+        return rechazo(fechaInvalida, u"Atención "_s, MessageIcon::Exclamation, false);
+
+    if (*dia < 1 || *dia > 31)
+        return rechazo(u"Error en día"_s, u"Atención"_s, MessageIcon::Information, true);
+    if (*mes < 1 || *mes > 12)
+        return rechazo(u"Error en Mes"_s, u"Atención"_s, MessageIcon::Information, true);
+
+    // The month is compared as the text typed, the day as a number.
+    int maximo = 31;
+    if (parteMes == u"04"_s || parteMes == u"06"_s || parteMes == u"09"_s || parteMes == u"11"_s)
+        maximo = 30;
+    else if (parteMes == u"02"_s)
+        maximo = 28;
+    if (*dia > maximo)
+        return rechazo(u"Error en Cantidad de días"_s, u"Atención"_s, MessageIcon::Information,
+                       true);
+    return {};
+}
+
+std::optional<QDate> fechaDeFirma(const QString &texto) {
+    QString dia, mes, anio;
+    if (texto.contains(u'/')) {
+        const QStringList partes = texto.split(u'/');
+        if (partes.size() != 3)
+            return std::nullopt;
+        dia = partes[0];
+        mes = partes[1];
+        // Unfilled trailing positions of a two-digit year show the prompt.
+        anio = partes[2];
+        while (anio.endsWith(u'_') || anio.endsWith(u' '))
+            anio.chop(1);
+    } else {
+        const QString s = texto.trimmed();
+        if (s.size() != 6 && s.size() != 8)
+            return std::nullopt;
+        dia = s.mid(0, 2);
+        mes = s.mid(2, 2);
+        anio = s.mid(4);
+    }
+    if (dia.size() != 2 || mes.size() != 2 || (anio.size() != 2 && anio.size() != 4))
+        return std::nullopt;
+    const std::optional<int> d = numeroEntero(dia);
+    const std::optional<int> m = numeroEntero(mes);
+    std::optional<int> a = numeroEntero(anio);
+    if (!d || !m || !a || dia.trimmed() != dia || mes.trimmed() != mes || anio.trimmed() != anio)
+        return std::nullopt;
+    if (anio.size() == 2)
+        *a += *a < 50 ? 2000 : 1900;
+    const QDate fecha(*a, *m, *d);
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha;
+}
+
+ResultadoVerificacion VerificarFecha(const QString &texto) {
+    const std::optional<QDate> fecha = fechaDeFirma(texto);
+    if (!fecha || *fecha < QDate(2001, 7, 12))
+        return rechazo(u"Fecha Incorrecta "_s, u"Atención"_s, MessageIcon::Exclamation, false);
+    return {};
+}
+
+} // namespace reten

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Messages.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace reten {
+
+// Check digits of the agent's identifiers. Each function takes the digits as
+// typed (without the mask's hyphens) and returns the check value the
+// identifier must end with, or no value when the input has the wrong shape.
+// An empty result never compares equal to any check value, so a malformed
+// identifier is always reported as a wrong number.
+using DigitoVerificador = std::optional<int>;
+
+// Agent number, six digits including the check digit. 0 to 9.
+DigitoVerificador DigitoAgente(const QString &digitos);
+// First ten digits of the CUIT. 0 to 9.
+DigitoVerificador DigitoCuit(const QString &digitos);
+// Convenio Multilateral number, ten digits. 0 to 9.
+DigitoVerificador DigitoCM(const QString &digitos);
+// Local gross-income number, nine digits; the check is the last two. 1 to 11.
+DigitoVerificador DigitoIBL(const QString &digitos);
+
+// A message box the caller must show.
+struct Aviso {
+    QString texto;
+    QString titulo;
+    MessageIcon icono = MessageIcon::Exclamation;
+
+    friend bool operator==(const Aviso &, const Aviso &) = default;
+};
+
+// Outcome of a field check: whether the value is accepted, the message to
+// show when it is not, and whether the field must be emptied afterwards.
+struct ResultadoVerificacion {
+    bool aceptado = true;
+    std::optional<Aviso> aviso;
+    bool vaciarCampo = false;
+};
+
+// Closing day and month of a fiscal year, text "dd/mm" (no year, so the
+// 29th of February is refused). An empty text is accepted silently.
+ResultadoVerificacion VerificarDiaMes(const QString &texto);
+
+// Signature date: the field's text "dd/mm/yyyy" (or "dd/mm/yy", or its 6 or
+// 8 digits). Refused when empty ("__/__/____"), not a date, or earlier than
+// 12/07/2001. A two-digit year 00-49 is 20yy, 50-99 is 19yy.
+ResultadoVerificacion VerificarFecha(const QString &texto);
+
+// The date the signature date field holds, when it holds a whole one.
+std::optional<QDate> fechaDeFirma(const QString &texto);
+
+} // namespace reten

@@ -1,0 +1,165 @@
+#include "validation/juntadas.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+Q_DECLARE_METATYPE(reten::DigitoVerificador)
+Q_DECLARE_METATYPE(reten::MessageIcon)
+
+namespace {
+using Funcion = DigitoVerificador (*)(const QString &);
+const DigitoVerificador malformado = std::nullopt;
+} // namespace
+
+class TestJuntadas : public QObject {
+    Q_OBJECT
+  private slots:
+    void digitos_data() {
+        QTest::addColumn<QString>("funcion");
+        QTest::addColumn<QString>("argumento");
+        QTest::addColumn<DigitoVerificador>("esperado");
+        auto fila = [](const char *nombre, const QString &f, const QString &arg,
+                       DigitoVerificador d) { QTest::newRow(nombre) << f << arg << d; };
+        fila("agente 123456", u"agente"_s, u"123456"_s, 1);
+        fila("agente 000000 (11 es 0)", u"agente"_s, u"000000"_s, 0);
+        fila("agente 011116", u"agente"_s, u"011116"_s, 6);
+        fila("agente con blancos", u"agente"_s, u" 011116 "_s, 6);
+        fila("agente 10 es 0", u"agente"_s, u"000080"_s, 0);
+        fila("agente cinco digitos", u"agente"_s, u"01111"_s, malformado);
+        fila("agente siete digitos", u"agente"_s, u"0111161"_s, malformado);
+        fila("agente vacio", u"agente"_s, QString(), malformado);
+        fila("cuit 2000000000", u"cuit"_s, u"2000000000"_s, 1);
+        fila("cuit 3070000000", u"cuit"_s, u"3070000000"_s, 8);
+        fila("cuit 11 es 0", u"cuit"_s, u"0000000000"_s, 0);
+        fila("cuit nueve", u"cuit"_s, u"200000000"_s, malformado);
+        fila("cuit once", u"cuit"_s, u"20000000001"_s, malformado);
+        fila("cm 9011234567", u"cm"_s, u"9011234567"_s, 3);
+        fila("cm r=0 da 1", u"cm"_s, u"9010000000"_s, 1);
+        fila("cm 9010000011", u"cm"_s, u"9010000011"_s, 8);
+        fila("cm r=1 da 0", u"cm"_s, u"9010000040"_s, 0);
+        fila("cm nueve", u"cm"_s, u"901123456"_s, malformado);
+        fila("cm con blanco", u"cm"_s, u"901 234567"_s, malformado);
+        fila("ibl 123456700", u"ibl"_s, u"123456700"_s, 9);
+        fila("ibl 000000000", u"ibl"_s, u"000000000"_s, 11);
+        fila("ibl 000000600", u"ibl"_s, u"000000600"_s, 10);
+        fila("ibl seis", u"ibl"_s, u"123456"_s, malformado);
+        fila("ibl con blanco", u"ibl"_s, u"1234 6700"_s, malformado);
+    }
+
+    void digitos() {
+        QFETCH(QString, funcion);
+        QFETCH(QString, argumento);
+        QFETCH(DigitoVerificador, esperado);
+        const QMap<QString, Funcion> funciones{{u"agente"_s, &DigitoAgente},
+                                               {u"cuit"_s, &DigitoCuit},
+                                               {u"cm"_s, &DigitoCM},
+                                               {u"ibl"_s, &DigitoIBL}};
+        QCOMPARE(funciones.value(funcion)(argumento), esperado);
+    }
+
+    void marcaNuncaIgualaUnDigito() {
+        for (int valor = 0; valor <= 99; ++valor)
+            QVERIFY(DigitoAgente(u"1234"_s) != valor);
+        QVERIFY(DigitoCuit(u"1"_s) != 99999);
+    }
+
+    void diaMes_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<MessageIcon>("icono");
+        QTest::addColumn<bool>("vaciar");
+        const QString invalida = u"Debe ingresar una fecha válida"_s;
+        const QString dias = u"Error en Cantidad de días"_s;
+        const auto info = MessageIcon::Information;
+        const auto excl = MessageIcon::Exclamation;
+        auto ok = [](const char *t) {
+            QTest::newRow(t) << QString::fromUtf8(t) << QString() << QString() << MessageIcon::None
+                             << false;
+        };
+        ok("31/12");
+        ok("30/04");
+        ok("28/02");
+        ok("01/01");
+        ok("31/01");
+        ok("");
+        QTest::newRow("29/02") << u"29/02"_s << dias << u"Atención"_s << info << true;
+        for (const char *t : {"31/04", "31/06", "31/09", "31/11"})
+            QTest::newRow(t) << QString::fromUtf8(t) << dias << u"Atención"_s << info << true;
+        QTest::newRow("00/05") << u"00/05"_s << u"Error en día"_s << u"Atención"_s << info << true;
+        QTest::newRow("32/01") << u"32/01"_s << u"Error en día"_s << u"Atención"_s << info << true;
+        QTest::newRow("32/13 dia primero")
+            << u"32/13"_s << u"Error en día"_s << u"Atención"_s << info << true;
+        QTest::newRow("15/00") << u"15/00"_s << u"Error en Mes"_s << u"Atención"_s << info << true;
+        QTest::newRow("15/13") << u"15/13"_s << u"Error en Mes"_s << u"Atención"_s << info << true;
+        QTest::newRow("5_/12") << u"5_/12"_s << invalida << u"Atención "_s << excl << false;
+        QTest::newRow("15/1_") << u"15/1_"_s << invalida << u"Atención "_s << excl << false;
+        QTest::newRow("corto") << u"1/12"_s << invalida << u"Atención "_s << excl << false;
+        QTest::newRow("sin barra") << u"3112"_s << invalida << u"Atención "_s << excl << false;
+    }
+
+    void diaMes() {
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, titulo);
+        QFETCH(MessageIcon, icono);
+        QFETCH(bool, vaciar);
+        const ResultadoVerificacion r = VerificarDiaMes(texto);
+        QCOMPARE(r.aceptado, mensaje.isEmpty());
+        QCOMPARE(r.vaciarCampo, vaciar);
+        if (mensaje.isEmpty()) {
+            QVERIFY(!r.aviso);
+        } else {
+            QVERIFY(r.aviso);
+            QCOMPARE(r.aviso->texto, mensaje);
+            QCOMPARE(r.aviso->titulo, titulo);
+            QCOMPARE(r.aviso->icono, icono);
+        }
+    }
+
+    void fechaFirma_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("aceptada");
+        QTest::newRow("11/07/2001") << u"11/07/2001"_s << false;
+        QTest::newRow("12/07/2001") << u"12/07/2001"_s << true;
+        QTest::newRow("31/12/2030") << u"31/12/2030"_s << true;
+        QTest::newRow("31/12/9999 sin tope") << u"31/12/9999"_s << true;
+        QTest::newRow("sin cargar") << u"__/__/____"_s << false;
+        QTest::newRow("vacio") << QString() << false;
+        QTest::newRow("31/02/2010") << u"31/02/2010"_s << false;
+        QTest::newRow("29/02/2004") << u"29/02/2004"_s << true;
+        QTest::newRow("incompleta") << u"12/07/20__"_s << true; // two-digit year 20 = 2020
+        QTest::newRow("tres digitos de anio") << u"12/07/200_"_s << false;
+        QTest::newRow("anio de dos 01 antes") << u"11/07/01__"_s << false;
+        QTest::newRow("anio de dos 01") << u"12/07/01__"_s << true;
+        QTest::newRow("anio de dos 99 es 1999") << u"12/07/99"_s << false;
+        QTest::newRow("seis digitos") << u"150302"_s << true;
+        QTest::newRow("ocho digitos") << u"15032002"_s << true;
+        QTest::newRow("dia a medias") << u"1_/07/2001"_s << false;
+    }
+
+    void fechaFirma() {
+        QFETCH(QString, texto);
+        QFETCH(bool, aceptada);
+        const ResultadoVerificacion r = VerificarFecha(texto);
+        QCOMPARE(r.aceptado, aceptada);
+        QVERIFY(!r.vaciarCampo);
+        if (aceptada) {
+            QVERIFY(!r.aviso);
+        } else {
+            QCOMPARE(r.aviso,
+                     (Aviso{u"Fecha Incorrecta "_s, u"Atención"_s, MessageIcon::Exclamation}));
+        }
+    }
+
+    void fechaDeFirmaSiglo() {
+        QCOMPARE(fechaDeFirma(u"15/03/49"_s), QDate(2049, 3, 15));
+        QCOMPARE(fechaDeFirma(u"15/03/50"_s), QDate(1950, 3, 15));
+        QCOMPARE(fechaDeFirma(u"15/03/2002"_s), QDate(2002, 3, 15));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJuntadas)
+#include "tst_juntadas.moc"
