@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace reten {
+
+// One-line input field with the keystroke rules the entry screens share.
+// Every rule except Enter-advances is off until a screen turns it on.
+//
+// - Enter advances: Enter moves the focus on exactly as Tab does, or to the
+//   explicit next field when one is set. The field itself receives nothing.
+// - Escape: Esc emits escapePressed() (the screen decides whether it closes).
+// - Upper-case on leaving: the text becomes upper case each time the field
+//   loses the focus.
+// - Select on entry: on getting the focus the whole text is selected with the
+//   caret at position 0.
+// - Street-number filter: only "0" to "9" and ":" are typed; Backspace and
+//   every other character are discarded; Delete still deletes.
+// - Decimal comma: a typed "." arrives as ",".
+class InputField : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit InputField(QWidget *parent = nullptr);
+
+    void setNextField(QWidget *next) { next_ = next; }
+    QWidget *nextField() const { return next_; }
+
+    void setUpperCaseOnLeave(bool on) { upperOnLeave_ = on; }
+    bool upperCaseOnLeave() const { return upperOnLeave_; }
+    void setSelectOnEntry(bool on) { selectOnEntry_ = on; }
+    bool selectOnEntry() const { return selectOnEntry_; }
+    void setStreetNumberFilter(bool on);
+    bool streetNumberFilter() const { return streetFilter_; }
+    void setDecimalComma(bool on) { decimalComma_ = on; }
+    bool decimalComma() const { return decimalComma_; }
+
+    // Selects the whole shown text and leaves the caret at position 0.
+    void selectAllFromStart();
+
+  signals:
+    void escapePressed();
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // Runs when the field loses the focus, before the upper-case rule.
+    virtual void leaving() {}
+
+  private:
+    QPointer<QWidget> next_;
+    bool upperOnLeave_ = false;
+    bool selectOnEntry_ = false;
+    bool streetFilter_ = false;
+    bool decimalComma_ = false;
+};
+
+// A text field: free text up to a maximum length, optionally locked (shown,
+// not editable; it still takes part in the field order).
+class TextField : public InputField {
+    Q_OBJECT
+  public:
+    explicit TextField(QWidget *parent = nullptr) : InputField(parent) {}
+    TextField(int maxLength, QWidget *parent = nullptr) : InputField(parent) {
+        setMaxLength(maxLength);
+    }
+
+    void setLocked(bool locked) { setReadOnly(locked); }
+    bool isLocked() const { return isReadOnly(); }
+};
+
+} // namespace reten

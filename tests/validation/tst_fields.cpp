@@ -1,0 +1,334 @@
+#include "validation/fields/InputField.h"
+#include "validation/fields/KeyRules.h"
+#include "validation/fields/MaskedField.h"
+#include "validation/fields/NumberField.h"
+#include "validation/fields/Seleccionar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+// A window of fields in order: Text1_0, Text1_1, TDBMask1_0, a list, Text1_2.
+class FieldsWindow : public QWidget {
+  public:
+    FieldsWindow() {
+        auto *layout = new QVBoxLayout(this);
+        for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(second),
+                           static_cast<QWidget *>(masked), static_cast<QWidget *>(list),
+                           static_cast<QWidget *>(last)})
+            layout->addWidget(w);
+        first->setObjectName(u"Text1_0"_s);
+        second->setObjectName(u"Text1_1"_s);
+        masked->setObjectName(u"TDBMask1_0"_s);
+        last->setObjectName(u"Text1_2"_s);
+        list->addItems({u"NO"_s, u"SI"_s});
+    }
+
+    TextField *first = new TextField(30);
+    TextField *second = new TextField(30);
+    MaskedField *masked = new MaskedField(u"99999-9"_s);
+    QComboBox *list = new QComboBox;
+    TextField *last = new TextField(30);
+};
+
+class TstFields : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<FieldsWindow> window;
+
+    void showWindow() {
+        window = std::make_unique<FieldsWindow>();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+  private slots:
+    void cleanup() { window.reset(); }
+
+    void maskedValueAndDisplay_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("agent untouched") << u"99999-9"_s << u""_s << u""_s << u"_____-_"_s;
+        QTest::newRow("agent full") << u"99999-9"_s << u"011116"_s << u"011116"_s << u"01111-6"_s;
+        QTest::newRow("agent partial, letter refused")
+            << u"99999-9"_s << u"12a3"_s << u"123"_s << u"123__-_"_s;
+        QTest::newRow("agent overflow ignored")
+            << u"99999-9"_s << u"01111678"_s << u"011116"_s << u"01111-6"_s;
+        QTest::newRow("C.M. untouched") << u"999-999999-9"_s << u""_s << u""_s << u"___-______-_"_s;
+        QTest::newRow("C.M. full")
+            << u"999-999999-9"_s << u"9011234563"_s << u"9011234563"_s << u"901-123456-3"_s;
+        QTest::newRow("I.B.L. untouched") << u"9999999-99"_s << u""_s << u""_s << u"_______-__"_s;
+        QTest::newRow("CUIT untouched")
+            << u"99-99999999-9"_s << u""_s << u""_s << u"__-________-_"_s;
+        QTest::newRow("CUIT full")
+            << u"99-99999999-9"_s << u"20000000001"_s << u"20000000001"_s << u"20-00000000-1"_s;
+        QTest::newRow("any character") << u"&&/99"_s << u"ab12"_s << u"ab12"_s << u"ab/12"_s;
+        QTest::newRow("date") << u"99/99/9999"_s << u"1207"_s << u"1207"_s << u"12/07/____"_s;
+    }
+    void maskedValueAndDisplay() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, typed);
+        showWindow();
+        MaskedField *field = window->masked;
+        field->setMask(pattern);
+        QCOMPARE(field->displayText(), field->emptyText());
+        field->setFocus();
+        field->setCursorPosition(0);
+        QTest::keyClicks(field, typed);
+        QTEST(field->value(), "value");
+        QTEST(field->displayText(), "display");
+        QCOMPARE(field->isEmpty(), field->value().isEmpty());
+    }
+
+    void maskedSetValueAndMaskChange() {
+        MaskedField field(u"999-999999-9"_s);
+        field.setValue(u"9011234563"_s);
+        QCOMPARE(field.displayText(), u"901-123456-3"_s);
+        field.setMask(u"9999999-99"_s);
+        QCOMPARE(field.mask(), u"9999999-99"_s);
+        QCOMPARE(field.value(), u"901123456"_s);
+        QCOMPARE(field.displayText(), u"9011234-56"_s);
+        field.clearValue();
+        QCOMPARE(field.value(), u""_s);
+        QCOMPARE(field.displayText(), u"_______-__"_s);
+        field.setValue(u"12"_s);
+        QCOMPARE(field.displayText(), u"12_____-__"_s);
+    }
+
+    void streetNumberFilter() {
+        showWindow();
+        TextField *field = window->first;
+        field->setStreetNumberFilter(true);
+        field->setFocus();
+        QTest::keyClicks(field, u"12a4"_s);
+        QCOMPARE(field->text(), u"124"_s);
+        QTest::keyClick(field, Qt::Key_Colon, Qt::NoModifier);
+        QCOMPARE(field->text(), u"124:"_s);
+        QTest::keyClicks(field, u"-. /;"_s);
+        QCOMPARE(field->text(), u"124:"_s);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), u"124:"_s);
+        field->setCursorPosition(0);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QCOMPARE(field->text(), u"24:"_s);
+        // Enter keeps its rule.
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), window->second);
+    }
+
+    void upperCaseOnLeaving() {
+        showWindow();
+        window->first->setUpperCaseOnLeave(true);
+        window->first->setText(u"av. de mayo"_s);
+        window->second->setText(u"av. de mayo"_s);
+        window->first->setFocus();
+        QCOMPARE(window->first->text(), u"av. de mayo"_s);
+        window->second->setFocus();
+        QCOMPARE(window->first->text(), u"AV. DE MAYO"_s);
+        window->last->setFocus();
+        QCOMPARE(window->second->text(), u"av. de mayo"_s);
+    }
+
+    void enterAdvances_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("explicitNext");
+        QTest::newRow("text to text") << u"Text1_0"_s << u"Text1_1"_s << false;
+        QTest::newRow("text to masked") << u"Text1_1"_s << u"TDBMask1_0"_s << false;
+        QTest::newRow("masked to list") << u"TDBMask1_0"_s << u"list"_s << false;
+        QTest::newRow("list to text") << u"list"_s << u"Text1_2"_s << false;
+        QTest::newRow("explicit next") << u"Text1_0"_s << u"Text1_2"_s << true;
+    }
+    void enterAdvances() {
+        QFETCH(QString, from);
+        QFETCH(QString, expected);
+        QFETCH(bool, explicitNext);
+        showWindow();
+        window->list->setObjectName(u"list"_s);
+        reten::enterAdvances(window->list);
+        if (explicitNext)
+            window->first->setNextField(window->last);
+        auto *start = window->findChild<QWidget *>(from);
+        start->setFocus();
+        QCOMPARE(QApplication::focusWidget(), start);
+        if (auto *edit = qobject_cast<QLineEdit *>(start)) {
+            edit->setText(u"x"_s);
+            edit->setCursorPosition(1);
+        }
+        QTest::keyClick(start, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), expected);
+        // The field itself received nothing.
+        if (auto *edit = qobject_cast<TextField *>(start))
+            QCOMPARE(edit->text(), u"x"_s);
+    }
+
+    void keypadEnterAdvancesToo() {
+        showWindow();
+        window->first->setFocus();
+        QTest::keyClick(window->first, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(QApplication::focusWidget(), window->second);
+    }
+
+    void escapeIsSignalled() {
+        showWindow();
+        QSignalSpy spy(window->masked, &InputField::escapePressed);
+        window->masked->setFocus();
+        QTest::keyClick(window->masked, Qt::Key_Escape);
+        QCOMPARE(spy.count(), 1);
+        bool listEscaped = false;
+        onKey(window->list, Qt::Key_Escape, [&] { listEscaped = true; });
+        window->list->setFocus();
+        QTest::keyClick(window->list, Qt::Key_Escape);
+        QVERIFY(listEscaped);
+    }
+
+    void decimalComma() {
+        showWindow();
+        window->first->setDecimalComma(true);
+        window->first->setFocus();
+        QTest::keyClicks(window->first, u"1234.56"_s);
+        QCOMPARE(window->first->text(), u"1234,56"_s);
+        window->second->setFocus();
+        QTest::keyClicks(window->second, u"1.5"_s);
+        QCOMPARE(window->second->text(), u"1.5"_s);
+    }
+
+    void selectOnEntry() {
+        showWindow();
+        window->second->setSelectOnEntry(true);
+        window->second->setText(u"PEREZ"_s);
+        window->first->setFocus();
+        QTest::keyClick(window->first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->second);
+        QCOMPARE(window->second->selectedText(), u"PEREZ"_s);
+        QCOMPARE(window->second->cursorPosition(), 0);
+    }
+
+    void focusHelpers_data() {
+        QTest::addColumn<bool>("mask");
+        QTest::addColumn<int>("element");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text 1") << false << 1 << u"Text1_1"_s;
+        QTest::newRow("text 2") << false << 2 << u"Text1_2"_s;
+        QTest::newRow("mask 0") << true << 0 << u"TDBMask1_0"_s;
+        QTest::newRow("single mask") << true << -1 << u"TDBMask1"_s;
+    }
+    void focusHelpers() {
+        QFETCH(bool, mask);
+        QFETCH(int, element);
+        QFETCH(QString, expected);
+        showWindow();
+        window->second->setText(u"ACASSUSO"_s);
+        window->last->setText(u"12"_s);
+        window->masked->setValue(u"0111"_s);
+        auto *single = new MaskedField(u"99/99/9999"_s, window.get());
+        single->setObjectName(u"TDBMask1"_s);
+        single->setValue(u"1207"_s);
+        single->show();
+        window->first->setFocus();
+        if (mask)
+            SeleccionarMascara(window.get(), element);
+        else
+            SeleccionarTexto(window.get(), element);
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(field);
+        QCOMPARE(field->objectName(), expected);
+        QCOMPARE(field->selectedText(), field->displayText());
+        QCOMPARE(field->selectionStart(), 0);
+        QCOMPARE(field->cursorPosition(), 0);
+    }
+
+    void dateField() {
+        showWindow();
+        auto *date = new DateField(window.get());
+        date->setRange(QDate(1900, 1, 1), QDate(2001, 1, 1));
+        window->layout()->addWidget(date);
+        date->show();
+        QCOMPARE(date->displayText(), u"__/__/____"_s);
+        QCOMPARE(date->dateText(), u""_s);
+        date->setDateText(u"12/07/1970"_s);
+        QCOMPARE(date->date(), QDate(1970, 7, 12));
+
+        struct Case {
+            QString typed;
+            QString kept;
+        };
+        const QList<Case> cases{
+            {u"01011900"_s, u"01/01/1900"_s}, // lowest accepted
+            {u"01012001"_s, u"01/01/2001"_s}, // highest accepted
+            {u"31121899"_s, u"01/01/2001"_s}, // too early: reverted
+            {u"02012001"_s, u"01/01/2001"_s}, // too late: reverted
+            {u"31022000"_s, u"01/01/2001"_s}, // no such day
+            {u"1503"_s, u"01/01/2001"_s},     // incomplete
+            {u""_s, u""_s},                   // emptied: accepted
+        };
+        for (const Case &c : cases) {
+            date->setFocus();
+            date->clearValue();
+            date->setCursorPosition(0);
+            QTest::keyClicks(date, c.typed);
+            window->first->setFocus();
+            QCOMPARE(date->dateText(), c.kept);
+        }
+        QCOMPARE(date->displayText(), u"__/__/____"_s);
+    }
+
+    void numberField() {
+        showWindow();
+        auto *number = new NumberField(99999, u"#####"_s, window.get());
+        window->layout()->addWidget(number);
+        number->show();
+        QVERIFY(number->isEmpty());
+        number->setFocus();
+        QTest::keyClicks(number, u"-1a2.3"_s);
+        QCOMPARE(number->text(), u"123"_s);
+        QTest::keyClicks(number, u"456"_s);
+        QCOMPARE(number->value(), std::optional<qint64>(12345));
+        number->clear();
+        number->setMaximum(300);
+        QTest::keyClicks(number, u"3012"_s);
+        QCOMPARE(number->text(), u"30"_s); // 301 and 302 exceed the maximum
+        number->clear();
+        QTest::keyClicks(number, u"0045"_s);
+        window->first->setFocus();
+        QCOMPARE(number->text(), u"45"_s);
+        QCOMPARE(number->value(), std::optional<qint64>(45));
+        QCOMPARE(NumberField::format(0, u"##"_s), u"0"_s);
+        QCOMPARE(NumberField::format(7, u"000"_s), u"007"_s);
+    }
+
+    void signatureDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("six digits") << u"120701"_s << u"12/07/2001"_s;
+        QTest::newRow("six digits, old year") << u"010199"_s << u"01/01/1999"_s;
+        QTest::newRow("eight digits") << u"31122030"_s << u"31/12/2030"_s;
+        QTest::newRow("untouched") << u""_s << u"__/__/____"_s;
+        QTest::newRow("incomplete") << u"1207"_s << u"12/07/____"_s;
+    }
+    void signatureDate() {
+        QFETCH(QString, typed);
+        showWindow();
+        auto *field = new SignatureDateField(window.get());
+        window->layout()->addWidget(field);
+        field->show();
+        QCOMPARE(field->toolTip(), u"Ingreso de fecha = 6 u 8 dígitos"_s);
+        field->setFocus();
+        field->setCursorPosition(0);
+        QTest::keyClicks(field, typed);
+        window->first->setFocus();
+        QTEST(field->displayText(), "shown");
+    }
+};
+
+QTEST_MAIN(TstFields)
+#include "tst_fields.moc"
