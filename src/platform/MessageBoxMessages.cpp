@@ -1,0 +1,55 @@
+#include "MessageBoxMessages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace reten {
+
+namespace {
+
+QMessageBox::Icon iconoDeCaja(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageAnswer MessageBoxMessages::show(const QString &text, const QString &title, MessageIcon icon,
+                                       MessageButtons buttons) {
+    QWidget *padre = parent_ ? parent_ : QApplication::activeWindow();
+    QMessageBox caja(iconoDeCaja(icon), title, text, QMessageBox::NoButton, padre);
+    caja.setObjectName(u"MsgBox"_s);
+    caja.setTextFormat(Qt::PlainText);
+    if (buttons == MessageButtons::YesNo) {
+        QPushButton *si = caja.addButton(u"Sí"_s, QMessageBox::YesRole);
+        QPushButton *no = caja.addButton(u"No"_s, QMessageBox::NoRole);
+        si->setObjectName(u"Si"_s);
+        no->setObjectName(u"No"_s);
+        caja.setDefaultButton(si);
+        caja.setEscapeButton(no);
+        caja.exec();
+        return caja.clickedButton() == si ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    QPushButton *aceptar = caja.addButton(u"Aceptar"_s, QMessageBox::AcceptRole);
+    aceptar->setObjectName(u"Aceptar"_s);
+    caja.setDefaultButton(aceptar);
+    caja.setEscapeButton(aceptar);
+    caja.exec();
+    return MessageAnswer::Ok;
+}
+
+} // namespace reten
