@@ -1,0 +1,65 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+
+namespace reten {
+
+// The agent grid's data source: every row of contri, one column per field in
+// table order, ordered by nro_agente. The rows are counted once per refresh
+// and read lazily in windows (keyset on nro_agente), so the grid stays quick
+// with any number of agents.
+class AgentGridModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    // The search criteria of the browser.
+    enum class Criterio { NroAgente, RazonSocial, Cuit };
+
+    explicit AgentGridModel(Database &db, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // Re-reads the table (count and windows), as after rows were written.
+    void refresh();
+
+    // The stored value of field `field` of row `row` (null: invalid QVariant).
+    QVariant value(int row, int field) const;
+    // The text the grid shows in `column` of `row`.
+    QString displayText(int row, int column) const;
+    // The row of the agent `agentNumber` in the grid's order, or -1.
+    int rowOfAgent(const QString &agentNumber) const;
+    // The first row, in the grid's order, whose field for `criterio` begins
+    // with `prefix` (matched literally; the agent's name without regard to
+    // case), or -1.
+    int findFirst(Criterio criterio, const QString &prefix) const;
+
+    // Display patterns: "00000-0" for the agent number, "##-########-#" for the CUIT.
+    static QString formatAgentNumber(const QVariant &value);
+    static QString formatCuit(const QVariant &value);
+    // The agent number from the grid's column 0 text: its first five
+    // characters followed by its last one (drops the display hyphen).
+    static QString agentNumberFromGridText(const QString &text);
+
+    static constexpr int WindowRows = 128;
+
+  private:
+    const Row *rowAt(int row) const;
+    QVector<Row> fetchWindow(int window) const;
+    int countRows() const;
+    int rowOfKey(const QString &key) const;
+
+    Database &db_;
+    int rows_ = 0;
+    QString selectList_;
+    mutable QHash<int, QVector<Row>> windows_;
+    mutable QList<int> recent_; // most recently used window first
+};
+
+} // namespace reten
