@@ -41,6 +41,10 @@ struct AppContext {
     // grid has no agent) and the recomputation of the section ticks.
     std::function<QString()> agenteSeleccionado;
     std::function<void()> refrescoTildes;
+    // Set by the agent browser: after the main-data editor saved an agent
+    // (new or changed, possibly renumbered), re-read the grid and make that
+    // agent's row current.
+    std::function<void(const QString& agentNumber)> agenteGrabado;
 
     // Products of a ready declaration, wired by the application: print it on
     // the default printer (throws Error on failure) and run the export screen
