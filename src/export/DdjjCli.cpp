@@ -1,0 +1,223 @@
+#include "DdjjCli.h"
+
+#include "Grabar.h"
+
+#include "platform/Drives.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "shell/Readiness.h"
+#include "store/Database.h"
+#include "store/Declaration.h"
+#include "store/Schema.h"
+#include "store/Variables_Def.h"
+#include "store/errores1.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace reten::cli {
+
+namespace {
+
+// Message boxes become lines: the success text on the results stream, the
+// rest on the messages stream. A question is answered by `--reemplazar`.
+class MensajesConsola : public Messages {
+  public:
+    MensajesConsola(Contexto &ctx, bool reemplazar) : ctx_(ctx), reemplazar_(reemplazar) {}
+
+    MessageAnswer show(const QString &text, const QString &title, MessageIcon,
+                       MessageButtons buttons) override {
+        QString line = text;
+        line.replace(u"\n\r"_s, u"\n"_s).replace(u"\r\n"_s, u"\n"_s);
+        if (buttons == MessageButtons::YesNo) {
+            if (reemplazar_)
+                return MessageAnswer::Yes;
+            ctx_.err << line << Qt::endl;
+            return MessageAnswer::No;
+        }
+        if (title == GrabarTexto::TituloExito)
+            ctx_.out << line << Qt::endl;
+        else
+            ctx_.err << title << u": "_s << line << Qt::endl;
+        return MessageAnswer::Ok;
+    }
+
+  private:
+    Contexto &ctx_;
+    bool reemplazar_;
+};
+
+QString baseJuntoAlPrograma(const QString &carpeta) {
+    const QDir dir(carpeta);
+    for (const QString &name : dir.entryList(QDir::Files))
+        if (name.compare(u"RETEN.MDB"_s, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return dir.filePath(u"RETEN.MDB"_s);
+}
+
+} // namespace
+
+std::optional<Opciones> Opciones::leer(const QStringList &args, const QStringList &conValor,
+                                       const QStringList &banderas, Contexto &ctx) {
+    Opciones o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (banderas.contains(a)) {
+            o.valores_.insert(a, QString());
+        } else if (conValor.contains(a)) {
+            if (i + 1 >= args.size()) {
+                ctx.err << u"Falta el valor de "_s << a << Qt::endl;
+                return std::nullopt;
+            }
+            o.valores_.insert(a, args[++i]);
+        } else {
+            ctx.err << u"Opción desconocida: "_s << a << Qt::endl;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int &salida) {
+    const QString ruta = opciones.tiene(u"--base"_s) ? opciones.valor(u"--base"_s)
+                                                     : baseJuntoAlPrograma(ctx.carpetaPrograma);
+    if (!QFileInfo(ruta).isFile()) {
+        ctx.err << u"No existe la base de datos "_s << QDir::toNativeSeparators(ruta) << Qt::endl;
+        salida = Salida::ArgumentosInvalidos;
+        return nullptr;
+    }
+    try {
+        return Database::open(ruta, claveBase());
+    } catch (const Error &e) {
+        const ErrorMessage m = mensajeDeError(e.number(), e.description());
+        ctx.err << m.text << Qt::endl;
+        salida = Salida::ErrorBase;
+        return nullptr;
+    }
+}
+
+std::optional<QString> numeroAgente(const Opciones &opciones, Contexto &ctx) {
+    if (!opciones.tiene(u"--agente"_s)) {
+        ctx.err << u"Falta --agente"_s << Qt::endl;
+        return std::nullopt;
+    }
+    QString numero = opciones.valor(u"--agente"_s);
+    if (numero.size() == 7 && numero[5] == u'-')
+        numero.remove(5, 1);
+    bool digitos = numero.size() == 6;
+    for (QChar c : numero)
+        digitos = digitos && c >= u'0' && c <= u'9';
+    if (!digitos) {
+        ctx.err << u"Número de agente inválido: "_s << opciones.valor(u"--agente"_s) << Qt::endl;
+        return std::nullopt;
+    }
+    return numero;
+}
+
+std::optional<Declaration> declaracionLista(Database &db, const QString &agente, Contexto &ctx,
+                                            int &salida) {
+    Readiness r = verificarCarga(db, agente);
+    if (!r.agentFound) {
+        ctx.err << u"No existe el agente "_s << agente << Qt::endl;
+        salida = Salida::ArgumentosInvalidos;
+        return std::nullopt;
+    }
+    if (!r.ready) {
+        ctx.err << readinessRefusalText(ModoProcesoValor::ArmoDkt) << Qt::endl;
+        salida = Salida::AgenteIncompleto;
+        return std::nullopt;
+    }
+    return std::move(r.declaration);
+}
+
+void Programa::registerCommand(const QString &name, const QString &usage, Subcomando run) {
+    comandos_.insert(name, {usage, std::move(run)});
+}
+
+void Programa::printUsage(QTextStream &stream) const {
+    stream << u"Uso:"_s << Qt::endl;
+    for (const Entrada &e : comandos_)
+        stream << u"  ddjj "_s << e.usage << Qt::endl;
+}
+
+int Programa::run(const QStringList &args, Contexto &ctx) const {
+    if (args.isEmpty() || !comandos_.contains(args.first())) {
+        if (!args.isEmpty())
+            ctx.err << u"Comando desconocido: "_s << args.first() << Qt::endl;
+        printUsage(ctx.err);
+        return Salida::ArgumentosInvalidos;
+    }
+    try {
+        return comandos_.value(args.first()).run(args.mid(1), ctx);
+    } catch (const Error &e) {
+        ctx.err << mensajeDeError(e.number(), e.description()).text << Qt::endl;
+        return Salida::ErrorBase;
+    }
+}
+
+int exportar(const QStringList &args, Contexto &ctx) {
+    const auto opciones = Opciones::leer(args, {u"--agente"_s, u"--destino"_s, u"--base"_s},
+                                         {u"--reemplazar"_s}, ctx);
+    if (!opciones)
+        return Salida::ArgumentosInvalidos;
+    const auto agente = numeroAgente(*opciones, ctx);
+    if (!agente)
+        return Salida::ArgumentosInvalidos;
+    if (!opciones->tiene(u"--destino"_s) || opciones->valor(u"--destino"_s).isEmpty()) {
+        ctx.err << u"Falta --destino"_s << Qt::endl;
+        return Salida::ArgumentosInvalidos;
+    }
+    int salida = Salida::Ok;
+    const auto db = abrirBase(*opciones, ctx, salida);
+    if (!db)
+        return salida;
+    const auto declaracion = declaracionLista(*db, *agente, ctx, salida);
+    if (!declaracion)
+        return salida;
+
+    SystemDrives sistema;
+    Drives &drives = ctx.drives ? *ctx.drives : sistema;
+    MensajesConsola mensajes(ctx, opciones->tiene(u"--reemplazar"_s));
+    const QString destino = QDir::cleanPath(opciones->valor(u"--destino"_s));
+    switch (Grabar(*declaracion, drives, destino, mensajes).tipo) {
+    case ResultadoGrabar::Tipo::Grabado:
+        return Salida::Ok;
+    case ResultadoGrabar::Tipo::Declinado:
+        return Salida::DestinoConDatos;
+    case ResultadoGrabar::Tipo::UnidadIlegible:
+        return Salida::UnidadIlegible;
+    case ResultadoGrabar::Tipo::Fallido:
+        break;
+    }
+    return Salida::Falla;
+}
+
+int listar(const QStringList &args, Contexto &ctx) {
+    const auto opciones = Opciones::leer(args, {u"--base"_s}, {}, ctx);
+    if (!opciones)
+        return Salida::ArgumentosInvalidos;
+    int salida = Salida::Ok;
+    const auto db = abrirBase(*opciones, ctx, salida);
+    if (!db)
+        return salida;
+    const auto agentes = db->query(
+        u"SELECT [nro_agente], [razon_social], [cuit] FROM contri ORDER BY [nro_agente]"_s);
+    for (const Row &row : agentes) {
+        const QString numero = row.value(0).toString();
+        const bool listo = verificarCarga(*db, numero).ready;
+        ctx.out << numero << u'\t' << row.value(1).toString() << u'\t' << row.value(2).toString()
+                << u'\t' << (listo ? u"listo"_s : u"incompleto"_s) << Qt::endl;
+    }
+    return Salida::Ok;
+}
+
+void registrarComandosExportacion(Programa &programa) {
+    programa.registerCommand(
+        u"exportar"_s, u"exportar --agente NNNNNN --destino CARPETA [--base RUTA] [--reemplazar]"_s,
+        exportar);
+    programa.registerCommand(u"listar"_s, u"listar [--base RUTA]"_s, listar);
+}
+
+} // namespace reten::cli

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace reten {
+
+class Database;
+class Drives;
+struct Declaration;
+
+namespace cli {
+
+// Exit codes of `ddjj`.
+namespace Salida {
+inline constexpr int Ok = 0;
+inline constexpr int ErrorBase = 1;           // the database could not be opened or read
+inline constexpr int ArgumentosInvalidos = 2; // bad arguments, or no such agent
+inline constexpr int AgenteIncompleto = 3;
+inline constexpr int DestinoConDatos = 4;
+inline constexpr int UnidadIlegible = 5;
+inline constexpr int Falla = 6;
+} // namespace Salida
+
+// What a subcommand works with: its output streams and where the program lives.
+struct Contexto {
+    QTextStream &out;         // results
+    QTextStream &err;         // messages
+    QString carpetaPrograma;  // RETEN.MDB beside the program is the default base
+    Drives *drives = nullptr; // file work of `exportar`; the real one when null
+};
+
+// Parsed "--name value" options and "--flag" switches of a subcommand.
+class Opciones {
+  public:
+    // nullopt (after a message on ctx.err) for an unknown option or a missing value.
+    static std::optional<Opciones> leer(const QStringList &args, const QStringList &conValor,
+                                        const QStringList &banderas, Contexto &ctx);
+    bool tiene(const QString &name) const { return valores_.contains(name); }
+    QString valor(const QString &name) const { return valores_.value(name); }
+
+  private:
+    QMap<QString, QString> valores_;
+};
+
+// Helpers shared by the subcommands.
+// The base of --base, or RETEN.MDB beside the program; null after a message on failure.
+std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int &salida);
+// The agent number of --agente ("NNNNNN" or "NNNNN-N"); nullopt after a message.
+std::optional<QString> numeroAgente(const Opciones &opciones, Contexto &ctx);
+// The agent's declaration when it is ready; nullopt and `salida` set (with a
+// message) when the agent does not exist or is incomplete.
+std::optional<Declaration> declaracionLista(Database &db, const QString &agente, Contexto &ctx,
+                                            int &salida);
+
+// A subcommand: its arguments (after its name) -> exit code.
+using Subcomando = std::function<int(const QStringList &args, Contexto &ctx)>;
+
+// The dispatch table of `ddjj`.
+class Programa {
+  public:
+    void registerCommand(const QString &name, const QString &usage, Subcomando run);
+    // `args` without the program's name.
+    int run(const QStringList &args, Contexto &ctx) const;
+    void printUsage(QTextStream &stream) const;
+
+  private:
+    struct Entrada {
+        QString usage;
+        Subcomando run;
+    };
+    QMap<QString, Entrada> comandos_;
+};
+
+// `exportar` and `listar`.
+int exportar(const QStringList &args, Contexto &ctx);
+int listar(const QStringList &args, Contexto &ctx);
+void registrarComandosExportacion(Programa &programa);
+
+} // namespace cli
+} // namespace reten
