@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+
+namespace reten {
+
+// Pictures of the main window, drawn in code so they scale and need no files.
+QIcon iconoBoton(int numero); // tool bar buttons 1 to 10
+QIcon iconoAplicacion();
+QPixmap fondoMDI(const QSize &tamano); // dark-blue background with the emblem
+
+} // namespace reten

@@ -1,0 +1,415 @@
+#include "MDIForm1.h"
+
+#include "platform/HelpViewer.h"
+#include "platform/InstanceLock.h"
+#include "platform/RegionalSettings.h"
+#include "shell/ConfiguracionRegional.h"
+#include "shell/IconosMDI.h"
+#include "store/errores1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace reten {
+
+const QString MDIForm1::Titulo = u"Agentes de Retención y/o Percepción   Versión 2.0"_s;
+const QString MDIForm1::NombreAyuda = u"ayuda en linea.html"_s;
+
+namespace {
+
+struct BotonBarra {
+    const char16_t *tooltip;
+    const char16_t *pantalla; // screen it opens; empty for the special ones
+};
+
+// Buttons 1 to 10 of the tool bar. Button 4 chooses its screen by the kind of
+// agent, button 10 closes the window.
+constexpr BotonBarra botones[] = {
+    {u"Datos Principales", u"FrmContri"},
+    {u"Domicilio Fiscal", u"domiciliofiscal"},
+    {u"Domicilio Especial", u"domicilioEspecial"},
+    {u"Pers.Físicas o Jurídicas", u""},
+    {u"Act.en Ing.Brutos", u"Actividad_Secundaria"},
+    {u"Act.Ag.de Retención", u"Actividad_agente"},
+    {u"Integrantes", u"FrmIntegrantes"},
+    {u"Anexo 1", u"AnexoI"},
+    {u"Firmante", u"firmante"},
+    {u"Salir del Sistema", u""},
+};
+
+} // namespace
+
+MDIForm1::MDIForm1(AppContext &ctx, Arranque arranque, QWidget *parent)
+    : QMainWindow(parent), ctx_(ctx), arranque_(std::move(arranque)), mdi_(new QMdiArea(this)) {
+    setObjectName(u"MDIForm1"_s);
+    setWindowTitle(Titulo);
+    setWindowIcon(iconoAplicacion());
+    mdi_->setObjectName(u"MDIArea"_s);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->viewport()->installEventFilter(this);
+    setCentralWidget(mdi_);
+    construirMenus();
+    construirBarra();
+    construirBarraDeEstado();
+    pintarFondo();
+    if (!ctx_.host)
+        ctx_.host = this;
+}
+
+MDIForm1::~MDIForm1() {
+    // Children are deleted after this body: nothing may call back into us.
+    for (const QMetaObject::Connection &c : std::as_const(conexiones_))
+        disconnect(c);
+    if (ctx_.host == this)
+        ctx_.host = nullptr;
+}
+
+void MDIForm1::construirMenus() {
+    QMenu *agentes = menuBar()->addMenu(u"Agentes de Retención                "_s);
+    agentes->setObjectName(u"mnuAgentes"_s);
+    QAction *nuevo = agentes->addAction(u"&Nuevo Agente            "_s);
+    nuevo->setObjectName(u"mnuNuevoAgente"_s);
+    nuevo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(nuevo, &QAction::triggered, this, [this] {
+        ctx_.vars.AgenteActual.clear();
+        abrirPantalla(u"FrmContri"_s);
+    });
+    QAction *salir = agentes->addAction(u"&Salir"_s);
+    salir->setObjectName(u"mnuSalir"_s);
+    salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(salir, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *procesos = menuBar()->addMenu(u"Procesos                      "_s);
+    procesos->setObjectName(u"mnuProcesos"_s);
+    QAction *imprimir = procesos->addAction(u"&Imprimir DD.JJ."_s);
+    imprimir->setObjectName(u"mnuImprimir"_s);
+    imprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(imprimir, &QAction::triggered, this,
+            [this] { procesoMenu(ModoProcesoValor::ListoDdjj); });
+    QAction *enviar = procesos->addAction(u"&Enviar Datos           "_s);
+    enviar->setObjectName(u"mnuEnviar"_s);
+    enviar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(enviar, &QAction::triggered, this, [this] { procesoMenu(ModoProcesoValor::ArmoDkt); });
+
+    // The help key opens the help page from anywhere in the window.
+    QAction *ayuda = new QAction(this);
+    ayuda->setObjectName(u"Ayuda"_s);
+    ayuda->setShortcut(QKeySequence(Qt::Key_F1));
+    ayuda->setShortcutContext(Qt::WindowShortcut);
+    connect(ayuda, &QAction::triggered, this, &MDIForm1::abrirAyuda);
+    addAction(ayuda);
+}
+
+void MDIForm1::construirBarra() {
+    toolbar_ = addToolBar(u"Toolbar1"_s);
+    toolbar_->setObjectName(u"Toolbar1"_s);
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setIconSize(QSize(32, 32));
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    int numero = 1;
+    for (const BotonBarra &b : botones) {
+        const QString tip = QString::fromUtf16(b.tooltip);
+        QAction *accion = toolbar_->addAction(iconoBoton(numero), tip);
+        accion->setObjectName(u"Toolbar1_"_s + QString::number(numero));
+        accion->setToolTip(tip);
+        toolbar_->widgetForAction(accion)->setObjectName(accion->objectName());
+        connect(accion, &QAction::triggered, this, [this, numero] { botonBarra(numero); });
+        if (numero == 9)
+            toolbar_->addSeparator();
+        ++numero;
+    }
+}
+
+void MDIForm1::construirBarraDeEstado() {
+    QStatusBar *barra = statusBar();
+    barra->setObjectName(u"StatusBar1"_s);
+    barra->setSizeGripEnabled(false);
+    auto panel = [barra](const QString &nombre, int estirar) {
+        auto *etiqueta = new QLabel(barra);
+        etiqueta->setObjectName(nombre);
+        etiqueta->setFrameShape(QFrame::Panel);
+        etiqueta->setFrameShadow(QFrame::Sunken);
+        etiqueta->setContentsMargins(4, 0, 4, 0);
+        barra->addPermanentWidget(etiqueta, estirar);
+        return etiqueta;
+    };
+    panel1_ = panel(u"Panel1"_s, 1);
+    panel2_ = panel(u"Panel2"_s, 0);
+    panel3_ = panel(u"Panel3"_s, 0);
+}
+
+void MDIForm1::pintarFondo() { mdi_->setBackground(QBrush(fondoMDI(mdi_->viewport()->size()))); }
+
+bool MDIForm1::eventFilter(QObject *watched, QEvent *e) {
+    if (watched == mdi_->viewport() && e->type() == QEvent::Resize)
+        pintarFondo();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------
+// Load, activation and unload
+
+bool MDIForm1::cargar() {
+    primeraVez_ = true;
+    try {
+        VERIFICO();
+    } catch (const Error &error) {
+        ControlarError(ctx_.messages, error);
+        terminado_ = true;
+    }
+    if (terminado_)
+        return false;
+    archivoAyuda_ = QDir(ctx_.vars.RutaAplicacion).filePath(NombreAyuda);
+    return true;
+}
+
+void MDIForm1::VERIFICO() {
+    Variables &vars = ctx_.vars;
+    vars.RutaAplicacion = QDir::cleanPath(arranque_.directorioAplicacion);
+    // The file name is compared without regard to case (reten.mdb counts).
+    QString archivo;
+    const QDir carpeta(vars.RutaAplicacion);
+    for (const QString &nombre : carpeta.entryList(QDir::Files | QDir::Hidden)) {
+        if (nombre.toUpper() == u"RETEN.MDB"_s) {
+            archivo = carpeta.filePath(nombre);
+            break;
+        }
+    }
+    if (archivo.isEmpty()) {
+        ctx_.messages.inform(u"BASE DE DATOS INEXISTENTE, REINSTALE EL SISTEMA"_s, u"ATENCION"_s,
+                             MessageIcon::Critical);
+        terminado_ = true;
+        return;
+    }
+    const QString clave = arranque_.claveBase ? arranque_.claveBase() : QString();
+    vars.BaseDatos = Database::open(archivo, clave);
+    // Marked open only once it is: unload closes what was really opened.
+    vars.BaseAbierta = u"SI"_s;
+}
+
+bool MDIForm1::event(QEvent *e) {
+    if (e->type() == QEvent::WindowActivate)
+        activar();
+    return QMainWindow::event(e);
+}
+
+bool MDIForm1::activar() {
+    // A message box shown here activates the window again when it closes.
+    if (terminado_ || activando_ || descargando_)
+        return !terminado_;
+    const QScopedValueRollback enActivacion(activando_, true);
+
+    if (arranque_.instancia.otraCopiaEnEjecucion()) {
+        ctx_.messages.inform(u"Aplicación en Uso"_s, u"Sistema Agente de Retención"_s,
+                             MessageIcon::Information);
+        terminar();
+        return false;
+    }
+    refrescarBarraDeEstado();
+    if (!primeraVez_)
+        return true;
+
+    const MuestraRegional muestra = muestraRegional(arranque_.regional, ctx_.clock.now().date());
+    if (!configuracionRegionalAceptada(muestra)) {
+        ctx_.messages.inform(mensajeConfiguracionRegional(), u"Atención"_s,
+                             MessageIcon::Exclamation);
+        terminar();
+        return false;
+    }
+    mostrarBrowser();
+    primeraVez_ = false;
+    return true;
+}
+
+void MDIForm1::terminar() {
+    terminado_ = true;
+    close();
+    emit aplicacionTerminada();
+}
+
+void MDIForm1::closeEvent(QCloseEvent *e) {
+    const QScopedValueRollback enDescarga(descargando_, true);
+    // Every other screen closes through its own closing logic first; one
+    // that refuses keeps the application running.
+    const QList<QMdiSubWindow *> ventanas = mdi_->subWindowList();
+    QList<QPointer<QMdiSubWindow>> orden;
+    for (QMdiSubWindow *v : ventanas)
+        if (v != browserSub_)
+            orden.append(v);
+    orden.append(browserSub_);
+    for (const QPointer<QMdiSubWindow> &v : orden) {
+        if (!v)
+            continue;
+        if (!v->close()) {
+            e->ignore();
+            descargando_ = false;
+            if (editores_.isEmpty())
+                editorCerrado(nullptr);
+            return;
+        }
+        delete v.data();
+    }
+    Variables &vars = ctx_.vars;
+    if (vars.BaseAbierta == u"SI"_s) {
+        vars.BaseDatos.reset();
+        vars.BaseAbierta.clear();
+    }
+    e->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Browser and editors
+
+void MDIForm1::setBrowser(QWidget *browser) {
+    if (browserSub_) {
+        delete browserSub_.data();
+    }
+    browserSub_ = mdi_->addSubWindow(browser, Qt::FramelessWindowHint);
+    browserSub_->setObjectName(u"ContribuyVentana"_s);
+    browserSub_->setOption(QMdiSubWindow::RubberBandResize, false);
+    browserSub_->hide();
+    if (!primeraVez_ && editores_.isEmpty())
+        mostrarBrowser();
+}
+
+QWidget *MDIForm1::browser() const { return browserSub_ ? browserSub_->widget() : nullptr; }
+
+void MDIForm1::mostrarBrowser() {
+    if (browserSub_ && editores_.isEmpty()) {
+        browserSub_->showMaximized();
+        mdi_->setActiveSubWindow(browserSub_);
+    }
+}
+
+void MDIForm1::openEditor(QWidget *editor) {
+    if (!editor)
+        return;
+    for (const QPointer<QWidget> &abierto : std::as_const(editores_))
+        if (abierto == editor)
+            return;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *ventana = mdi_->addSubWindow(editor);
+    ventana->setObjectName(editor->objectName() + u"Ventana"_s);
+    ventana->setWindowIcon(windowIcon());
+    editores_.append(editor);
+    QPointer<QMdiSubWindow> vigilada(ventana);
+    conexiones_.append(connect(editor, &QObject::destroyed, this, [this, editor, vigilada] {
+        if (vigilada)
+            vigilada->deleteLater();
+        editorCerrado(editor);
+    }));
+    if (browserSub_)
+        browserSub_->hide();
+    toolbar_->setEnabled(false);
+    ventana->move(0, 0);
+    ventana->show();
+    mdi_->setActiveSubWindow(ventana);
+}
+
+QList<QWidget *> MDIForm1::editoresAbiertos() const {
+    QList<QWidget *> lista;
+    for (const QPointer<QWidget> &e : editores_)
+        if (e)
+            lista.append(e);
+    return lista;
+}
+
+void MDIForm1::editorCerrado(QWidget *editor) {
+    editores_.removeIf([editor](const QPointer<QWidget> &e) { return !e || e == editor; });
+    if (descargando_ || !editores_.isEmpty())
+        return;
+    toolbar_->setEnabled(true);
+    mostrarBrowser();
+    if (ctx_.refrescoTildes)
+        ctx_.refrescoTildes();
+    refrescarBarraDeEstado();
+}
+
+bool MDIForm1::abrirPantalla(const QString &nombre) {
+    const EditorFactory fabrica = ctx_.editors.value(nombre);
+    if (!fabrica)
+        return false;
+    QWidget *editor = fabrica(ctx_);
+    if (!editor)
+        return false;
+    openEditor(editor);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Menus and tool bar
+
+void MDIForm1::procesoMenu(const QString &modo) {
+    ctx_.vars.ModoProceso = modo;
+    if (verificoCarga)
+        verificoCarga();
+    ctx_.vars.ModoProceso = ModoProcesoValor::ListoTodo;
+}
+
+bool MDIForm1::agenteConNorma(const QString &agente) const {
+    if (agente.isEmpty() || !ctx_.vars.BaseDatos)
+        return false;
+    const std::optional<Row> fila =
+        ctx_.db().queryOne(u"SELECT norma FROM contri WHERE nro_agente = ?"_s, {agente});
+    return fila && !fila->value(0).toString().isEmpty();
+}
+
+QString MDIForm1::tipoContribuyente(const QString &agente) const {
+    const std::optional<Row> fila =
+        ctx_.db().queryOne(u"SELECT tipo_cont FROM contri WHERE nro_agente = ?"_s, {agente});
+    return fila ? fila->value(0).toString() : QString();
+}
+
+void MDIForm1::botonBarra(int numero) {
+    if (numero == 10) {
+        close();
+        return;
+    }
+    try {
+        const QString agente = ctx_.agenteSeleccionado ? ctx_.agenteSeleccionado() : QString();
+        if (!agenteConNorma(agente)) {
+            ctx_.messages.inform(u"No Existen Agentes Cargados"_s, u"Atención"_s,
+                                 MessageIcon::Exclamation);
+            return;
+        }
+        QString pantalla = QString::fromUtf16(botones[numero - 1].pantalla);
+        if (numero == 1)
+            ctx_.vars.AgenteActual = agente;
+        if (numero == 4)
+            pantalla = tipoContribuyente(agente) == u"SOCIEDAD"_s ? u"PERJURID"_s : u"PERFISICA"_s;
+        abrirPantalla(pantalla);
+    } catch (const Error &error) {
+        ControlarError(ctx_.messages, error);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Status bar and help
+
+void MDIForm1::refrescarBarraDeEstado() {
+    const QDateTime ahora = ctx_.clock.now();
+    panel3_->setText(arranque_.regional.fechaLarga(ahora.date()));
+    panel2_->setText(arranque_.regional.hora(ahora.time()));
+    panel1_->setText(arranque_.lineaConsultas);
+}
+
+void MDIForm1::abrirAyuda() {
+    if (!archivoAyuda_.isEmpty() && QFileInfo::exists(archivoAyuda_))
+        arranque_.ayuda.abrir(archivoAyuda_);
+}
+
+} // namespace reten

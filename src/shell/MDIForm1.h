@@ -1,0 +1,117 @@
+#pragma once
+
+#include "shell/AppContext.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+
+namespace reten {
+
+class HelpViewer;
+class InstanceLock;
+class RegionalSettings;
+
+// What the main window needs from outside at start-up.
+struct Arranque {
+    RegionalSettings &regional;
+    InstanceLock &instancia;
+    HelpViewer &ayuda;
+    QString directorioAplicacion;       // where RETEN.MDB and the help page live
+    std::function<QString()> claveBase; // the database password setting
+    QString lineaConsultas;             // first status-bar panel
+};
+
+// The main window: opens the agent database, refuses a second copy and an
+// unsuitable regional configuration, hosts the agent browser and the section
+// editors as child windows, and offers the menus and the tool bar.
+class MDIForm1 : public QMainWindow, public EditorHost {
+    Q_OBJECT
+  public:
+    static const QString Titulo;
+    static const QString NombreAyuda; // help page in the application directory
+
+    MDIForm1(AppContext &ctx, Arranque arranque, QWidget *parent = nullptr);
+    ~MDIForm1() override;
+
+    // Load: runs VERIFICO. False, after its message, when the application
+    // must end before the window is shown.
+    bool cargar();
+    // Activation: runs on every activation of the window (and may be called
+    // directly). False once a start-up check has ended the application.
+    bool activar();
+    bool primeraVez() const { return primeraVez_; }
+    bool terminado() const { return terminado_; }
+
+    // The agent browser, shown frameless and maximised inside the window from
+    // the first activation on, hidden while an editor is open.
+    void setBrowser(QWidget *browser);
+    QWidget *browser() const;
+
+    // EditorHost: shows a section editor as a child window. The editor is
+    // deleted when it closes; then the browser returns, the tool bar is
+    // enabled again, the ticks are recomputed and the status bar refreshed.
+    void openEditor(QWidget *editor) override;
+    QList<QWidget *> editoresAbiertos() const;
+
+    // Opens the editor registered under a screen name; false when none is.
+    bool abrirPantalla(const QString &nombre);
+
+    // The browser's readiness check VERIFICOCARGA, run by the Procesos menu
+    // after it set ModoProceso.
+    std::function<void()> verificoCarga;
+
+    void refrescarBarraDeEstado();
+    void abrirAyuda();
+    QMdiArea *mdiArea() const { return mdi_; }
+    QToolBar *barraDeHerramientas() const { return toolbar_; }
+
+  signals:
+    // A start-up check refused to go on: the application must end.
+    void aplicacionTerminada();
+
+  protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+  private:
+    void construirMenus();
+    void construirBarra();
+    void construirBarraDeEstado();
+    void VERIFICO();
+    void terminar();
+    void botonBarra(int numero);
+    void procesoMenu(const QString &modo);
+    void mostrarBrowser();
+    void editorCerrado(QWidget *editor);
+    bool agenteConNorma(const QString &agente) const;
+    QString tipoContribuyente(const QString &agente) const;
+    void pintarFondo();
+
+    AppContext &ctx_;
+    Arranque arranque_;
+    QMdiArea *mdi_;
+    QToolBar *toolbar_ = nullptr;
+    QLabel *panel1_ = nullptr;
+    QLabel *panel2_ = nullptr;
+    QLabel *panel3_ = nullptr;
+    QPointer<QMdiSubWindow> browserSub_;
+    QList<QPointer<QWidget>> editores_;
+    QList<QMetaObject::Connection> conexiones_;
+    QString archivoAyuda_;
+    bool primeraVez_ = true;
+    bool terminado_ = false;
+    bool activando_ = false;
+    bool descargando_ = false;
+};
+
+} // namespace reten
