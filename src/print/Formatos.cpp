@@ -1,0 +1,87 @@
+#include "Formatos.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reten::formatos {
+
+namespace {
+
+QString agruparMiles(quint64 value) {
+    QString digits = QString::number(value);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u'.');
+    return digits;
+}
+
+bool soloDigitos(const QString &text) {
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString importe(qint64 centavos) {
+    const bool negative = centavos < 0;
+    // Magnitude without overflow for the most negative value.
+    const quint64 magnitude = negative ? quint64(-(centavos + 1)) + 1 : quint64(centavos);
+    const quint64 pesos = magnitude / 100;
+    const quint64 cents = magnitude % 100;
+    QString text = agruparMiles(pesos) + u',' + QString::number(cents).rightJustified(2, u'0');
+    return negative ? u'-' + text : text;
+}
+
+QString importeAlineado(qint64 centavos, int width) {
+    const QString text = importe(centavos);
+    return text.rightJustified(width, u' ');
+}
+
+QString numeroAgrupado(const QString &digits) {
+    const QString trimmed = digits.trimmed();
+    if (!soloDigitos(trimmed))
+        return digits;
+    const quint64 value = trimmed.toULongLong();
+    return value == 0 ? QString() : agruparMiles(value);
+}
+
+QString cuit(const QString &digits) {
+    const QString trimmed = digits.trimmed();
+    if (!soloDigitos(trimmed))
+        return digits;
+    // Digits fill the pattern from the right; positions left of the first
+    // digit (and their hyphens) are dropped, as a numeric pattern does.
+    const QString pattern = u"##-########-#"_s;
+    const QString number = QString::number(trimmed.toULongLong());
+    QString out;
+    qsizetype next = number.size() - 1;
+    for (qsizetype i = pattern.size() - 1; i >= 0; --i) {
+        if (pattern[i] == u'#') {
+            if (next < 0)
+                break;
+            out.prepend(number[next--]);
+        } else {
+            if (next < 0)
+                break;
+            out.prepend(pattern[i]);
+        }
+    }
+    // Digits beyond the pattern go in front.
+    if (next >= 0)
+        out.prepend(number.left(next + 1));
+    return out;
+}
+
+QString numeroAgente(const QString &stored) { return stored.left(5) + u'-' + stored.right(1); }
+
+QString primeros(const QString &text, int n) { return text.left(n); }
+
+QString caracteres(const QString &text, int from, int to) {
+    if (from < 1 || to < from || from > text.size())
+        return QString();
+    return text.mid(from - 1, to - from + 1);
+}
+
+} // namespace reten::formatos

@@ -1,0 +1,157 @@
+#include "ImprimirDDJJ.h"
+
+#include "Formularios.h"
+#include "store/Schema.h"
+#include "store/errores1.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace reten {
+
+ImpresionDDJJ::ImpresionDDJJ(Printer &printer, const Declaration &declaracion, Variables &vars)
+    : printer_(printer), declaracion_(declaracion), vars_(vars) {}
+
+void ImpresionDDJJ::ImprimirDDJJ() {
+    try {
+        for (int documento = 1; documento <= 3; ++documento) {
+            ConfigurarImpresora();
+            EncabezadoHoja(documento);
+            ArmarHoja(documento);
+            LlenarHoja(documento);
+        }
+    } catch (const Error &) {
+        try {
+            printer_.cancelDocument();
+        } catch (...) {
+        }
+        throw;
+    } catch (const std::exception &e) {
+        try {
+            printer_.cancelDocument();
+        } catch (...) {
+        }
+        throw Error(ErrorDeImpresora, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ImpresionDDJJ::ConfigurarImpresora() {
+    printer_.setPaper(PaperSize::Legal, Orientation::Portrait);
+    printer_.setFontSize(10);
+    printer_.setFontBold(false);
+    printer_.setScaleCentimetres();
+}
+
+void ImpresionDDJJ::EncabezadoHoja(int documento) { dibujar(printer_, encabezadoHoja(documento)); }
+
+void ImpresionDDJJ::ArmarHoja(int documento) {
+    switch (documento) {
+    case 1:
+        ArmarHoja1();
+        break;
+    case 2:
+        ArmarHoja2();
+        break;
+    case 3:
+        ArmarRubroV();
+        break;
+    default:
+        break;
+    }
+}
+
+void ImpresionDDJJ::LlenarHoja(int documento) {
+    switch (documento) {
+    case 1:
+        LlenarHoja1();
+        break;
+    case 2:
+        LlenarHoja2();
+        break;
+    case 3:
+        LlenarRubroV();
+        break;
+    default:
+        break;
+    }
+}
+
+void ImpresionDDJJ::ArmarHoja1() {
+    static const Elementos plantilla = plantillaHoja1();
+    dibujar(printer_, plantilla);
+}
+
+void ImpresionDDJJ::LlenarHoja1() {
+    dibujar(printer_, valoresHoja1(declaracion_));
+    terminarDocumento();
+}
+
+void ImpresionDDJJ::ArmarHoja2() {
+    static const Elementos plantilla = plantillaHoja2();
+    dibujar(printer_, plantilla);
+}
+
+void ImpresionDDJJ::LlenarHoja2() {
+    dibujar(printer_, valoresHoja2(declaracion_));
+    terminarDocumento();
+}
+
+void ImpresionDDJJ::ArmarRubroV() {
+    static const Elementos plantilla = plantillaRubroV();
+    dibujar(printer_, plantilla);
+}
+
+void ImpresionDDJJ::FranjaRubroV() {
+    dibujar(printer_, franjaRubroV(declaracion_.contri, printer_.pageNumber(), vars_.TotalHojas));
+}
+
+void ImpresionDDJJ::LlenarRubroV() {
+    const QVector<Record> filas = declaracion_.anexo1ByYearAndCuota();
+    vars_.TotalHojas = hojasRubroV(int(filas.size()));
+    FranjaRubroV();
+
+    // Rows are 0.5 cm apart from 7.6; the 28th row of a page opens the next.
+    int y = 760; // hundredths of a centimetre
+    qint64 totalRetenido = 0;
+    qint64 totalDepositado = 0;
+    for (const Record &fila : filas) {
+        if (y > 2060) {
+            dibujar(printer_, firmanteRubroV(declaracion_.contri));
+            printer_.newPage();
+            EncabezadoHoja(3);
+            ArmarRubroV();
+            FranjaRubroV();
+            y = 760;
+        }
+        dibujar(printer_, filaRubroV(fila, y / 100.0));
+        totalRetenido += fila.integer(schema::anexo1::ImpRetPerc).value_or(0);
+        totalDepositado += fila.integer(schema::anexo1::ImpDepositado).value_or(0);
+        y += 50;
+    }
+    dibujar(printer_, firmanteRubroV(declaracion_.contri));
+    dibujar(printer_, totalesRubroV(totalRetenido, totalDepositado));
+    terminarDocumento();
+}
+
+void ImpresionDDJJ::terminarDocumento() {
+    printer_.endDocument();
+    printer_.cancelDocument();
+}
+
+void ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Variables &vars) {
+    ImpresionDDJJ(printer, declaracion, vars).ImprimirDDJJ();
+}
+
+bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Variables &vars,
+                  Messages &messages) {
+    try {
+        ImprimirDDJJ(printer, declaracion, vars);
+        return true;
+    } catch (const Error &e) {
+        ControlarError(messages, e);
+        return false;
+    }
+}
+
+} // namespace reten

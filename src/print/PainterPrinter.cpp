@@ -1,0 +1,277 @@
+#include "PainterPrinter.h"
+
+#include "store/Error.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinterInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace reten {
+
+namespace {
+
+// Tahoma comes with the Wine fonts, which fontconfig does not index.
+void registrarFuentesAdicionales() {
+    static bool hecho = false;
+    if (hecho)
+        return;
+    hecho = true;
+    if (QFontDatabase::hasFamily(u"Tahoma"_s))
+        return;
+    for (const QString &archivo :
+         {u"/usr/share/wine/fonts/tahoma.ttf"_s, u"/usr/share/wine/fonts/tahomabd.ttf"_s})
+        if (QFile::exists(archivo))
+            QFontDatabase::addApplicationFont(archivo);
+}
+
+} // namespace
+
+QString familiaDeImpresion(const QString &nombre) {
+    registrarFuentesAdicionales();
+    static QHash<QString, QString> elegidas;
+    const QString clave = nombre.trimmed().toLower();
+    if (auto it = elegidas.constFind(clave); it != elegidas.constEnd())
+        return *it;
+
+    QStringList candidatas;
+    if (clave == u"times new roman"_s)
+        candidatas = {u"Times New Roman"_s, u"Liberation Serif"_s, u"Tinos"_s};
+    else if (clave == u"courier new"_s)
+        candidatas = {u"Courier New"_s, u"Liberation Mono"_s, u"Cousine"_s};
+    else if (clave == u"tahoma"_s)
+        candidatas = {u"Tahoma"_s, u"DejaVu Sans"_s};
+    QString elegida = nombre.trimmed();
+    for (const QString &c : candidatas) {
+        if (QFontDatabase::hasFamily(c)) {
+            elegida = c;
+            break;
+        }
+    }
+    elegidas.insert(clave, elegida);
+    return elegida;
+}
+
+const QImage &imagenDe(Picture picture) {
+    static const QImage emblema(u":/print/emblema.png"_s);
+    static const QImage marco(u":/print/marco.png"_s);
+    return picture == Picture::Emblem ? emblema : marco;
+}
+
+// --- PainterPrinter -------------------------------------------------------
+
+PainterPrinter::PainterPrinter() : family_(familiaDeImpresion(u"Times New Roman"_s)) {}
+
+PainterPrinter::~PainterPrinter() = default;
+
+QPainter &PainterPrinter::painter() {
+    if (!open_) {
+        beginDevice(painter_);
+        open_ = true;
+        page_ = 1;
+        dpi_ = painter_.device()->logicalDpiX();
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+    return painter_;
+}
+
+double PainterPrinter::px(double cm) const { return cm / 2.54 * dpi_; }
+
+QFont PainterPrinter::font() const {
+    QFont f(family_);
+    f.setPointSizeF(size_);
+    f.setBold(bold_);
+    f.setKerning(false);
+    return f;
+}
+
+void PainterPrinter::setPaper(PaperSize, Orientation) {
+    // Every document is set up on legal paper, portrait, by its device.
+}
+
+void PainterPrinter::setScaleCentimetres() {
+    // Positions are always taken in centimetres.
+}
+
+void PainterPrinter::setFontName(const QString &name) { family_ = familiaDeImpresion(name); }
+
+void PainterPrinter::setFontSize(double points) { size_ = points; }
+
+void PainterPrinter::setFontBold(bool bold) { bold_ = bold; }
+
+void PainterPrinter::setTransparentText(bool transparent) { transparent_ = transparent; }
+
+void PainterPrinter::setCurrentPosition(double x, double y) {
+    x_ = x;
+    y_ = y;
+}
+
+void PainterPrinter::printText(const QString &text) {
+    QPainter &p = painter();
+    if (text.isEmpty())
+        return;
+    const QFont f = font();
+    const QFontMetricsF metrics(f, p.device());
+    const double x = px(x_);
+    const double y = px(y_);
+    if (!transparent_)
+        p.fillRect(QRectF(x, y, metrics.horizontalAdvance(text), metrics.height()), Qt::white);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(x, y + metrics.ascent()), text);
+}
+
+void PainterPrinter::drawLine(double x1, double y1, double x2, double y2) {
+    QPainter &p = painter();
+    QPen pen(Qt::black);
+    pen.setWidth(0); // one device pixel
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
+}
+
+void PainterPrinter::drawFilledBox(double x1, double y1, double x2, double y2, QRgb colour) {
+    QPainter &p = painter();
+    p.fillRect(QRectF(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2))).normalized(),
+               QColor::fromRgb(colour));
+}
+
+void PainterPrinter::paintPicture(Picture picture, double x, double y) {
+    const QImage &image = imagenDe(picture);
+    // Natural size: the picture's pixels at 96 per inch.
+    paintPicture(picture, x, y, image.width() * 2.54 / 96.0, image.height() * 2.54 / 96.0);
+}
+
+void PainterPrinter::paintPicture(Picture picture, double x, double y, double width,
+                                  double height) {
+    QPainter &p = painter();
+    p.drawImage(QRectF(px(x), px(y), px(width), px(height)), imagenDe(picture));
+}
+
+void PainterPrinter::newPage() {
+    painter();
+    newDevicePage();
+    ++page_;
+}
+
+int PainterPrinter::pageNumber() const { return page_; }
+
+void PainterPrinter::endDocument() {
+    if (!open_)
+        return;
+    open_ = false;
+    page_ = 1;
+    endDevice(painter_);
+}
+
+void PainterPrinter::cancelDocument() {
+    if (!open_)
+        return;
+    open_ = false;
+    page_ = 1;
+    abortDevice(painter_);
+}
+
+// --- SystemPrinter --------------------------------------------------------
+
+SystemPrinter::SystemPrinter() = default;
+
+SystemPrinter::~SystemPrinter() {
+    if (painter_.isActive()) {
+        printer_->abort();
+        painter_.end();
+    }
+}
+
+void SystemPrinter::beginDevice(QPainter &painter) {
+    const QPrinterInfo destino = QPrinterInfo::defaultPrinter();
+    if (destino.isNull())
+        throw Error(ErrorDeImpresora, u"No hay ninguna impresora instalada"_s);
+    printer_ = std::make_unique<QPrinter>(destino, QPrinter::HighResolution);
+    printer_->setPageSize(QPageSize(QPageSize::Legal));
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    printer_->setDocName(u"Declaración Jurada"_s);
+    if (!painter.begin(printer_.get()))
+        throw Error(ErrorDeImpresora,
+                    u"No se pudo iniciar la impresión en "_s + destino.printerName());
+}
+
+void SystemPrinter::newDevicePage() {
+    if (!printer_->newPage())
+        throw Error(ErrorDeImpresora, u"La impresora no aceptó una nueva hoja"_s);
+}
+
+void SystemPrinter::endDevice(QPainter &painter) {
+    if (!painter.end())
+        throw Error(ErrorDeImpresora, u"La impresora no aceptó el documento"_s);
+}
+
+void SystemPrinter::abortDevice(QPainter &painter) {
+    printer_->abort();
+    if (painter.isActive())
+        painter.end();
+}
+
+// --- PdfPrinter -----------------------------------------------------------
+
+PdfPrinter::PdfPrinter(const QString &path) : file_(path) {}
+
+PdfPrinter::~PdfPrinter() {
+    if (painter_.isActive())
+        painter_.end();
+    // An unfinished file is discarded with file_.
+}
+
+void PdfPrinter::beginDevice(QPainter &painter) {
+    if (started_) {
+        // Every further document starts on a page of its own.
+        if (!writer_->newPage())
+            throw Error(ErrorDeImpresora, u"No se pudo agregar una hoja al archivo PDF"_s);
+        return;
+    }
+    if (!file_.open(QIODevice::WriteOnly))
+        throw Error(ErrorDeImpresora, u"No se puede escribir el archivo "_s + file_.fileName() +
+                                          u": "_s + file_.errorString());
+    writer_ = std::make_unique<QPdfWriter>(&file_);
+    writer_->setPageSize(QPageSize(QPageSize::Legal));
+    writer_->setPageOrientation(QPageLayout::Portrait);
+    writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer_->setResolution(1200);
+    writer_->setTitle(u"Declaración Jurada"_s);
+    writer_->setCreator(u"Agentes de Retención y/o Percepción"_s);
+    if (!painter.begin(writer_.get()))
+        throw Error(ErrorDeImpresora, u"No se pudo iniciar el archivo PDF"_s);
+    started_ = true;
+}
+
+void PdfPrinter::newDevicePage() {
+    if (!writer_->newPage())
+        throw Error(ErrorDeImpresora, u"No se pudo agregar una hoja al archivo PDF"_s);
+}
+
+void PdfPrinter::endDevice(QPainter &) {
+    // The pages stay in the file; the next document continues it.
+}
+
+void PdfPrinter::abortDevice(QPainter &) {
+    // Pages already painted cannot be taken back; a run that fails does not
+    // finish the file, so nothing of it is kept.
+}
+
+void PdfPrinter::finish() {
+    if (painter_.isActive() && !painter_.end())
+        throw Error(ErrorDeImpresora, u"No se pudo terminar el archivo PDF"_s);
+    if (!started_)
+        throw Error(ErrorDeImpresora, u"No hay hojas para escribir en el archivo PDF"_s);
+    if (!file_.commit())
+        throw Error(ErrorDeImpresora, u"No se puede escribir el archivo "_s + file_.fileName() +
+                                          u": "_s + file_.errorString());
+}
+
+} // namespace reten

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Printer.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <memory>
+
+class QPdfWriter;
+
+namespace reten {
+
+// The family that stands for a font name of the forms, matched without
+// regard to case: Times New Roman, Courier New and Tahoma, or their
+// metric-compatible faces when the originals are not installed.
+QString familiaDeImpresion(const QString &nombre);
+
+// The picture as painted: the emblem (43 x 60) or the frame (378 x 52).
+const QImage &imagenDe(Picture picture);
+
+// The painting shared by every real printer: centimetres from the top-left
+// of the printable area, texts placed by the top-left of their first cell.
+class PainterPrinter : public Printer {
+  public:
+    ~PainterPrinter() override;
+
+    void setPaper(PaperSize size, Orientation orientation) override;
+    void setScaleCentimetres() override;
+    void setFontName(const QString &name) override;
+    void setFontSize(double points) override;
+    void setFontBold(bool bold) override;
+    void setTransparentText(bool transparent) override;
+    void setCurrentPosition(double x, double y) override;
+    void printText(const QString &text) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    void drawFilledBox(double x1, double y1, double x2, double y2, QRgb colour) override;
+    void paintPicture(Picture picture, double x, double y) override;
+    void paintPicture(Picture picture, double x, double y, double width, double height) override;
+    void newPage() override;
+    int pageNumber() const override;
+    void endDocument() override;
+    void cancelDocument() override;
+
+  protected:
+    PainterPrinter();
+
+    // Starts a document on the device; the painter must be active on return.
+    virtual void beginDevice(QPainter &painter) = 0;
+    // Ends the first page and starts the next one.
+    virtual void newDevicePage() = 0;
+    // Delivers (end) or discards (cancel) the document being painted.
+    virtual void endDevice(QPainter &painter) = 0;
+    virtual void abortDevice(QPainter &painter) = 0;
+
+    QPainter painter_;
+
+  private:
+    QPainter &painter();
+    QFont font() const;
+    double px(double cm) const;
+
+    bool open_ = false;
+    int page_ = 1;
+    double dpi_ = 72;
+    QString family_;
+    double size_ = 10;
+    bool bold_ = false;
+    bool transparent_ = true;
+    double x_ = 0, y_ = 0;
+};
+
+// The system's default printer; every document is one print job.
+// Throws Error when no printer is installed.
+class SystemPrinter : public PainterPrinter {
+  public:
+    SystemPrinter();
+    ~SystemPrinter() override;
+
+  protected:
+    void beginDevice(QPainter &painter) override;
+    void newDevicePage() override;
+    void endDevice(QPainter &painter) override;
+    void abortDevice(QPainter &painter) override;
+
+  private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// A PDF file on legal paper whose pages are those of every document, in
+// order. The file appears only when finish() succeeds.
+class PdfPrinter : public PainterPrinter {
+  public:
+    explicit PdfPrinter(const QString &path);
+    ~PdfPrinter() override;
+
+    // Writes the file; throws Error when it cannot be written.
+    void finish();
+
+  protected:
+    void beginDevice(QPainter &painter) override;
+    void newDevicePage() override;
+    void endDevice(QPainter &painter) override;
+    void abortDevice(QPainter &painter) override;
+
+  private:
+    QSaveFile file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    bool started_ = false;
+};
+
+} // namespace reten
