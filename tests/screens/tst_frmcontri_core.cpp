@@ -1,0 +1,267 @@
+#include "screens/FrmContri/ContriCore.h"
+#include "store/Declaration.h"
+#include "store/Schema.h"
+#include "support/Fixtures.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+using namespace reten::frmcontri;
+
+namespace f = reten::schema::contri;
+
+Q_DECLARE_METATYPE(reten::frmcontri::Regimen)
+
+class TstFrmContriCore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+
+    static DatosAgente nuevo() {
+        DatosAgente d;
+        d.tipoDdjj = u"Rectificativa"_s;
+        d.razonSocial = u"la estrella"_s;
+        d.nroAgente = u"123451"_s;
+        d.exento = u"SI"_s;
+        d.norma = u"res. 12/99"_s;
+        d.tipoCont = u"Individual"_s;
+        d.regimen = Regimen::IBL;
+        d.ingresosBrutos = u"000000011"_s;
+        d.ingresosBrutosMostrado = u"0000000-11"_s;
+        d.cuit = u"20123456786"_s;
+        d.cuitMostrado = u"20-12345678-6"_s;
+        return d;
+    }
+
+    Record contri(const QString &number) { return loadContri(*db, number).value_or(Record()); }
+
+    int children(const QString &number) {
+        return int(loadRubroII(*db, number).size() + loadRubroIII(*db, number).size() +
+                   loadRubroIV(*db, number).size() + loadAnexo1(*db, number).size());
+    }
+
+  private slots:
+    void init() {
+        db.reset();
+        QVERIFY(dir.isValid());
+        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
+        db = test::openTestDatabase(dir);
+        test::insertCompleteAgent(*db, u"011116"_s);
+    }
+
+    void mapping_data() {
+        QTest::addColumn<Regimen>("regimen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("imp");
+        QTest::addColumn<QString>("nroIbCm");
+        QTest::newRow("C.M.") << Regimen::CM << u"9011234563"_s << u"CM"_s << u"9011234563"_s;
+        QTest::newRow("I.B.L.") << Regimen::IBL << u"000000011"_s << u"IB"_s << u"000000011"_s;
+        QTest::newRow("EXENTO, empty field") << Regimen::Exento << u""_s << u" "_s << u" "_s;
+        QTest::newRow("none chosen") << Regimen::Ninguno << u""_s << u" "_s << u""_s;
+    }
+    void mapping() {
+        QFETCH(Regimen, regimen);
+        QFETCH(QString, typed);
+        DatosAgente d = nuevo();
+        d.regimen = regimen;
+        d.ingresosBrutos = typed;
+        GraboContri(*db, d, QString());
+        const Record r = contri(u"123451"_s);
+        QCOMPARE(r.text(f::tipoddjj), u"RECTIFICATIVA"_s);
+        QCOMPARE(r.text(f::razon_social), u"LA ESTRELLA"_s);
+        QCOMPARE(r.text(f::nro_agente), u"123451"_s);
+        QCOMPARE(r.text(f::exento), u"SI"_s);
+        QCOMPARE(r.text(f::norma), u"RES. 12/99"_s);
+        QTEST(r.text(f::imp), "imp");
+        QTEST(r.text(f::nro_ib_cm), "nroIbCm");
+        QCOMPARE(r.text(f::tipo_cont), u"INDIVIDUAL"_s);
+        QCOMPARE(r.text(f::cuit), u"20123456786"_s);
+        for (int field : {int(f::nro_norma), int(f::ccallef), int(f::sucesion), int(f::duracion),
+                          int(f::fecha_firma), int(f::observaciones)})
+            QVERIFY(!r.isPresent(field));
+    }
+
+    void normWrittenWhenNotExempt() {
+        DatosAgente d = nuevo();
+        d.exento = u"NO"_s;
+        GraboContri(*db, d, QString());
+        QCOMPARE(contri(u"123451"_s).text(f::norma), u"RES. 12/99"_s);
+    }
+
+    void typeChangeClearsPersonData_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("same type") << u"Sociedad"_s << false;
+        QTest::newRow("other type") << u"Individual"_s << true;
+    }
+    void typeChangeClearsPersonData() {
+        QFETCH(QString, type);
+        QFETCH(bool, cleared);
+        test::insertAgent(*db, u"000000"_s,
+                          {{u"tipo_cont"_s, u"INDIVIDUAL"_s},
+                           {u"sucesion"_s, u"Si"_s},
+                           {u"sexo"_s, u"Femenino"_s}});
+        const Record before = contri(u"011116"_s);
+        auto loaded = cargarAgente(*db, u"011116"_s);
+        QVERIFY(loaded);
+        loaded->datos.tipoCont = type;
+        GraboContri(*db, loaded->datos, u"011116"_s);
+        const Record after = contri(u"011116"_s);
+        for (int ordinal = f::sucesion; ordinal <= f::duracion; ++ordinal)
+            QCOMPARE(after.isPresent(ordinal), !cleared && before.isPresent(ordinal));
+        QVERIFY(after.isPresent(f::fecha_insc) != cleared);
+        // Everything else stays.
+        for (int ordinal : {int(f::ccallef), int(f::nombre_callep), int(f::observaciones),
+                            int(f::apenom_firmante), int(f::fecha_firma)})
+            QCOMPARE(after.value(ordinal), before.value(ordinal));
+        // The other agent is untouched.
+        QCOMPARE(contri(u"000000"_s).text(f::sexo), u"Femenino"_s);
+    }
+
+    void renumberingCarriesChildRows() {
+        test::insertAgent(*db, u"000000"_s);
+        test::insertRubroII(*db, u"000000"_s, {u"011111"_s});
+        QCOMPARE(children(u"011116"_s), 4);
+        auto loaded = cargarAgente(*db, u"011116"_s);
+        loaded->datos.nroAgente = u"123451"_s;
+        GraboContri(*db, loaded->datos, u"011116"_s);
+        QVERIFY(!loadContri(*db, u"011116"_s));
+        QCOMPARE(contri(u"123451"_s).text(f::razon_social), u"LA ESTRELLA DEL SUR SA"_s);
+        QCOMPARE(children(u"011116"_s), 0);
+        QCOMPARE(loadRubroII(*db, u"123451"_s).size(), 1);
+        QCOMPARE(loadRubroIII(*db, u"123451"_s).size(), 1);
+        QCOMPARE(loadRubroIV(*db, u"123451"_s).size(), 1);
+        QCOMPARE(loadAnexo1(*db, u"123451"_s).size(), 1);
+        QCOMPARE(loadRubroII(*db, u"000000"_s).size(), 1);
+    }
+
+    void failedRenumberingWritesNothing() {
+        db->execScript(u"CREATE TRIGGER no_anexo BEFORE UPDATE ON anexo1 "
+                       "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;"_s);
+        auto loaded = cargarAgente(*db, u"011116"_s);
+        loaded->datos.nroAgente = u"123451"_s;
+        loaded->datos.razonSocial = u"OTRO NOMBRE"_s;
+        QVERIFY_THROWS_EXCEPTION(Error, GraboContri(*db, loaded->datos, u"011116"_s));
+        QCOMPARE(contri(u"011116"_s).text(f::razon_social), u"LA ESTRELLA DEL SUR SA"_s);
+        QVERIFY(!loadContri(*db, u"123451"_s));
+        QCOMPARE(children(u"011116"_s), 4);
+    }
+
+    void vanishedAgentIsNoCurrentRecord() {
+        auto loaded = cargarAgente(*db, u"011116"_s);
+        db->execute(u"DELETE FROM contri"_s);
+        try {
+            GraboContri(*db, loaded->datos, u"011116"_s);
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), ErrorNumber::NoCurrentRecord);
+        }
+        QVERIFY(!loadContri(*db, u"011116"_s));
+    }
+
+    void load_data() {
+        QTest::addColumn<QVariant>("imp");
+        QTest::addColumn<Regimen>("regimen");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("ibViejo");
+        QTest::newRow("C.M.") << QVariant(u"CM"_s) << Regimen::CM << u"9011234563"_s
+                              << u"9011234563"_s;
+        QTest::newRow("I.B.L.") << QVariant(u"IB"_s) << Regimen::IBL << u"9011234563"_s
+                                << u"9011234563"_s;
+        QTest::newRow("one blank: EXENTO") << QVariant(u" "_s) << Regimen::Exento << u""_s << u""_s;
+        QTest::newRow("null: none") << QVariant() << Regimen::Ninguno << u""_s << u""_s;
+    }
+    void load() {
+        QFETCH(QVariant, imp);
+        db->execute(u"UPDATE contri SET [imp] = ?1, [tipoddjj] = 'RECTIFICATIVA', "
+                    "[exento] = 'SI', [norma] = 'LEY 1', [tipo_cont] = 'X'"_s,
+                    {imp});
+        const auto a = cargarAgente(*db, u"011116"_s);
+        QVERIFY(a);
+        QCOMPARE(a->datos.tipoDdjj, u"Rectificativa"_s);
+        QCOMPARE(a->datos.razonSocial, u"LA ESTRELLA DEL SUR SA"_s);
+        QCOMPARE(a->datos.exento, u"SI"_s);
+        QCOMPARE(a->datos.norma, u"LEY 1"_s);
+        QCOMPARE(a->datos.tipoCont, u"Individual"_s);
+        QTEST(a->datos.regimen, "regimen");
+        QTEST(a->datos.ingresosBrutos, "shown");
+        QCOMPARE(a->datos.cuit, u"30700000008"_s);
+        QCOMPARE(a->viejos.numero, u"011116"_s);
+        QTEST(a->viejos.ib, "ibViejo");
+        QCOMPARE(a->viejos.cuit, u"30700000008"_s);
+        QVERIFY(!cargarAgente(*db, u"999999"_s));
+    }
+
+    // The duplicate rules; the other checks are driven through the screen.
+    void duplicates_data() {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<Regimen>("regimen");
+        QTest::addColumn<QString>("ib");
+        QTest::addColumn<QString>("cuit");
+        QTest::addColumn<bool>("modificando");
+        QTest::addColumn<QString>("mensaje");
+        const QString ok;
+        QTest::newRow("new, free values")
+            << u"123451"_s << Regimen::IBL << u"000000011"_s << u"20123456786"_s << false << ok;
+        QTest::newRow("new, existing number")
+            << u"011116"_s << Regimen::IBL << u"000000011"_s << u"20123456786"_s << false
+            << u"Carga rechazada: Nro. de AGENTE existente"_s;
+        QTest::newRow("new, C.M. never looked up")
+            << u"123451"_s << Regimen::CM << u"9011234563"_s << u"20123456786"_s << false << ok;
+        QTest::newRow("new, existing I.B.L.")
+            << u"123451"_s << Regimen::IBL << u"123456709"_s << u"20123456786"_s << false
+            << u"Carga rechazada: Nro. de INGRESOS BRUTOS existente"_s;
+        QTest::newRow("new, existing CUIT")
+            << u"123451"_s << Regimen::IBL << u"000000011"_s << u"30700000008"_s << false
+            << u"Carga rechazada: Nro. de CUIT existente"_s;
+        QTest::newRow("modify, unchanged")
+            << u"000000"_s << Regimen::IBL << u"123456709"_s << u"20000000001"_s << true << ok;
+        QTest::newRow("modify, to an existing number")
+            << u"011116"_s << Regimen::IBL << u"123456709"_s << u"20000000001"_s << true
+            << u"Carga rechazada: Nro. de AGENTE existente"_s;
+        QTest::newRow("modify, to an existing CUIT")
+            << u"000000"_s << Regimen::IBL << u"123456709"_s << u"30700000008"_s << true
+            << u"Carga rechazada: Nro. de CUIT existente"_s;
+    }
+    void duplicates() {
+        QFETCH(QString, numero);
+        QFETCH(Regimen, regimen);
+        QFETCH(QString, ib);
+        QFETCH(QString, cuit);
+        QFETCH(bool, modificando);
+        QFETCH(QString, mensaje);
+        test::insertAgent(
+            *db, u"000000"_s,
+            {{u"imp"_s, u"IB"_s}, {u"nro_ib_cm"_s, u"123456709"_s}, {u"cuit"_s, u"20000000001"_s}});
+        Viejos viejos;
+        if (modificando)
+            viejos = cargarAgente(*db, u"000000"_s)->viejos;
+        DatosAgente d = nuevo();
+        d.nroAgente = numero;
+        d.regimen = regimen;
+        d.ingresosBrutos = ib;
+        d.ingresosBrutosMostrado = regimen == Regimen::CM
+                                       ? ib.left(3) + u'-' + ib.mid(3, 6) + u'-' + ib.right(1)
+                                       : ib.left(7) + u'-' + ib.right(2);
+        d.cuit = cuit;
+        d.cuitMostrado = cuit.left(2) + u'-' + cuit.mid(2, 8) + u'-' + cuit.right(1);
+        const auto falla = ControlarCarga(*db, d, viejos);
+        QCOMPARE(falla ? falla->aviso.texto : QString(), mensaje);
+        if (falla) {
+            QCOMPARE(falla->aviso.titulo, u"Datos del Agente"_s);
+            QVERIFY(falla->seleccionar);
+        }
+    }
+
+    void failureReport() {
+        const Aviso a = mensajeDeFalla(Error(3022, u"Campo clave existente"_s));
+        QCOMPARE(a.texto, u"N° de error 3022: Campo clave existente "_s);
+        QCOMPARE(a.titulo, u"ERROR"_s);
+        QCOMPARE(a.icono, MessageIcon::Exclamation);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFrmContriCore)
+#include "tst_frmcontri_core.moc"
