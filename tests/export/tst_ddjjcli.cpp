@@ -1,0 +1,193 @@
+#include "export/DdjjCli.h"
+#include "export/DdjjLayout.h"
+#include "platform/FolderDrives.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run runDdjj(const QStringList &args, Drives *drives = nullptr) {
+    Run r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    cli::Contexto ctx{out, err, QString(), drives};
+    cli::Programa programa;
+    cli::registrarComandosExportacion(programa);
+    r.code = programa.run(args, ctx);
+    return r;
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestDdjjCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir baseDir;
+    QString base;
+
+  private slots:
+    void initTestCase() {
+        base = test::createTestDatabaseFile(baseDir);
+        auto db = Database::open(base, test::testKey);
+        test::insertCompleteAgent(*db);
+        test::insertAgent(*db, u"022225"_s,
+                          {{u"razon_social"_s, u"GÓMEZ HNOS"_s}, {u"cuit"_s, u"20111111112"_s}});
+    }
+
+    void exportWritesEveryLineAtItsLength() {
+        QTemporaryDir disk;
+        const Run r = runDdjj({u"exportar"_s, u"--agente"_s, u"01111-6"_s, u"--destino"_s,
+                               disk.path(), u"--base"_s, base});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, u"El Proceso se realizó con éxito.-\n"_s);
+        const QByteArray file = readFile(disk.filePath(u"DDJJ.TXT"_s));
+        QVERIFY(file.endsWith("\r\n"));
+        QList<QByteArray> lines = file.split('\n');
+        lines.removeLast();
+        const QList<int> lengths{6, 409, 391, 7, 77, 8, 353, 7, 193, 6, 93};
+        QCOMPARE(lines.size(), lengths.size());
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines[i].size() - 1, lengths[i]);
+        QCOMPARE(lines[10].chopped(1), QByteArray("005"
+                                                  "2000"
+                                                  "000000000123450"
+                                                  "15062000"
+                                                  "O                   "
+                                                  "000000000123450"
+                                                  "20062000"
+                                                  "Retenci\xF3n           "));
+    }
+
+    void folderWithDataNeedsReplace() {
+        QTemporaryDir disk;
+        QFile other(disk.filePath(u"otro.doc"_s));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        const QStringList args{u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
+                               disk.path(),   u"--base"_s,   base};
+        const Run refused = runDdjj(args);
+        QCOMPARE(refused.code, 4);
+        QCOMPARE(refused.err, u"   La unidad seleccionada contiene datos!\n Desea continuar con el "
+                              "proceso de grabación ?\n"_s);
+        QVERIFY(!QFile::exists(disk.filePath(u"DDJJ.TXT"_s)));
+
+        const Run replaced = runDdjj(args + QStringList{u"--reemplazar"_s});
+        QCOMPARE(replaced.code, 0);
+        QVERIFY(QFile::exists(disk.filePath(u"DDJJ.TXT"_s)));
+        QVERIFY(QFile::exists(disk.filePath(u"otro.doc"_s)));
+    }
+
+    void exitCodes_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("incomplete agent")
+            << QStringList{u"exportar"_s, u"--agente"_s, u"022225"_s, u"--destino"_s, u"@"_s} << 3
+            << u"Faltan cargar datos para poder generar el diskette, revise la carga\n"_s;
+        QTest::newRow("no such agent")
+            << QStringList{u"exportar"_s, u"--agente"_s, u"999999"_s, u"--destino"_s, u"@"_s} << 2
+            << u"No existe el agente 999999\n"_s;
+        QTest::newRow("bad agent number")
+            << QStringList{u"exportar"_s, u"--agente"_s, u"12A"_s, u"--destino"_s, u"@"_s} << 2
+            << u"Número de agente inválido: 12A\n"_s;
+        QTest::newRow("no destination") << QStringList{u"exportar"_s, u"--agente"_s, u"011116"_s}
+                                        << 2 << u"Falta --destino\n"_s;
+        QTest::newRow("unknown option")
+            << QStringList{u"exportar"_s, u"--agente"_s, u"011116"_s, u"--x"_s} << 2
+            << u"Opción desconocida: --x\n"_s;
+        QTest::newRow("missing value")
+            << QStringList{u"listar"_s, u"--base"_s} << 2 << u"Falta el valor de --base\n"_s;
+        QTest::newRow("unreadable destination")
+            << QStringList{u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
+                           u"@/no-existe"_s}
+            << 5 << u"ATENCION!!!: Error N°:52 - Descripción: Diskettera vacía.-\n"_s;
+    }
+
+    void exitCodes() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, err);
+        QTemporaryDir disk;
+        args.replaceInStrings(u"@"_s, disk.path());
+        if (args.first() == u"exportar"_s)
+            args << u"--base"_s << base;
+        const Run r = runDdjj(args);
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.out, QString());
+    }
+
+    void usageForUnknownCommand() {
+        const Run r = runDdjj({u"borrar"_s});
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.err.startsWith(u"Comando desconocido: borrar\nUso:\n"_s));
+        QVERIFY(r.err.contains(u"  ddjj exportar --agente NNNNNN --destino CARPETA"_s));
+        QCOMPARE(runDdjj({}).code, 2);
+    }
+
+    void failureRemovesThePartialFile() {
+        QTemporaryDir disk;
+        FolderDrives drives;
+        drives.writeFailure = Error(70, u"Disco protegido contra escritura"_s);
+        const Run r = runDdjj({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
+                               disk.path(), u"--base"_s, base},
+                              &drives);
+        QCOMPARE(r.code, 6);
+        QCOMPARE(r.err, u"ATENCION.-: Error N°: 70 - Descripción: Disco protegido contra "
+                        "escritura.-\n"_s);
+        QVERIFY(QDir(disk.path()).isEmpty());
+    }
+
+    void missingBase() {
+        const Run r = runDdjj({u"listar"_s, u"--base"_s, u"/no/existe/RETEN.MDB"_s});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err, u"No existe la base de datos /no/existe/RETEN.MDB\n"_s);
+    }
+
+    void listShowsEveryAgent() {
+        const Run r = runDdjj({u"listar"_s, u"--base"_s, base});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, u"011116\tLA ESTRELLA DEL SUR SA\t30700000008\tlisto\n"
+                        "022225\tGÓMEZ HNOS\t20111111112\tincompleto\n"_s);
+    }
+
+    // The installed program itself, through its main().
+    void programWritesTheSameFile() {
+        QTemporaryDir disk, viaFunction;
+        QProcess p;
+        p.start(QStringLiteral(DDJJ_PROGRAM), {u"exportar"_s, u"--agente"_s, u"011116"_s,
+                                               u"--destino"_s, disk.path(), u"--base"_s, base});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
+                 u"El Proceso se realizó con éxito.-\n"_s);
+        QCOMPARE(runDdjj({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
+                          viaFunction.path(), u"--base"_s, base})
+                     .code,
+                 0);
+        QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)),
+                 readFile(viaFunction.filePath(u"DDJJ.TXT"_s)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDdjjCli)
+#include "tst_ddjjcli.moc"
