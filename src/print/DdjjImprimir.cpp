@@ -58,9 +58,19 @@ QString leerOpciones(const QStringList &args, Opciones &o) {
     return QString();
 }
 
+// RETEN.MDB in the folder, its name in any letter case.
+QString baseJuntoAlPrograma(const QString &carpeta) {
+    const QDir dir(carpeta);
+    for (const QString &nombre : dir.entryList(QDir::Files))
+        if (nombre.compare(u"RETEN.MDB"_s, Qt::CaseInsensitive) == 0)
+            return dir.filePath(nombre);
+    return dir.filePath(u"RETEN.MDB"_s);
+}
+
 } // namespace
 
-int ddjjImprimir(const QStringList &args, QTextStream &out, QTextStream &err) {
+int ddjjImprimir(const QStringList &args, QTextStream &out, QTextStream &err,
+                 const QString &carpetaPrograma) {
     Q_UNUSED(out);
     Opciones o;
     if (const QString problema = leerOpciones(args, o); !problema.isEmpty()) {
@@ -74,14 +84,15 @@ int ddjjImprimir(const QStringList &args, QTextStream &out, QTextStream &err) {
         return SalidaDdjj::Fallo;
     }
     if (o.base.isEmpty())
-        o.base = QDir(QCoreApplication::applicationDirPath()).filePath(u"RETEN.MDB"_s);
+        o.base = baseJuntoAlPrograma(
+            carpetaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : carpetaPrograma);
+    if (!QFileInfo(o.base).isFile()) {
+        err << u"No existe la base de datos "_s << QDir::toNativeSeparators(o.base) << u'\n';
+        err.flush();
+        return SalidaDdjj::ArgumentosInvalidos;
+    }
 
     try {
-        if (!QFileInfo::exists(o.base)) {
-            err << u"BASE DE DATOS INEXISTENTE: "_s << QDir::toNativeSeparators(o.base) << u'\n';
-            err.flush();
-            return SalidaDdjj::Fallo;
-        }
         Variables vars;
         vars.ModoProceso = ModoProcesoValor::ListoDdjj;
         vars.BaseDatos = Database::open(o.base, claveBase());

@@ -17,7 +17,8 @@ inline constexpr int Fallo = 6;
 // agent's declaration, the three documents in order, as the pages of one
 // PDF on legal paper, after the readiness check. `args` are the arguments
 // after "imprimir". Needs a QGuiApplication. The database defaults to
-// RETEN.MDB in the application directory.
-int ddjjImprimir(const QStringList &args, QTextStream &out, QTextStream &err);
+// RETEN.MDB in `carpetaPrograma` (the application directory when empty).
+int ddjjImprimir(const QStringList &args, QTextStream &out, QTextStream &err,
+                 const QString &carpetaPrograma = QString());
 
 } // namespace reten

@@ -41,7 +41,7 @@ struct PrintMark {
     enum Kind { Text, Line, FilledBox, Picture };
     Kind kind;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // text: x1, y1; picture: x, y, width, height
-    QString fontName{};                     // as last set, in the caller's letter case
+    QString fontName{};                    // as last set, in the caller's letter case
     double fontSize = 0;
     bool bold = false;
     bool transparent = false;

@@ -1,0 +1,824 @@
+#include "platform/RecordingMessages.h"
+#include "print/Elementos.h"
+#include "print/ImprimirDDJJ.h"
+#include "print/RecordingPrinter.h"
+#include "support/Fixtures.h"
+
+#include <QColor>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+namespace {
+
+const QString tnr = u"times new roman"_s;
+const QString courier = u"courier new"_s;
+const QString tahoma = u"tahoma"_s;
+
+QString n(double v) { return QString::number(v); }
+
+// Marks described as one line each, so whole pages compare as string lists.
+QString texto(double x, double y, const QString &fuente, double tamano, bool negrita,
+              bool transparente, const QString &t) {
+    return u"T %1 %2 %3 %4 %5 %6 |%7|"_s.arg(n(x), n(y), fuente, n(tamano),
+                                             negrita ? u"B"_s : u"-"_s,
+                                             transparente ? u"T"_s : u"O"_s, t);
+}
+QString linea(double x1, double y1, double x2, double y2) {
+    return u"L %1 %2 %3 %4"_s.arg(n(x1), n(y1), n(x2), n(y2));
+}
+QString caja(double x1, double y1, double x2, double y2, QRgb color = Negro) {
+    return u"C %1 %2 %3 %4 %5"_s.arg(n(x1), n(y1), n(x2), n(y2), QColor(color).name());
+}
+QString marco(double x, double y, double w, double h) {
+    return u"M %1 %2 %3 %4"_s.arg(n(x), n(y), n(w), n(h));
+}
+QString emblema(double x, double y) { return u"E %1 %2"_s.arg(n(x), n(y)); }
+
+QString describir(const PrintMark &m) {
+    switch (m.kind) {
+    case PrintMark::Text:
+        return texto(m.x1, m.y1, m.fontName.toLower(), m.fontSize, m.bold, m.transparent, m.text);
+    case PrintMark::Line:
+        return linea(m.x1, m.y1, m.x2, m.y2);
+    case PrintMark::FilledBox:
+        return caja(m.x1, m.y1, m.x2, m.y2, m.colour);
+    case PrintMark::Picture:
+        if (m.picture == Picture::Emblem && m.naturalSize)
+            return emblema(m.x1, m.y1);
+        if (m.picture == Picture::Frame && !m.naturalSize)
+            return marco(m.x1, m.y1, m.x2, m.y2);
+        return u"? picture"_s;
+    }
+    return {};
+}
+
+QStringList pagina(const RecordingPrinter &p, int documento, int hoja) {
+    QStringList out;
+    for (const PrintMark &m : p.documents.at(documento - 1).pages.at(hoja - 1))
+        out << describir(m);
+    return out;
+}
+
+// Texts of a page in one font and size (the values of a form).
+QStringList textosEn(const RecordingPrinter &p, int documento, int hoja, const QString &fuente,
+                     double tamano) {
+    QStringList out;
+    for (const PrintMark &m : p.documents.at(documento - 1).pages.at(hoja - 1))
+        if (m.kind == PrintMark::Text && m.fontName.toLower() == fuente && m.fontSize == tamano)
+            out << describir(m);
+    return out;
+}
+
+QStringList encabezadoEsperado(int documento) {
+    QStringList e{
+        texto(0, 0, tnr, 8, false, false, {}),
+        marco(1.1, 0.1, 18.7, 2.2),
+        marco(4.0, 1.1, 10.3, 0.8),
+        emblema(1.5, 0.3),
+        caja(3.2, 0.1, 3.25, 2.27),
+        caja(15.0, 0.1, 15.05, 2.27),
+        texto(4.4, 0.2, tnr, 12, true, true, u"VALTORIA"_s),
+        texto(4.6, 0.6, tnr, 12, true, true, u"     ORVALIA"_s),
+        texto(4.56, 1.14, tnr, 9, true, true, u"    DECLARACION JURADA, RELEVAMIENTO DE DATOS"_s),
+        texto(5.56, 1.54, tnr, 9, true, true, u"    AGENTES DE RETENCION/PERCEPCION."_s),
+    };
+    if (documento == 3)
+        e << texto(15.8, 0.9, tnr, 20, true, false, u"ANEXO I"_s);
+    e << texto(0, 0, tnr, 8, false, false, {});
+    return e;
+}
+
+// A temporary database holding the complete agent 011116.
+struct Base {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db = test::openTestDatabase(dir);
+    Variables vars;
+
+    Base() { test::insertCompleteAgent(*db); }
+
+    Declaration declaracion() const { return *loadDeclaration(*db, u"011116"_s); }
+
+    RecordingPrinter imprimir() {
+        RecordingPrinter p;
+        ImprimirDDJJ(p, declaracion(), vars);
+        return p;
+    }
+
+    // Replaces the Annex I lines by `filas` lines of 1,00 and 2,00 of the year
+    // 2000, instalments "01", "02", ...
+    void lineasAnexo(int filas) {
+        db->execute(u"DELETE FROM anexo1"_s);
+        for (int i = 1; i <= filas; ++i)
+            test::insertAnexo1(*db, u"011116"_s,
+                               {QString::number(i).rightJustified(2, u'0'), u"2000"_s,
+                                qlonglong(100), u"15/06/2000"_s, u"O"_s, qlonglong(200),
+                                u"20/06/2000"_s, u"Retención"_s});
+    }
+};
+
+QStringList filaEsperada(double y, const QString &cuota, const QString &anio,
+                         const QString &retenido, const QString &presentacion, const QString &tipo,
+                         const QString &depositado, const QString &deposito) {
+    return {
+        texto(2.4, y, courier, 8, false, false, cuota),
+        texto(3.65, y, courier, 8, false, false, anio),
+        texto(4.8, y, courier, 8, false, false, retenido),
+        texto(8.25, y, courier, 8, false, false, presentacion),
+        texto(10.5, y, courier, 8, false, false, tipo),
+        texto(12.55, y, courier, 8, false, false, depositado),
+        texto(16.8, y, courier, 8, false, false, deposito),
+    };
+}
+
+QStringList firmanteRubroVEsperado(const QString &obs1 = u"SIN OBSERVACIONES"_s,
+                                   const QString &obs2 = {}, const QString &obs3 = {}) {
+    return {
+        texto(4.2, 22.75, courier, 7, false, false, obs1),
+        texto(4.2, 23.0, courier, 7, false, false, obs2),
+        texto(4.2, 23.24, courier, 7, false, false, obs3),
+        texto(4.3, 24.0, courier, 7, false, false, u"PEREZ JUAN"_s),
+        texto(4.9, 24.34, courier, 7, false, false, u"PRESIDENTE"_s),
+        texto(4.2, 26.17, courier, 7, false, false, u"BUENOS AIRES,15/08/2001"_s),
+    };
+}
+
+QStringList franjaEsperada(const QString &hoja) {
+    return {
+        texto(2, 3.4, tahoma, 8, false, true, u"011116"_s),
+        texto(9, 3.4, tahoma, 8, false, true, u"30-70000000-8"_s),
+        texto(16, 3.4, tahoma, 8, false, true, hoja),
+        texto(2, 4.7, tahoma, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s),
+    };
+}
+
+} // namespace
+
+class TestImpresion : public QObject {
+    Q_OBJECT
+  private slots:
+    void imprimirTextoSigueSusPasos() {
+        RecordingPrinter p;
+        ImprimirTexto(p, 1, 2, u"TAHOMA"_s, 9, -1, 0, u"A"_s);
+        ImprimirTexto(p, 3, 4, QString(), std::nullopt, 0, 1, u"B"_s);
+        QList<PrintCall::Kind> kinds;
+        for (const PrintCall &c : p.calls)
+            kinds << c.kind;
+        const QList<PrintCall::Kind> esperado{
+            PrintCall::Position, PrintCall::Transparent, PrintCall::FontName,
+            PrintCall::FontSize, PrintCall::FontBold,    PrintCall::Text,
+            PrintCall::Position, PrintCall::Transparent, PrintCall::FontBold,
+            PrintCall::Text,
+        };
+        QCOMPARE(kinds, esperado);
+        // An empty font name and size keep the previous ones.
+        QCOMPARE(pagina(p, 1, 1), (QStringList{texto(1, 2, tahoma, 9, true, false, u"A"_s),
+                                               texto(3, 4, tahoma, 9, false, true, u"B"_s)}));
+    }
+
+    void tresDocumentosEnOrden() {
+        Base b;
+        const RecordingPrinter p = b.imprimir();
+        QCOMPARE(p.documents.size(), 3);
+        QCOMPARE(p.discardedDocuments, 0);
+        for (const RecordedDocument &d : p.documents) {
+            QVERIFY(d.ended);
+            QVERIFY(d.legalPortrait);
+            QVERIFY(d.centimetres);
+            QCOMPARE(d.pages.size(), 1);
+        }
+        // Each document: set-up first, end then cancel last.
+        QList<PrintCall::Kind> inicio;
+        for (int i = 0; i < 4; ++i)
+            inicio << p.calls[i].kind;
+        QCOMPARE(inicio, (QList<PrintCall::Kind>{PrintCall::Paper, PrintCall::FontSize,
+                                                 PrintCall::FontBold, PrintCall::Scale}));
+        QCOMPARE(p.calls[1].a, 10.0);
+        QVERIFY(!p.calls[2].flag);
+        int finales = 0;
+        for (qsizetype i = 0; i + 1 < p.calls.size(); ++i)
+            if (p.calls[i].kind == PrintCall::EndDocument) {
+                QCOMPARE(p.calls[i + 1].kind, PrintCall::CancelDocument);
+                ++finales;
+            }
+        QCOMPARE(finales, 3);
+        QCOMPARE(p.calls.last().kind, PrintCall::CancelDocument);
+        QCOMPARE(b.vars.TotalHojas, 1);
+    }
+
+    void encabezadoDeCadaHoja() {
+        Base b;
+        b.lineasAnexo(55);
+        const RecordingPrinter p = b.imprimir();
+        QCOMPARE(p.documents.size(), 3);
+        QCOMPARE(p.documents[2].pages.size(), 3);
+        for (int documento = 1; documento <= 3; ++documento) {
+            const QStringList e = encabezadoEsperado(documento);
+            for (int hoja = 1; hoja <= p.documents[documento - 1].pages.size(); ++hoja) {
+                const QStringList marcas = pagina(p, documento, hoja);
+                QCOMPARE(marcas.mid(0, e.size()), e);
+                const bool anexo = std::any_of(marcas.begin(), marcas.end(), [](const QString &m) {
+                    return m.endsWith(u"|ANEXO I|"_s);
+                });
+                QCOMPARE(anexo, documento == 3);
+            }
+        }
+    }
+
+    void hoja1Marco() {
+        Base b;
+        const QStringList marcas = pagina(b.imprimir(), 1, 1);
+        const QStringList esperado{
+            caja(1.1, 2.2, 1.14, 26.0),    caja(19.7, 2.2, 19.74, 26.0),
+            caja(1.1, 26.0, 19.74, 26.04), marco(3.8, 2.8, 5.3, 1.2),
+            caja(3.8, 3.4, 9.055, 3.42),   marco(9.7, 2.8, 1.6, 1.2),
+            caja(9.7, 3.4, 11.3, 3.42),    marco(12.0, 2.8, 5.0, 1.2),
+            caja(12.0, 3.4, 16.955, 3.42), marco(3.8, 4.6, 5.3, 1.2),
+            caja(3.8, 5.2, 9.055, 5.22),   marco(12.0, 4.6, 5.0, 1.2),
+            caja(12.0, 5.2, 16.955, 5.22),
+        };
+        QCOMPARE(marcas.mid(11, esperado.size()), esperado);
+    }
+
+    void hoja1Grilla() {
+        const QList<double> topes{6.3,   6.65,  7.0,   7.4,   7.75,  8.1,   8.5,   8.85,  9.25,
+                                  9.6,   10.0,  10.35, 10.7,  11.1,  11.45, 11.85, 12.2,  12.6,
+                                  13.0,  13.35, 13.7,  14.1,  14.45, 14.85, 15.25, 15.6,  15.95,
+                                  16.35, 16.7,  17.1,  17.5,  17.85, 18.2,  18.9,  19.3,  19.7,
+                                  20.1,  20.5,  20.9,  21.3,  21.7,  22.1,  22.45, 23.15, 23.55,
+                                  23.95, 24.35, 24.75, 25.15, 25.55};
+        QStringList esperado;
+        for (int i = 1; i <= 50; ++i) {
+            const double y = topes[i - 1];
+            const double fin = i < 50 ? topes[i] : 25.95;
+            esperado << caja(1.8, y, 19.04, y + 0.005);
+            if (i != 18 && i != 24 && i != 30 && i != 40 && i != 50)
+                esperado << caja(1.8, y, 1.805, fin) << caja(19.04, y, 19.045, fin);
+        }
+        Base b;
+        QCOMPARE(pagina(b.imprimir(), 1, 1).mid(11 + 13, esperado.size()), esperado);
+    }
+
+    void hoja1Rotulos_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QString>("rotulo");
+        const auto fila = [](double x, double y, const QString &t) {
+            QTest::addRow("%s %g", qPrintable(t), y) << x << y << t;
+        };
+        fila(4.03, 2.93, u"Nro. Agente Retención/Percepción"_s);
+        fila(10.0, 2.93, u"Exento"_s);
+        fila(12.2, 2.93, u"Norma por la cual está exento y Nro."_s);
+        fila(4.9, 4.625, u"Ingresos Brutos Locales o"_s);
+        fila(5.03, 4.9, u"Convenio Multilateral"_s);
+        fila(13.5, 4.725, u"Nro. de Inscripción"_s);
+        fila(1.95, 6.33, u"RUBRO I: DATOS DEL CONTRIBUYENTE."_s);
+        fila(1.95, 6.65, u"Razón Social o Apellido y Nombre:"_s);
+        fila(1.95, 7.43, u"A-Domicilio Fiscal:"_s);
+        fila(16.8, 7.78, u"Dpto.:"_s);
+        fila(5.55, 8.53, u"Localidad:"_s);
+        fila(12.5, 9.25, u"Teléfono:"_s);
+        fila(1.95, 10.03, u"B-Domicilio Especial:"_s);
+        fila(14.9, 10.38, u"Piso:"_s);
+        fila(1.95, 11.12, u"C. Postal:"_s);
+        fila(1.95, 11.9, u"E-Mail:"_s);
+        fila(1.95, 13.05, u"C-Personas Físicas:"_s);
+        fila(5.55, 13.4, u"Sucesión Indivisa:"_s);
+        fila(8.55, 14.15, u"Estado Civil:"_s);
+        fila(11.55, 13.4, u"Número:"_s);
+        fila(1.95, 15.3, u"D-Personas Jurídicas / Sociedades de Hecho:"_s);
+        fila(1.95, 15.65, u"Fecha de Inscripción en Inspección General de Justicia:"_s);
+        fila(6.2, 16.4, u"Fecha Cierre Ejercicio:"_s);
+        fila(10.45, 16.4, u"Naturaleza Jurídica:"_s);
+        fila(15.25, 16.4, u"Duración en Años:"_s);
+        fila(17.1, 15.65, u"Folio:"_s);
+        fila(1.95, 17.55,
+             u"RUBRO II: DATOS EN LA ACTIVIDAD DEL IMPUESTO SOBRE LOS INGRESOS BRUTOS."_s);
+        fila(1.95, 17.85,
+             u"Actividad que desarrolla la firma por orden decreciente de importancia:"_s);
+        fila(1.95, 18.95, u"1."_s);
+        fila(1.95, 20.95, u"6."_s);
+        fila(16.35, 18.6, u"de actividades:"_s);
+        fila(1.95, 21.75, u"RUBRO III: DATOS DE LA ACTIVIDAD DE AGENTE DE RECAUDACION."_s);
+        fila(1.95, 22.1, u"Regímenes por los cuales actúa:"_s);
+        fila(1.95, 23.2, u"1."_s);
+        fila(1.95, 25.2, u"6."_s);
+        fila(3.25, 22.8, u"el que actúa:"_s);
+        fila(7.55, 22.5, u"Descripción:"_s);
+        fila(16.85, 22.8, u"Liquidación:"_s);
+    }
+    void hoja1Rotulos() {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(QString, rotulo);
+        static Base b;
+        static const QStringList marcas = pagina(b.imprimir(), 1, 1);
+        QVERIFY2(marcas.contains(texto(x, y, tnr, 8, true, true, rotulo)), qPrintable(rotulo));
+    }
+
+    void hoja1Separadores() {
+        Base b;
+        const QStringList marcas = pagina(b.imprimir(), 1, 1);
+        for (const QString &s : {caja(4.05, 7.75, 4.055, 8.5), caja(12.35, 10.35, 12.355, 12.6),
+                                 caja(5.4, 11.12, 5.405, 11.85), caja(11.4, 13.37, 11.405, 14.85),
+                                 caja(16.9, 15.6, 16.905, 16.35), caja(16.15, 18.2, 16.155, 21.3),
+                                 caja(16.65, 22.45, 16.655, 25.55)})
+            QVERIFY2(marcas.contains(s), qPrintable(s));
+        // Drawn among the labels: after "Código Calle:", before "Nombre Calle:".
+        const qsizetype codigo =
+            marcas.indexOf(texto(1.95, 7.78, tnr, 8, true, true, u"Código Calle:"_s));
+        QCOMPARE(marcas.mid(codigo + 1, 5),
+                 (QStringList{caja(4.05, 7.75, 4.055, 8.5), caja(12.35, 7.75, 12.355, 10.0),
+                              caja(14.75, 7.75, 14.755, 8.85), caja(16.65, 7.75, 16.655, 8.85),
+                              texto(4.2, 7.78, tnr, 8, true, true, u"Nombre Calle:"_s)}));
+    }
+
+    void hoja1ValoresDeUnaSociedad() {
+        Base b;
+        const RecordingPrinter p = b.imprimir();
+        const auto v = [](double x, double y, const QString &t) {
+            return texto(x, y, courier, 8, false, true, t);
+        };
+        const QStringList esperado{
+            v(5.53, 3.55, u"01111-6"_s),
+            v(10.3, 3.55, u"NO"_s),
+            v(12.1, 3.55, QString()),
+            v(4.53, 5.35, u"CONVENIO MULTILATERAL"_s),
+            v(13.5, 5.35, u"901-123456-3"_s),
+            v(1.95, 8.18, u"1001"_s),
+            v(4.2, 8.18, u"ACASSUSO"_s),
+            v(12.5, 8.18, u"5200"_s),
+            v(14.9, 8.18, u"3"_s),
+            v(16.8, 8.18, u"B"_s),
+            v(1.95, 8.93, u"1408"_s),
+            v(5.55, 8.93, u"CAPITAL FEDERAL"_s),
+            v(12.5, 8.93, u"BUENOS AIRES"_s),
+            v(1.95, 9.65, u"info@estrella.com.ar"_s),
+            v(12.5, 9.65, u"4555-1234"_s),
+            v(1.95, 10.78, u"1003"_s),
+            v(4.2, 10.78, u"ACEVEDO"_s),
+            v(12.5, 10.78, u"100"_s),
+            v(14.9, 10.78, QString()),
+            v(16.8, 10.78, QString()),
+            v(1.95, 11.52, u"1414"_s),
+            v(5.55, 11.52, u"CAPITAL FEDERAL"_s),
+            v(12.5, 11.52, u"BUENOS AIRES"_s),
+            v(1.95, 12.3, QString()),
+            v(12.5, 12.3, QString()),
+            v(1.95, 13.8, u"SOCIEDAD"_s),
+            // No natural-person value: those fields are null.
+            v(1.95, 16.05, u"10/05/1990"_s),
+            v(1.95, 16.8, u"01/03/1990"_s),
+            v(6.2, 16.8, u"31/12"_s),
+            v(10.45, 16.05, u"1234"_s),
+            v(10.45, 16.8, u"SOCIEDAD ANONIMA"_s),
+            v(13.05, 16.05, u"12"_s),
+            v(15.25, 16.05, u"3"_s),
+            v(15.25, 16.8, u"99"_s),
+            v(17.1, 16.05, u"45"_s),
+            v(3.05, 19.0, u"011111"_s),
+            v(6.05, 19.0, u"Cultivo de arroz "_s),
+            v(16.35, 19.0, u"01/02/1995"_s),
+            v(3.25, 23.2, u"Retención"_s),
+            v(5.25, 23.2, u"RES 430/01"_s),
+            v(7.55, 23.2, u"Res. 430/2001: agentes de retención."_s),
+            v(14.85, 23.2, u"01/01/2001"_s),
+            v(16.85, 23.2, u"Devengado"_s),
+        };
+        QCOMPARE(textosEn(p, 1, 1, courier, 8), esperado);
+        QVERIFY(pagina(p, 1, 1).contains(
+            texto(1.95, 7.1, tnr, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s)));
+    }
+
+    void hoja1PersonaFisica() {
+        Base b;
+        b.db->execute(u"UPDATE contri SET tipo_cont = 'INDIVIDUAL', sucesion = 'No', "
+                      "tipodoc = 'DNI', nrodoc = ?1, fechanac = '01/01/1960', "
+                      "nacionalidad = 'ARGENTINA', est_civil = 'Casado', sexo = 'Masculino', "
+                      "fecha_insc = NULL, num_insc = NULL, libro = NULL, tomo = NULL, "
+                      "folio = NULL, fecha_contsoc = NULL, fecha_cierre_ejer = NULL, "
+                      "duracion = NULL"_s,
+                      {u"123456"_s});
+        const QStringList valores = textosEn(b.imprimir(), 1, 1, courier, 8);
+        const auto v = [](double x, double y, const QString &t) {
+            return texto(x, y, courier, 8, false, true, t);
+        };
+        const qsizetype tipo = valores.indexOf(v(1.95, 13.8, u"INDIVIDUAL"_s));
+        QVERIFY(tipo >= 0);
+        // natu_jurid is still set, but without fecha_insc no legal form prints.
+        QCOMPARE(valores.mid(tipo, 8),
+                 (QStringList{v(1.95, 13.8, u"INDIVIDUAL"_s), v(1.95, 14.55, u"01/01/1960"_s),
+                              v(5.55, 13.8, u"No"_s), v(5.55, 14.55, u"ARGENTINA"_s),
+                              v(8.55, 13.8, u"DNI"_s), v(8.55, 14.55, u"Casado"_s),
+                              v(11.55, 13.8, u"123.456"_s), v(11.55, 14.55, u"Masculino"_s)}));
+        QCOMPARE(valores.value(tipo + 8), v(3.05, 19.0, u"011111"_s));
+    }
+
+    void hoja1IngresosBrutos_data() {
+        QTest::addColumn<QString>("imp");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QStringList>("esperado");
+        const auto v = [](double x, double y, const QString &t) {
+            return texto(x, y, courier, 8, false, true, t);
+        };
+        QTest::newRow("CM") << u"CM"_s << u"9011234563"_s
+                            << QStringList{v(4.53, 5.35, u"CONVENIO MULTILATERAL"_s),
+                                           v(13.5, 5.35, u"901-123456-3"_s)};
+        QTest::newRow("IB") << u"IB"_s << u"123456789"_s
+                            << QStringList{v(4.0, 5.32, u"INGRESOS BRUTOS LOCALES"_s),
+                                           v(13.8, 5.35, u"1234567-89"_s)};
+        QTest::newRow("exento") << u" "_s << u" "_s
+                                << QStringList{v(4.0, 5.32, u"INGRESOS BRUTOS EXENTO"_s)};
+    }
+    void hoja1IngresosBrutos() {
+        QFETCH(QString, imp);
+        QFETCH(QString, numero);
+        QFETCH(QStringList, esperado);
+        Base b;
+        b.db->execute(u"UPDATE contri SET imp = ?1, nro_ib_cm = ?2"_s, {imp, numero});
+        const QStringList valores = textosEn(b.imprimir(), 1, 1, courier, 8);
+        QCOMPARE(valores.mid(3, esperado.size()), esperado);
+        QVERIFY(valores.value(3 + esperado.size()).contains(u" 8.18 "_s));
+    }
+
+    void hoja1Cortes() {
+        Base b;
+        const QString norma = u"RESOLUCION 1234567890123456789"_s; // 30
+        const QString actividad = QString(58, u'A') + u"B"_s;      // 59
+        const QString disposicion = QString(60, u'D');
+        b.db->execute(u"UPDATE contri SET norma = ?1, natu_jurid = 'XL'"_s, {norma});
+        b.db->execute(u"INSERT INTO Sociedades VALUES ('XL', ?1)"_s,
+                      {u"SOCIEDAD DE RESPONSABILIDAD LIMITADA"_s});
+        b.db->execute(u"INSERT INTO Normas VALUES ('LARGA', 'DECRETO 1234/2001 ANEXO', 'x')"_s);
+        b.db->execute(u"DELETE FROM rubroII"_s);
+        b.db->execute(u"DELETE FROM rubroIII"_s);
+        for (int i = 1; i <= 7; ++i) {
+            test::insertRubroII(*b.db, u"011116"_s,
+                                {u"00000"_s + QString::number(i), actividad, u"01/02/1995"_s});
+            test::insertRubroIII(*b.db, u"011116"_s,
+                                 {u"Régimen "_s + QString::number(i), u"LARGA"_s, disposicion,
+                                  u"01/01/2001"_s, u"Percibido"_s});
+        }
+        const QStringList valores = textosEn(b.imprimir(), 1, 1, courier, 8);
+        const auto v = [](double x, double y, const QString &t) {
+            return texto(x, y, courier, 8, false, true, t);
+        };
+        QVERIFY(valores.contains(v(12.1, 3.55, norma.left(28))));
+        QVERIFY(valores.contains(v(10.45, 16.8, u"SOCIEDAD DE RESPONSABILIDAD"_s)));
+        for (int k = 1; k <= 6; ++k) {
+            const double y2 = 18.6 + 0.4 * k;
+            const double y3 = 22.8 + 0.4 * k;
+            const QString i = QString::number(k);
+            QVERIFY(valores.contains(v(3.05, y2, u"00000"_s + i)));
+            QVERIFY(valores.contains(v(6.05, y2, QString(58, u'A'))));
+            QVERIFY(valores.contains(v(3.25, y3, u"Régimen "_s + i)));
+            QVERIFY(valores.contains(v(5.25, y3, u"DECRETO 1234"_s)));
+            QVERIFY(valores.contains(v(7.55, y3, QString(41, u'D'))));
+        }
+        for (const QString &s : valores) {
+            QVERIFY2(!s.contains(u"|000007|"_s), qPrintable(s));
+            QVERIFY2(!s.contains(u"Régimen 7"_s), qPrintable(s));
+        }
+    }
+
+    void hoja2Plantilla() {
+        Base b;
+        const QStringList marcas = pagina(b.imprimir(), 2, 1);
+        const auto rotulo = [](double x, double y, const QString &t) {
+            return texto(x, y, tahoma, 7, true, false, t);
+        };
+        const auto declara = [](double x, double y, const QString &t) {
+            return texto(x, y, tahoma, 8, false, true, t);
+        };
+        const QStringList presentes{
+            caja(1.1, 2.2, 1.14, 28.04),
+            caja(19.7, 2.2, 19.75, 28.04),
+            caja(1.14, 28.0, 19.7, 28.05),
+            linea(1.8, 2.8, 18.9, 2.8),
+            linea(1.8, 6.05, 18.9, 6.05),
+            linea(1.8, 2.8, 1.8, 6.5),
+            linea(18.9, 14.15, 18.9, 17.45),
+            linea(1.8, 21.05, 18.9, 21.05),
+            linea(18.9, 19.35, 18.9, 21.565),
+            linea(1.8, 26.73, 18.9, 26.73),
+            texto(
+                1.9, 2.86, tahoma, 7, true, true,
+                u"RUBRO IV: NOMINA DE LOS INTEGRANTES DE LA SOCIEDAD por orden decreciente de importancia."_s),
+            rotulo(1.9, 3.18, u"Apellido y Nombre:"_s),
+            rotulo(16.72, 7.65, u"Dpto.:"_s),
+            rotulo(12.15, 12.04, u"Provincia:"_s),
+            rotulo(13.05, 16.46, u"Facultad:"_s),
+            rotulo(1.9, 16.75, u"Documento:"_s),
+            texto(1.9, 17.87, tnr, 9, true, false, u"Observaciones:"_s),
+            declara(1.9, 19.45, u"El que suscribe"_s + QString(94, u'.')),
+            declara(1.9, 19.85,
+                    u"En su carácter de "_s + QString(69, u'.') + u", afirma que los"_s),
+            declara(
+                1.9, 20.44,
+                u"confeccionado esta Declaración Jurada sin omitir ni  falsear dato alguno que"_s),
+            declara(1.9, 20.73,
+                    u"deba contener, siendo fiel expresión de la verdad."_s + QString(45, u' ')),
+            texto(12.96, 19.45, tahoma, 8, true, false, u"Firma y Sello:"_s),
+            texto(1.9, 24.66, tnr, 9, true, false, u"Reservado ORVALIA:"_s),
+            texto(1.9, 25.06, tnr, 9, true, false, u"Firma y Aclaración del Receptor:"_s),
+            linea(12.05, 11.25, 12.05, 12.74),
+            linea(14.43, 11.25, 14.43, 12.01),
+            linea(5.4, 15.65, 5.4, 16.4),
+            linea(12.9, 16.4, 12.9, 17.45),
+            linea(12.8, 19.35, 12.8, 21.02),
+            linea(10.1, 24.54, 10.1, 26.73),
+        };
+        for (const QString &s : presentes)
+            QVERIFY2(marcas.contains(s), qPrintable(s));
+        // Column separators come after the last label.
+        QVERIFY(marcas.indexOf(linea(12.05, 3.9, 12.05, 5.4)) >
+                marcas.indexOf(
+                    texto(1.9, 25.06, tnr, 9, true, false, u"Firma y Aclaración del Receptor:"_s)));
+    }
+
+    void hoja2Integrantes() {
+        Base b;
+        b.db->execute(u"DELETE FROM rubroIV"_s);
+        for (int i = 1; i <= 5; ++i)
+            test::insertRubroIV(*b.db, u"011116"_s,
+                                {u"SOCIO "_s + QString::number(i), u"CALLE "_s + QString::number(i),
+                                 100 + i, i, u"A"_s, u"1000"_s, u"LOCALIDAD"_s, u"PROVINCIA"_s,
+                                 u"DNI"_s, 20000000 + i, u"CARGO"_s, u"01 - 02"_s});
+        const RecordingPrinter p = b.imprimir();
+        const QStringList valores = textosEn(p, 2, 1, courier, 7);
+        const auto v = [](double x, double y, const QString &t, bool transparente = false) {
+            return texto(x, y, courier, 7, false, transparente, t);
+        };
+        QCOMPARE(valores.mid(0, 12),
+                 (QStringList{v(1.9, 3.6, u"SOCIO 1"_s, true), v(1.9, 4.35, u"CALLE 1"_s),
+                              v(12.15, 4.35, u"101"_s), v(14.55, 4.35, u"1"_s),
+                              v(16.72, 4.35, u"A"_s), v(1.9, 5.1, u"1000"_s),
+                              v(5.5, 5.1, u"LOCALIDAD"_s), v(12.15, 5.1, u"PROVINCIA"_s),
+                              v(1.9, 6.15, u"DNI"_s), v(4.4, 6.15, u"20000001"_s),
+                              v(7.65, 6.15, u"CARGO"_s), v(13.05, 6.15, u"01 - 02"_s)}));
+        QCOMPARE(valores[12], v(1.9, 7.3, u"SOCIO 2"_s, true));
+        QCOMPARE(valores[24], v(1.9, 10.95, u"SOCIO 3"_s, true));
+        QCOMPARE(valores[36], v(1.9, 14.62, u"SOCIO 4"_s, true));
+        QCOMPARE(valores[47], v(13.05, 17.15, u"01 - 02"_s));
+        QCOMPARE(valores.size(), 48 + 4);
+        for (int d = 1; d <= 3; ++d)
+            for (const QString &s : pagina(p, d, 1))
+                QVERIFY2(!s.contains(u"SOCIO 5"_s) && !s.contains(u"CALLE 5"_s), qPrintable(s));
+    }
+
+    void hoja2SinIntegrantes() {
+        Base b;
+        b.db->execute(u"DELETE FROM rubroIV"_s);
+        const QStringList valores = textosEn(b.imprimir(), 2, 1, courier, 7);
+        QCOMPARE(valores,
+                 (QStringList{
+                     texto(1.9, 18.25, courier, 7, false, false, u"SIN OBSERVACIONES"_s),
+                     texto(5.2, 19.44, courier, 7, false, false, u"PEREZ JUAN"_s),
+                     texto(5.2, 19.84, courier, 7, false, false, u"PRESIDENTE"_s),
+                     texto(4.2, 21.17, courier, 7, false, false, u"BUENOS AIRES,15/08/2001"_s)}));
+    }
+
+    void observaciones_data() {
+        QTest::addColumn<int>("largo");
+        QTest::addColumn<QStringList>("hoja2");
+        QTest::addColumn<QStringList>("rubroV");
+        QString t;
+        for (int i = 0; i < 150; ++i)
+            t += QChar(u'A' + i % 26);
+        const auto v = [](double y, const QString &s) {
+            return texto(1.9, y, courier, 7, false, false, s);
+        };
+        QTest::newRow("71") << 71 << QStringList{v(18.25, t.left(71))}
+                            << QStringList{t.left(71), QString(), QString()};
+        QTest::newRow("72") << 72
+                            << QStringList{v(18.15, t.left(71)), v(18.4, t.mid(71, 1)),
+                                           v(18.64, QString())}
+                            << QStringList{t.left(71), t.mid(71, 1), QString()};
+        QTest::newRow("150") << 150
+                             << QStringList{v(18.15, t.left(71)), v(18.4, t.mid(71, 71)),
+                                            v(18.64, t.mid(142, 8))}
+                             << QStringList{t.left(71), t.mid(71, 71), t.mid(142, 8)};
+    }
+    void observaciones() {
+        QFETCH(int, largo);
+        QFETCH(QStringList, hoja2);
+        QFETCH(QStringList, rubroV);
+        QString t;
+        for (int i = 0; i < largo; ++i)
+            t += QChar(u'A' + i % 26);
+        Base b;
+        b.db->execute(u"DELETE FROM rubroIV"_s);
+        b.db->execute(u"UPDATE contri SET observaciones = ?1"_s, {t});
+        const RecordingPrinter p = b.imprimir();
+        QCOMPARE(textosEn(p, 2, 1, courier, 7).mid(0, hoja2.size()), hoja2);
+        QCOMPARE(textosEn(p, 3, 1, courier, 7),
+                 firmanteRubroVEsperado(rubroV[0], rubroV[1], rubroV[2]));
+    }
+
+    void rubroVPlantilla() {
+        Base b;
+        const QStringList marcas = pagina(b.imprimir(), 3, 1);
+        const auto titulo = [](double x, double y, const QString &t) {
+            return texto(x, y, tahoma, 8, true, true, t);
+        };
+        QStringList esperado{
+            caja(1.09, 2.2, 1.14, 28.0),
+            caja(19.7, 2.2, 19.75, 28.0),
+            caja(1.14, 27.95, 19.7, 28.0),
+            caja(1.8, 2.6, 18.9, 3.3, qRgb(230, 230, 230)),
+            titulo(2, 2.8, u"Nro. de Agente de Recaudación"_s),
+            titulo(9, 2.8, u"Nro. de CUIT"_s),
+            titulo(16, 2.8, u"Nro. de Hoja"_s),
+            caja(1.8, 3.3, 18.9, 3.9, qRgb(250, 250, 250)),
+            caja(1.8, 3.9, 18.9, 4.6, qRgb(230, 230, 230)),
+            titulo(2, 4.1, u"Razón Social o Apellido y Nombre"_s),
+            caja(1.8, 4.6, 18.9, 5.2, qRgb(250, 250, 250)),
+            caja(1.8, 5.8, 18.9, 6.6, qRgb(230, 230, 230)),
+            titulo(
+                2, 6.0,
+                u"RUBRO V: Detalle de montos retenidos y/o percibidos, años 1999, 2000 y 2001 (hasta el anticipo Nro. 4)"_s),
+            linea(1.8, 6.6, 1.8, 7.5),
+            linea(1.8, 6.6, 18.9, 6.6),
+            linea(1.8, 7.5, 18.9, 7.5),
+            linea(18.9, 6.6, 18.9, 7.5),
+        };
+        for (double x : {1.8, 3.3, 4.7, 7.9, 10.4, 12.4, 16.2, 18.9})
+            esperado << linea(x, 6.6, x, 21.0);
+        QCOMPARE(marcas.mid(12, esperado.size()), esperado);
+
+        QStringList filas;
+        for (const QString &m : marcas)
+            if (m.startsWith(u"L 1.8 "_s) && m.endsWith(u" 18.9 "_s + m.section(u' ', 2, 2)))
+                filas << m.section(u' ', 2, 2);
+        QStringList esperadas;
+        for (int y = 750; y <= 2150; y += 50)
+            esperadas << n(y / 100.0);
+        // The heading box and the remarks and signer boxes add their own.
+        for (const QString &y : esperadas)
+            QVERIFY2(filas.contains(y), qPrintable(y));
+        QCOMPARE(esperadas.size(), 29);
+
+        for (const QString &s :
+             {texto(2, 21.75, tahoma, 8, true, false, u"TOTAL GENERAL"_s),
+              texto(2, 22.75, tahoma, 8, false, false, u"Observaciones"_s),
+              texto(2, 24.35, tahoma, 8, false, true,
+                    u"En su carácter de "_s + QString(55, u'.') + u", afirma que los datos"_s),
+              texto(2, 26.15, tahoma, 8, false, true, u"Lugar y Fecha"_s),
+              titulo(16.8, 7.0, u"Depósito"_s), titulo(10.5, 7.0, u"Rectificativa"_s),
+              linea(4.7, 21.5, 4.7, 22.4), linea(12.4, 23.85, 12.4, 26.05),
+              linea(1.8, 26.05, 18.9, 26.05)})
+            QVERIFY2(marcas.contains(s), qPrintable(s));
+    }
+
+    void rubroVUnaLinea() {
+        Base b;
+        const RecordingPrinter p = b.imprimir();
+        QCOMPARE(p.documents[2].pages.size(), 1);
+        const QStringList marcas = pagina(p, 3, 1);
+        QStringList valores;
+        for (const QString &m : marcas)
+            if (m.contains(u" 3.4 tahoma 8 - T "_s) || m.contains(u" 4.7 tahoma 8 - T "_s) ||
+                m.contains(u" courier new "_s) || m.contains(u" 21.75 tahoma 8 B O |$"_s))
+                valores << m;
+        QStringList esperado = franjaEsperada(u"1 de 1"_s);
+        esperado << filaEsperada(7.6, u"05"_s, u"2000"_s, u"          1.234,50"_s, u"15/06/2000"_s,
+                                 u"Original"_s, QString(13, u' ') + u"1.234,50"_s, u"20/06/2000"_s)
+                 << firmanteRubroVEsperado()
+                 << texto(4.8, 21.75, tahoma, 8, true, false, u"$ 1.234,50"_s)
+                 << texto(12.5, 21.75, tahoma, 8, true, false, u"$ 1.234,50"_s);
+        QCOMPARE(valores, esperado);
+        QCOMPARE(b.vars.TotalHojas, 1);
+    }
+
+    void rubroVHojas_data() {
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<int>("hojas");
+        QTest::addColumn<int>("filasUltima");
+        QTest::newRow("27") << 27 << 1 << 27;
+        QTest::newRow("28") << 28 << 2 << 1;
+        QTest::newRow("54") << 54 << 2 << 27;
+        QTest::newRow("55") << 55 << 3 << 1;
+    }
+    void rubroVHojas() {
+        QFETCH(int, filas);
+        QFETCH(int, hojas);
+        QFETCH(int, filasUltima);
+        Base b;
+        b.lineasAnexo(filas);
+        const RecordingPrinter p = b.imprimir();
+        QCOMPARE(b.vars.TotalHojas, hojas);
+        QCOMPARE(p.documents.size(), 3);
+        QCOMPARE(p.documents[2].pages.size(), hojas);
+        const QString total =
+            texto(4.8, 21.75, tahoma, 8, true, false, u"$ "_s + QString::number(filas) + u",00"_s);
+        int cuota = 0;
+        for (int hoja = 1; hoja <= hojas; ++hoja) {
+            const QStringList marcas = pagina(p, 3, hoja);
+            const QString franja = QString::number(hoja) + u" de "_s + QString::number(hojas);
+            for (const QString &s : franjaEsperada(franja))
+                QVERIFY2(marcas.contains(s), qPrintable(s));
+            // Rows from 7.6, 0.5 apart; 27 on every page but the last.
+            QStringList cuotas;
+            for (const QString &m : marcas)
+                if (m.startsWith(u"T 2.4 "_s))
+                    cuotas << m;
+            const int enHoja = hoja < hojas ? 27 : filasUltima;
+            QCOMPARE(cuotas.size(), enHoja);
+            for (int i = 0; i < enHoja; ++i)
+                QCOMPARE(cuotas[i], texto(2.4, (760 + 50 * i) / 100.0, courier, 8, false, false,
+                                          QString::number(++cuota).rightJustified(2, u'0')));
+            // The signer block on every page, the totals only on the last.
+            QCOMPARE(textosEn(p, 3, hoja, courier, 7), firmanteRubroVEsperado());
+            QCOMPARE(marcas.contains(total), hoja == hojas);
+            QCOMPARE(std::count_if(marcas.begin(), marcas.end(),
+                                   [](const QString &m) { return m.contains(u"|$ "_s); }),
+                     hoja == hojas ? 2 : 0);
+        }
+        QCOMPARE(cuota, filas);
+        QVERIFY(pagina(p, 3, hojas)
+                    .contains(texto(12.5, 21.75, tahoma, 8, true, false,
+                                    u"$ "_s + QString::number(2 * filas) + u",00"_s)));
+    }
+
+    void rubroVOrdenYTipo() {
+        Base b;
+        b.db->execute(u"DELETE FROM anexo1"_s);
+        const QList<QVariantList> filas{
+            {u"02"_s, u"2000"_s, qlonglong(1), u"01/03/2000"_s, u"R"_s},
+            {u"01"_s, u"2000"_s, qlonglong(1), u"01/02/2000"_s, u""_s},
+            {u"12"_s, u"1999"_s, qlonglong(1), u"01/01/2000"_s, u"O"_s},
+            {u"11"_s, u"1999"_s, qlonglong(1), u"01/12/1999"_s, QVariant()},
+            {u"03"_s, u"2000"_s, qlonglong(1), u"01/04/2000"_s, u"o"_s},
+        };
+        for (QVariantList f : filas) {
+            f << qlonglong(2) << u"01/05/2000"_s << u"Retención"_s;
+            test::insertAnexo1(*b.db, u"011116"_s, f);
+        }
+        const QStringList marcas = pagina(b.imprimir(), 3, 1);
+        QStringList orden;
+        for (const QString &m : marcas)
+            if ((m.startsWith(u"T 2.4 "_s) || m.startsWith(u"T 3.65 "_s) ||
+                 m.startsWith(u"T 10.5 "_s)) &&
+                m.contains(u" courier new "_s))
+                orden << m.section(u'|', 1, 1);
+        QCOMPARE(orden,
+                 (QStringList{u"11"_s, u"1999"_s, u"Rectificat."_s, u"12"_s, u"1999"_s,
+                              u"Original"_s, u"01"_s, u"2000"_s, u"Rectificat."_s, u"02"_s,
+                              u"2000"_s, u"Rectificat."_s, u"03"_s, u"2000"_s, u"Rectificat."_s}));
+        QVERIFY(marcas.contains(texto(4.8, 21.75, tahoma, 8, true, false, u"$ 0,05"_s)));
+        QVERIFY(marcas.contains(texto(12.5, 21.75, tahoma, 8, true, false, u"$ 0,10"_s)));
+    }
+
+    void fallaEnElSegundoDocumento() {
+        Base b;
+        RecordingPrinter p;
+        p.failWhen(
+            [](const PrintCall &c) {
+                return c.kind == PrintCall::Text && c.text == u"Observaciones:"_s;
+            },
+            Error(ErrorDeImpresora, u"Papel atascado"_s));
+        RecordingMessages messages;
+        QVERIFY(!ImprimirDDJJ(p, b.declaracion(), b.vars, messages));
+        QCOMPARE(p.endedDocuments().size(), 1);
+        QCOMPARE(p.documents.size(), 1);
+        QCOMPARE(p.discardedDocuments, 1);
+        QVERIFY(pagina(p, 1, 1).contains(
+            texto(1.95, 7.1, tnr, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s)));
+        for (const PrintCall &c : p.calls)
+            QVERIFY(c.text != u"ANEXO I"_s);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().text, u" ERROR  #482  : Papel atascado"_s);
+        QCOMPARE(messages.last().title, u"ERROR"_s);
+        QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
+    }
+
+    void fallaDeBaseEnElPrimerDocumento() {
+        Base b;
+        RecordingPrinter p;
+        p.failWhen([](const PrintCall &c) { return c.kind == PrintCall::Scale; },
+                   Error(ErrorNumber::NoCurrentRecord, u"No current record"_s));
+        QVERIFY_THROWS_EXCEPTION(Error, ImprimirDDJJ(p, b.declaracion(), b.vars));
+        QCOMPARE(p.endedDocuments().size(), 0);
+        RecordingMessages messages;
+        RecordingPrinter otra;
+        otra.failWhen([](const PrintCall &c) { return c.kind == PrintCall::Scale; },
+                      Error(ErrorNumber::NoCurrentRecord, u"No current record"_s));
+        QVERIFY(!ImprimirDDJJ(otra, b.declaracion(), b.vars, messages));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().text,
+                 u"3021  : Atención se ha borrado el último registro existente "_s);
+    }
+
+    void cancelarTrasTerminarNoHaceNada() {
+        RecordingPrinter p;
+        p.printText(u"x"_s);
+        p.endDocument();
+        p.cancelDocument();
+        QCOMPARE(p.endedDocuments().size(), 1);
+        QCOMPARE(p.discardedDocuments, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImpresion)
+#include "tst_impresion.moc"
