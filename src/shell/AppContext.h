@@ -35,22 +35,22 @@ struct AppContext {
     const Clock& clock;
 
     EditorHost* host = nullptr;
-    EditorRegistry editors;
+    EditorRegistry editors{};
 
     // Set by the agent browser: the selected agent's number (empty when the
     // grid has no agent) and the recomputation of the section ticks.
-    std::function<QString()> agenteSeleccionado;
-    std::function<void()> refrescoTildes;
+    std::function<QString()> agenteSeleccionado{};
+    std::function<void()> refrescoTildes{};
     // Set by the agent browser: after the main-data editor saved an agent
     // (new or changed, possibly renumbered), re-read the grid and make that
     // agent's row current.
-    std::function<void(const QString& agentNumber)> agenteGrabado;
+    std::function<void(const QString& agentNumber)> agenteGrabado{};
 
     // Products of a ready declaration, wired by the application: print it on
     // the default printer (throws Error on failure) and run the export screen
     // modally.
-    std::function<void(const Declaration&)> imprimirDeclaracion;
-    std::function<void(const Declaration&)> generarDiskette;
+    std::function<void(const Declaration&)> imprimirDeclaracion{};
+    std::function<void(const Declaration&)> generarDiskette{};
 
     Database& db() const { return *vars.BaseDatos; }
 };
