@@ -43,11 +43,15 @@ class TstFrmContriCore : public QObject {
     }
 
   private slots:
+    void initTestCase() {
+        QVERIFY(QFile::rename(test::createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s)));
+    }
     void init() {
         db.reset();
-        QVERIFY(dir.isValid());
-        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
-        db = test::openTestDatabase(dir);
+        const QString path = dir.filePath(u"RETEN.MDB"_s);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
+        db = Database::open(path, test::testKey);
         test::insertCompleteAgent(*db, u"011116"_s);
     }
 

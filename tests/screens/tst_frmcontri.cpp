@@ -1,0 +1,525 @@
+#include "platform/RecordingMessages.h"
+#include "screens/FrmContri/FrmContri.h"
+#include "shell/AppContext.h"
+#include "store/Declaration.h"
+#include "store/Schema.h"
+#include "support/Fixtures.h"
+#include "validation/fields/MaskedField.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+namespace f = reten::schema::contri;
+
+// A valid new agent; each member overrides one field.
+struct Entrada {
+    QString nombre = u"Nueva sa"_s;
+    QString numero = u"123451"_s;
+    QString exento = u"NO"_s;
+    QString norma;
+    int opcion = -1;
+    QString ib;
+    QString cuit = u"20123456786"_s;
+};
+Q_DECLARE_METATYPE(Entrada)
+
+// The main data editor driven as the user drives it: typing into its fields,
+// choosing in its lists and options, and pressing its buttons.
+class TstFrmContri : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    Variables vars;
+    RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
+    std::unique_ptr<AppContext> ctx;
+    QPointer<FrmContri> frm;
+    QStringList grabados;
+
+    Database &db() { return *vars.BaseDatos; }
+    Record contri(const QString &n) { return loadContri(db(), n).value_or(Record()); }
+
+    void open(const QString &agente = {}) {
+        vars.AgenteActual = agente;
+        frm = new FrmContri(*ctx);
+        frm->show();
+        frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frm));
+    }
+
+    template <typename T = QWidget> T *w(const QString &name) {
+        auto *widget = frm->findChild<T *>(name);
+        if (!widget)
+            qFatal("no widget %s", qPrintable(name));
+        return widget;
+    }
+    QString focused() const {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+
+    // Types into a field from its start, replacing what it held.
+    void type(const QString &name, const QString &text) {
+        auto *field = w<QLineEdit>(name);
+        field->setFocus();
+        if (auto *masked = qobject_cast<MaskedField *>(field))
+            masked->clearValue();
+        else
+            field->clear();
+        field->setCursorPosition(0);
+        QTest::keyClicks(field, text);
+    }
+    // Chooses in a list and leaves it with Enter.
+    void choose(const QString &name, const QString &item) {
+        auto *combo = w<QComboBox>(name);
+        combo->setFocus();
+        combo->setCurrentIndex(combo->findText(item));
+        QTest::keyClick(combo, Qt::Key_Return);
+    }
+    void click(const QString &name) { QTest::mouseClick(w(name), Qt::LeftButton); }
+    void key(const QString &name, Qt::Key k) {
+        w(name)->setFocus();
+        QTest::keyClick(w(name), k);
+    }
+    bool closed() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return frm.isNull();
+    }
+
+    void fill(const Entrada &e) {
+        type(u"Text1_0"_s, e.nombre);
+        type(u"TDBMask1_0"_s, e.numero);
+        choose(u"Combo1_1"_s, e.exento);
+        if (e.exento == u"SI"_s)
+            type(u"Text1_1"_s, e.norma);
+        if (e.opcion >= 0)
+            click(u"Option1_"_s + QString::number(e.opcion));
+        if (!e.ib.isEmpty())
+            type(u"TDBMask1_1"_s, e.ib);
+        type(u"TDBMask1_2"_s, e.cuit);
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(QFile::rename(test::createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s)));
+    }
+    void init() {
+        frm.clear();
+        messages.clear();
+        grabados.clear();
+        const QString path = dir.filePath(u"RETEN.MDB"_s);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
+        vars.BaseDatos = Database::open(path, test::testKey);
+        vars.AgenteActual.clear();
+        ctx.reset(new AppContext{vars, messages, clock, {}, {}, {}, {}, {}, {}, {}});
+        ctx->agenteGrabado = [this](const QString &n) { grabados << n; };
+        test::insertCompleteAgent(db(), u"011116"_s);
+        test::insertAgent(db(), u"000000"_s,
+                          {{u"tipoddjj"_s, u"RECTIFICATIVA"_s},
+                           {u"razon_social"_s, u"PEREZ JUAN"_s},
+                           {u"exento"_s, u"SI"_s},
+                           {u"norma"_s, u"LEY 1"_s},
+                           {u"imp"_s, u"IB"_s},
+                           {u"nro_ib_cm"_s, u"123456709"_s},
+                           {u"tipo_cont"_s, u"INDIVIDUAL"_s},
+                           {u"sucesion"_s, u"No"_s},
+                           {u"sexo"_s, u"Masculino"_s},
+                           {u"cuit"_s, u"20000000001"_s}});
+    }
+    void cleanup() {
+        delete frm.data();
+        vars.BaseDatos.reset();
+    }
+
+    void newAgentInitialState() {
+        open();
+        QCOMPARE(frm->windowTitle(), u"Datos del Agente"_s);
+        QCOMPARE(w<QComboBox>(u"Combo1_0"_s)->currentText(), u"Original"_s);
+        QCOMPARE(w<QComboBox>(u"Combo1_1"_s)->currentText(), u"NO"_s);
+        QCOMPARE(w<QComboBox>(u"Combo1_2"_s)->currentText(), u"Sociedad"_s);
+        QVERIFY(!w(u"Text1_1"_s)->isEnabled());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!w<QRadioButton>(u"Option1_"_s + QString::number(i))->isChecked());
+        QCOMPARE(w<MaskedField>(u"TDBMask1_0"_s)->displayText(), u"_____-_"_s);
+        QCOMPARE(w<MaskedField>(u"TDBMask1_1"_s)->displayText(), u"___-______-_"_s);
+        QCOMPARE(w<MaskedField>(u"TDBMask1_2"_s)->displayText(), u"__-________-_"_s);
+        QCOMPARE(w(u"Command1_0"_s)->toolTip(), u"Aceptar los Cambios"_s);
+        QCOMPARE(w(u"Command1_1"_s)->toolTip(), u"Volver a la pantalla inicial"_s);
+        QCOMPARE(frm->Cargado(), 1);
+        QCOMPARE(frm->NumeroViejo(), u""_s);
+        QCOMPARE(focused(), u"Text1_0"_s);
+    }
+
+    void checks_data() {
+        QTest::addColumn<Entrada>("entrada");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("selected");
+        const QString a2 = u"Atención  "_s, a1 = u"Atención "_s, pantalla = u"Datos del Agente"_s;
+        Entrada e;
+        e.nombre = u""_s;
+        QTest::newRow("1 name empty")
+            << e << u"Debe completar el campo: Nombre y Apellido"_s << a2 << u"Text1_0"_s << true;
+        e = {};
+        e.numero = u"12345"_s;
+        QTest::newRow("2 number format") << e << u"ERROR de Formato N° Agente. Ej.: '01111-1'"_s
+                                         << a2 << u"TDBMask1_0"_s << true;
+        e.numero = u"123452"_s;
+        QTest::newRow("3 number check digit")
+            << e << u"Error de carga: Nro. de Agente"_s << a1 << u"TDBMask1_0"_s << true;
+        e.numero = u"011116"_s;
+        QTest::newRow("4 number exists") << e << u"Carga rechazada: Nro. de AGENTE existente"_s
+                                         << pantalla << u"TDBMask1_0"_s << true;
+        e = {};
+        e.exento = u"SI"_s;
+        QTest::newRow("5 exempt without norm")
+            << e << u"Debe completar el campo: Norma y Nro. de Exento"_s << a2 << u"Text1_1"_s
+            << true;
+        e = {};
+        e.ib = u"123"_s;
+        QTest::newRow("6 number without regime")
+            << e
+            << u"           Seleccione tipo contribuyente Ingresos Brutos:\r\n\r\n"
+               "C.M.: Convenio Multilateral / I.B.L.: Ingresos Brutos Locales"_s
+            << u"ERROR DE CARGA"_s << u"Command1_0"_s << false;
+        e = {};
+        e.opcion = 0;
+        QTest::newRow("7 regime without number")
+            << e << u"Debe completar el campo: Nro. Ingresos Brutos"_s << a2 << u"TDBMask1_1"_s
+            << true;
+        e.ib = u"9011234567"_s;
+        QTest::newRow("8 C.M. check digit")
+            << e << u"Error de carga: Nro. de Ingresos Brutos Erróneo"_s << a1 << u"TDBMask1_1"_s
+            << true;
+        e.opcion = 1;
+        e.ib = u"1234567"_s;
+        QTest::newRow("8 I.B.L. format")
+            << e << u"ERROR de Formato N° Ing. Contrib. Locales. Ej.: '0111111-11'"_s << pantalla
+            << u"TDBMask1_1"_s << true;
+        e.ib = u"123456708"_s;
+        QTest::newRow("8 I.B.L. check digit")
+            << e << u"Error de carga: Nro. de Ingresos Brutos Erróneo"_s << a1 << u"TDBMask1_1"_s
+            << false;
+        e.ib = u"123456709"_s;
+        QTest::newRow("8 I.B.L. exists")
+            << e << u"Carga rechazada: Nro. de INGRESOS BRUTOS existente"_s << pantalla
+            << u"TDBMask1_1"_s << true;
+        e = {};
+        e.cuit = u""_s;
+        QTest::newRow("9 CUIT empty")
+            << e << u"Debe completar el campo: Nro. CUIT"_s << a2 << u"TDBMask1_2"_s << true;
+        e.cuit = u"20123456780"_s;
+        QTest::newRow("10 CUIT check digit")
+            << e << u"Error de carga: Nro. de CUIT"_s << a1 << u"TDBMask1_2"_s << true;
+        e.cuit = u"30700000008"_s;
+        QTest::newRow("11 CUIT exists") << e << u"Carga rechazada: Nro. de CUIT existente"_s
+                                        << pantalla << u"TDBMask1_2"_s << true;
+    }
+    void checks() {
+        QFETCH(Entrada, entrada);
+        QFETCH(QString, focus);
+        QFETCH(bool, selected);
+        open();
+        fill(entrada);
+        click(u"Command1_0"_s);
+        QCOMPARE(messages.shown.size(), 1);
+        QTEST(messages.last().text, "text");
+        QTEST(messages.last().title, "title");
+        QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
+        QCOMPARE(focused(), focus);
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+            QCOMPARE(field->hasSelectedText(), selected && !field->displayText().isEmpty());
+            if (selected) {
+                QCOMPARE(field->selectedText(), field->displayText());
+                QCOMPARE(field->cursorPosition(), 0);
+            }
+        }
+        QVERIFY(!closed());
+        QVERIFY(!loadContri(db(), u"123451"_s));
+        QVERIFY(grabados.isEmpty());
+    }
+
+    void addValidAgent_data() {
+        QTest::addColumn<Entrada>("entrada");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("imp");
+        QTest::addColumn<QString>("nroIbCm");
+        Entrada e;
+        QTest::newRow("no regime") << e << u"NUEVA SA"_s << u" "_s << u""_s;
+        e.opcion = 2;
+        QTest::newRow("EXENTO, empty field") << e << u"NUEVA SA"_s << u" "_s << u" "_s;
+        e.opcion = 0;
+        e.ib = u"9011234563"_s; // the complete agent's C.M. number: never looked up
+        QTest::newRow("C.M. already used") << e << u"NUEVA SA"_s << u"CM"_s << u"9011234563"_s;
+        e.opcion = 1;
+        e.ib = u"000000610"_s;
+        e.nombre = u"   "_s;
+        QTest::newRow("I.B.L., name of blanks") << e << u"   "_s << u"IB"_s << u"000000610"_s;
+    }
+    void addValidAgent() {
+        QFETCH(Entrada, entrada);
+        open();
+        fill(entrada);
+        click(u"Command1_0"_s);
+        QCOMPARE(messages.shown.size(), 0);
+        const Record r = contri(u"123451"_s);
+        QVERIFY(!r.isEmptyRecord());
+        QCOMPARE(r.text(f::tipoddjj), u"ORIGINAL"_s);
+        QTEST(r.text(f::razon_social), "name");
+        QCOMPARE(r.text(f::exento), u"NO"_s);
+        QCOMPARE(r.text(f::norma), u""_s);
+        QTEST(r.text(f::imp), "imp");
+        QTEST(r.text(f::nro_ib_cm), "nroIbCm");
+        QCOMPARE(r.text(f::tipo_cont), u"SOCIEDAD"_s);
+        QCOMPARE(r.text(f::cuit), u"20123456786"_s);
+        QCOMPARE(grabados, QStringList{u"123451"_s});
+        QVERIFY(closed());
+        QCOMPARE(vars.AgenteActual, u""_s);
+    }
+
+    void loadForModification() {
+        open(u"000000"_s);
+        QCOMPARE(w<QComboBox>(u"Combo1_0"_s)->currentText(), u"Rectificativa"_s);
+        QCOMPARE(w<QLineEdit>(u"Text1_0"_s)->text(), u"PEREZ JUAN"_s);
+        QCOMPARE(w<MaskedField>(u"TDBMask1_0"_s)->displayText(), u"00000-0"_s);
+        QCOMPARE(w<QComboBox>(u"Combo1_1"_s)->currentText(), u"SI"_s);
+        QVERIFY(w(u"Text1_1"_s)->isEnabled());
+        QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->text(), u"LEY 1"_s);
+        QCOMPARE(w<QComboBox>(u"Combo1_2"_s)->currentText(), u"Individual"_s);
+        QVERIFY(w<QRadioButton>(u"Option1_1"_s)->isChecked());
+        QCOMPARE(w<MaskedField>(u"TDBMask1_1"_s)->mask(), u"9999999-99"_s);
+        QCOMPARE(w<MaskedField>(u"TDBMask1_1"_s)->displayText(), u"1234567-09"_s);
+        QCOMPARE(w<MaskedField>(u"TDBMask1_2"_s)->displayText(), u"20-00000000-1"_s);
+        QCOMPARE(frm->NumeroViejo(), u"000000"_s);
+        QCOMPARE(frm->IBViejo(), u"123456709"_s);
+        QCOMPARE(frm->CuitViejo(), u"20000000001"_s);
+        QCOMPARE(frm->Cargado(), 1);
+        QCOMPARE(focused(), u"Text1_0"_s); // loading moved no focus to the option's field
+    }
+
+    void storedBlankImpLoadsAsExento() {
+        db().execute(u"UPDATE contri SET [imp] = ' ', [nro_ib_cm] = ' ' WHERE [nro_agente] = ?1"_s,
+                     {u"000000"_s});
+        open(u"000000"_s);
+        QVERIFY(w<QRadioButton>(u"Option1_2"_s)->isChecked());
+        QVERIFY(!w(u"TDBMask1_1"_s)->isEnabled());
+        QCOMPARE(w<MaskedField>(u"TDBMask1_1"_s)->displayText(), u"_______-__"_s);
+        QCOMPARE(frm->IBViejo(), u""_s);
+        click(u"Command1_0"_s);
+        QCOMPARE(messages.shown.size(), 0);
+        QCOMPARE(contri(u"000000"_s).text(f::imp), u" "_s);
+        QCOMPARE(contri(u"000000"_s).text(f::nro_ib_cm), u" "_s);
+    }
+
+    void modifyUnchangedIsNotADuplicate() {
+        open(u"000000"_s);
+        type(u"Text1_0"_s, u"perez juan carlos"_s);
+        click(u"Command1_0"_s);
+        QCOMPARE(messages.shown.size(), 0);
+        QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN CARLOS"_s);
+        QCOMPARE(grabados, QStringList{u"000000"_s});
+        QVERIFY(closed());
+        QCOMPARE(vars.AgenteActual, u""_s);
+    }
+
+    void modifyToExistingNumberIsRefused() {
+        open(u"000000"_s);
+        type(u"TDBMask1_0"_s, u"011116"_s);
+        click(u"Command1_0"_s);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().text, u"Carga rechazada: Nro. de AGENTE existente"_s);
+        QCOMPARE(messages.last().title, u"Datos del Agente"_s);
+        QCOMPARE(focused(), u"TDBMask1_0"_s);
+        QCOMPARE(contri(u"011116"_s).text(f::razon_social), u"LA ESTRELLA DEL SUR SA"_s);
+        QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN"_s);
+    }
+
+    void renumberingCarriesTheDeclaration() {
+        open(u"011116"_s);
+        type(u"TDBMask1_0"_s, u"123451"_s);
+        click(u"Command1_0"_s);
+        QCOMPARE(messages.shown.size(), 0);
+        QVERIFY(!loadContri(db(), u"011116"_s));
+        const auto moved = loadDeclaration(db(), u"123451"_s);
+        QVERIFY(moved);
+        QCOMPARE(moved->rubroII.size() + moved->rubroIII.size() + moved->rubroIV.size() +
+                     moved->anexo1.size(),
+                 4);
+        QCOMPARE(grabados, QStringList{u"123451"_s});
+    }
+
+    void typeChange_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("same type keeps") << u"Individual"_s << false;
+        QTest::newRow("other type clears") << u"Sociedad"_s << true;
+    }
+    void typeChange() {
+        QFETCH(QString, type);
+        QFETCH(bool, cleared);
+        open(u"000000"_s);
+        choose(u"Combo1_2"_s, type);
+        click(u"Command1_0"_s);
+        QCOMPARE(messages.shown.size(), 0);
+        const Record r = contri(u"000000"_s);
+        QCOMPARE(r.text(f::tipo_cont), type.toUpper());
+        QCOMPARE(r.isPresent(f::sucesion), !cleared);
+        QCOMPARE(r.isPresent(f::sexo), !cleared);
+        for (int ordinal = f::fecha_insc; ordinal <= f::duracion; ++ordinal)
+            QVERIFY(!r.isPresent(ordinal));
+    }
+
+    void notExemptKeepsTheNorm() {
+        open(u"000000"_s);
+        choose(u"Combo1_1"_s, u"NO"_s);
+        QVERIFY(!w(u"Text1_1"_s)->isEnabled());
+        QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->text(), u"LEY 1"_s);
+        QCOMPARE(focused(), u"Combo1_2"_s);
+        click(u"Command1_0"_s);
+        QCOMPARE(messages.shown.size(), 0);
+        QCOMPARE(contri(u"000000"_s).text(f::exento), u"NO"_s);
+        QCOMPARE(contri(u"000000"_s).text(f::norma), u"LEY 1"_s);
+    }
+
+    void escapeClosesWithoutSaving_data() {
+        QTest::addColumn<QString>("field");
+        for (const char *name :
+             {"Combo1_0", "Text1_0", "TDBMask1_0", "Combo1_1", "Text1_1", "Combo1_2", "Option1_1",
+              "TDBMask1_1", "TDBMask1_2", "Command1_0", "Command1_1"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void escapeClosesWithoutSaving() {
+        QFETCH(QString, field);
+        open(u"000000"_s);
+        type(u"Text1_0"_s, u"OTRO"_s);
+        type(u"TDBMask1_2"_s, u"20123456786"_s);
+        key(field, Qt::Key_Escape);
+        QVERIFY(closed());
+        QCOMPARE(vars.AgenteActual, u""_s);
+        QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN"_s);
+        QCOMPARE(contri(u"000000"_s).text(f::cuit), u"20000000001"_s);
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(grabados.isEmpty());
+    }
+
+    void backClosesWithoutSaving() {
+        open(u"000000"_s);
+        type(u"Text1_0"_s, u"OTRO"_s);
+        click(u"Command1_1"_s);
+        QVERIFY(closed());
+        QCOMPARE(vars.AgenteActual, u""_s);
+        QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN"_s);
+    }
+
+    void enterMovesOn_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("exento");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("type of declaration") << u"Combo1_0"_s << u"NO"_s << u"Text1_0"_s;
+        QTest::newRow("name") << u"Text1_0"_s << u"NO"_s << u"TDBMask1_0"_s;
+        QTest::newRow("number") << u"TDBMask1_0"_s << u"NO"_s << u"Combo1_1"_s;
+        QTest::newRow("voy, NO") << u"Combo1_1"_s << u"NO"_s << u"Combo1_2"_s;
+        QTest::newRow("voy, SI") << u"Combo1_1"_s << u"SI"_s << u"Text1_1"_s;
+        QTest::newRow("norm") << u"Text1_1"_s << u"SI"_s << u"Combo1_2"_s;
+        QTest::newRow("type to CUIT") << u"Combo1_2"_s << u"NO"_s << u"TDBMask1_2"_s;
+        QTest::newRow("CUIT") << u"TDBMask1_2"_s << u"NO"_s << u"Command1_0"_s;
+        QTest::newRow("accept button") << u"Command1_0"_s << u"NO"_s << u"Command1_1"_s;
+    }
+    void enterMovesOn() {
+        QFETCH(QString, from);
+        QFETCH(QString, exento);
+        open();
+        w<QComboBox>(u"Combo1_1"_s)->setCurrentText(exento);
+        w(u"Text1_1"_s)->setEnabled(exento == u"SI"_s);
+        key(from, Qt::Key_Return);
+        QTEST(focused(), "to");
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(!closed());
+    }
+
+    void leavingExentoRunsVoy() {
+        open();
+        auto *exento = w<QComboBox>(u"Combo1_1"_s);
+        exento->setFocus();
+        exento->setCurrentText(u"SI"_s);
+        QTest::keyClick(exento, Qt::Key_Tab);
+        QVERIFY(w(u"Text1_1"_s)->isEnabled());
+        QCOMPARE(focused(), u"Text1_1"_s);
+        type(u"Text1_1"_s, u"ley 2"_s);
+        exento->setFocus();
+        exento->setCurrentText(u"NO"_s);
+        w(u"Text1_0"_s)->setFocus();
+        QVERIFY(!w(u"Text1_1"_s)->isEnabled());
+        QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->text(), u"LEY 2"_s);
+        QCOMPARE(focused(), u"Combo1_2"_s);
+    }
+
+    void options_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("C.M.") << 0 << u"999-999999-9"_s << true << u"TDBMask1_1"_s;
+        QTest::newRow("I.B.L.") << 1 << u"9999999-99"_s << true << u"TDBMask1_1"_s;
+        QTest::newRow("EXENTO") << 2 << u"9999999-99"_s << false << u"TDBMask1_2"_s;
+    }
+    void options() {
+        QFETCH(int, option);
+        QFETCH(QString, mask);
+        open(u"011116"_s); // C.M. 901-123456-3 loaded
+        auto *ib = w<MaskedField>(u"TDBMask1_1"_s);
+        QCOMPARE(ib->displayText(), u"901-123456-3"_s);
+        click(u"Option1_"_s + QString::number(option == 0 ? 1 : 0));
+        click(u"Option1_"_s + QString::number(option));
+        QCOMPARE(ib->mask(), mask);
+        QCOMPARE(ib->value(), u""_s);
+        QTEST(ib->isEnabled(), "enabled");
+        QTEST(focused(), "focus");
+    }
+
+    void upperCaseOnLeaving() {
+        open();
+        type(u"Text1_0"_s, u"av. de mayo"_s);
+        QTest::keyClick(w(u"Text1_0"_s), Qt::Key_Tab);
+        QCOMPARE(w<QLineEdit>(u"Text1_0"_s)->text(), u"AV. DE MAYO"_s);
+        QCOMPARE(w<QLineEdit>(u"Text1_0"_s)->maxLength(), 30);
+        QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->maxLength(), 30);
+    }
+
+    void unknownAgentIsReportedAndCloses() {
+        vars.AgenteActual = u"999999"_s;
+        frm = new FrmContri(*ctx);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().text, u"No se encontró el Nro. de Agente"_s);
+        QCOMPARE(messages.last().title, u"Atención"_s);
+        QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
+        QVERIFY(closed());
+        QCOMPARE(vars.AgenteActual, u""_s);
+    }
+
+    void databaseFailureOnSave() {
+        db().execScript(u"CREATE TRIGGER no_alta BEFORE INSERT ON contri "
+                        "BEGIN SELECT RAISE(ABORT, 'sin lugar'); END;"_s);
+        open();
+        fill({});
+        click(u"Command1_0"_s);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.last().text.startsWith(u"N° de error "_s));
+        QVERIFY(messages.last().text.endsWith(u": sin lugar "_s));
+        QCOMPARE(messages.last().title, u"ERROR"_s);
+        QVERIFY(!closed());
+        QVERIFY(grabados.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstFrmContri)
+#include "tst_frmcontri.moc"
