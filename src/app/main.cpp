@@ -1,0 +1,57 @@
+// The application: the main window with the agent browser and the section editors.
+#include "platform/Clock.h"
+#include "platform/DesktopHelpViewer.h"
+#include "platform/InstanceLock.h"
+#include "platform/MessageBoxMessages.h"
+#include "platform/RegionalSettings.h"
+#include "platform/Settings.h"
+#include "shell/AppContext.h"
+#include "shell/MDIForm1.h"
+
+#include <QApplication>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(u"AgentesRetencion"_s);
+    QApplication::setApplicationName(u"reten"_s);
+
+    // Real seams over the operating system.
+    reten::SystemRegionalSettings regional; // takes the process locale
+    reten::LockFileInstanceLock instancia;
+    reten::DesktopHelpViewer ayuda;
+    reten::MessageBoxMessages messages;
+    reten::SystemClock clock;
+
+    reten::Variables vars;
+    reten::AppContext ctx{vars, messages, clock, {}, {}, {}, {}, {}, {}, {}};
+
+    // ---- Section editors: one entry per screen name -------------------------
+    // ctx.editors.insert(u"FrmContri"_s, [](reten::AppContext& c) { return ...; });
+
+    // ---- Products of a ready declaration --------------------------------------
+    // ctx.imprimirDeclaracion = ...;  (print driver)
+    // ctx.generarDiskette = ...;      (export screen, modal)
+
+    reten::MDIForm1 ventana(ctx, reten::Arranque{regional, instancia, ayuda,
+                                                 QCoreApplication::applicationDirPath(),
+                                                 &reten::claveBase, reten::lineaConsultas()});
+    if (!ventana.cargar())
+        return 1;
+    messages.setParent(&ventana);
+
+    // ---- Agent browser (Contribuy) ----------------------------------------------
+    // ventana.setBrowser(browser);   browser sets ctx.agenteSeleccionado and
+    // ctx.refrescoTildes, and gives ventana.verificoCarga its readiness check.
+
+    QObject::connect(
+        &ventana, &reten::MDIForm1::aplicacionTerminada, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
+    ventana.showMaximized();
+    // The first activation runs the start-up checks even where the windowing
+    // system does not report the window as activated.
+    QTimer::singleShot(0, &ventana, [&ventana] { ventana.activar(); });
+    return app.exec();
+}

@@ -1,0 +1,458 @@
+#include "platform/HelpViewer.h"
+#include "platform/InstanceLock.h"
+#include "platform/RecordingMessages.h"
+#include "platform/RegionalSettings.h"
+#include "shell/MDIForm1.h"
+#include "support/Fixtures.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+Q_DECLARE_METATYPE(reten::MessageIcon)
+
+namespace {
+
+// An editor that notes what it saw when it was asked to close.
+class EditorDePrueba : public QWidget {
+  public:
+    EditorDePrueba(Variables &vars, QList<bool> &cierres, QString nombre)
+        : vars_(vars), cierres_(cierres) {
+        setObjectName(nombre);
+        resize(300, 200);
+    }
+    bool rehusarCierre = false;
+
+  protected:
+    void closeEvent(QCloseEvent *e) override {
+        // Whether the database was still open when the editor was asked.
+        cierres_.append(vars_.BaseDatos != nullptr);
+        if (rehusarCierre)
+            e->ignore();
+        else
+            e->accept();
+    }
+
+  private:
+    Variables &vars_;
+    QList<bool> &cierres_;
+};
+
+const QStringList pantallas{u"FrmContri"_s,        u"domiciliofiscal"_s, u"domicilioEspecial"_s,
+                            u"PERJURID"_s,         u"PERFISICA"_s,       u"Actividad_Secundaria"_s,
+                            u"Actividad_agente"_s, u"FrmIntegrantes"_s,  u"AnexoI"_s,
+                            u"firmante"_s};
+
+// Everything the main window needs, with doubles and a test database.
+struct Banco {
+    QTemporaryDir dir;
+    Variables vars;
+    RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(10, 20, 30))};
+    AppContext ctx{vars, messages, clock, {}, {}, {}, {}, {}, {}, {}};
+    FixedRegionalSettings regional;
+    FakeInstanceLock instancia;
+    RecordingHelpViewer ayuda;
+    QString clave = test::testKey;
+    QStringList abiertas;
+    QList<bool> cierres;
+    QPointer<EditorDePrueba> ultimoEditor;
+    int refrescos = 0;
+    std::unique_ptr<MDIForm1> ventana;
+
+    explicit Banco(bool conBase = true) {
+        if (conBase)
+            test::createTestDatabaseFile(dir);
+        for (const QString &nombre : pantallas) {
+            ctx.editors.insert(nombre, [this, nombre](AppContext &) -> QWidget * {
+                abiertas.append(nombre);
+                ultimoEditor = new EditorDePrueba(vars, cierres, nombre);
+                return ultimoEditor;
+            });
+        }
+        ctx.refrescoTildes = [this] { ++refrescos; };
+    }
+
+    MDIForm1 &crear() {
+        ventana = std::make_unique<MDIForm1>(ctx, Arranque{regional, instancia, ayuda, dir.path(),
+                                                           [this] { return clave; },
+                                                           u"Consultas: Tel. 4000-0000"_s});
+        return *ventana;
+    }
+
+    // Loaded and activated for the first time, with a browser widget.
+    MDIForm1 &arrancado() {
+        MDIForm1 &w = crear();
+        auto *browser = new QWidget;
+        browser->setObjectName(u"Contribuy"_s);
+        w.setBrowser(browser);
+        if (!w.cargar() || !w.activar())
+            qFatal("start-up failed");
+        return w;
+    }
+
+    void seleccionar(const QString &agente) {
+        ctx.agenteSeleccionado = [agente] { return agente; };
+    }
+
+    QAction *boton(int n) const {
+        return ventana->findChild<QAction *>(u"Toolbar1_"_s + QString::number(n));
+    }
+    QString panel(int n) const {
+        return ventana->findChild<QLabel *>(u"Panel"_s + QString::number(n))->text();
+    }
+};
+
+} // namespace
+
+class TestMDIForm1 : public QObject {
+    Q_OBJECT
+  private slots:
+    void ventana() {
+        Banco b;
+        MDIForm1 &w = b.crear();
+        QCOMPARE(w.windowTitle(), u"Agentes de Retención y/o Percepción   Versión 2.0"_s);
+        const QList<QAction *> menus = w.menuBar()->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus[0]->text(), u"Agentes de Retención                "_s);
+        QCOMPARE(menus[1]->text(), u"Procesos                      "_s);
+        const QList<std::tuple<QString, QString, QKeySequence>> items{
+            {u"mnuNuevoAgente"_s, u"&Nuevo Agente            "_s, QKeySequence(u"Ctrl+N"_s)},
+            {u"mnuSalir"_s, u"&Salir"_s, QKeySequence(u"Ctrl+X"_s)},
+            {u"mnuImprimir"_s, u"&Imprimir DD.JJ."_s, QKeySequence(u"Ctrl+I"_s)},
+            {u"mnuEnviar"_s, u"&Enviar Datos           "_s, QKeySequence(u"Ctrl+E"_s)},
+        };
+        for (const auto &[nombre, texto, atajo] : items) {
+            QAction *a = w.findChild<QAction *>(nombre);
+            QVERIFY2(a, qPrintable(nombre));
+            QCOMPARE(a->text(), texto);
+            QCOMPARE(a->shortcut(), atajo);
+        }
+        const QStringList tips{u"Datos Principales"_s,  u"Domicilio Fiscal"_s,
+                               u"Domicilio Especial"_s, u"Pers.Físicas o Jurídicas"_s,
+                               u"Act.en Ing.Brutos"_s,  u"Act.Ag.de Retención"_s,
+                               u"Integrantes"_s,        u"Anexo 1"_s,
+                               u"Firmante"_s,           u"Salir del Sistema"_s};
+        for (int n = 1; n <= 10; ++n) {
+            QCOMPARE(b.boton(n)->toolTip(), tips[n - 1]);
+            QVERIFY(!b.boton(n)->icon().isNull());
+        }
+    }
+
+    void baseInexistente() {
+        Banco b(false);
+        MDIForm1 &w = b.crear();
+        QVERIFY(!w.cargar());
+        QCOMPARE(b.messages.shown.size(), 1);
+        QCOMPARE(b.messages.last().text, u"BASE DE DATOS INEXISTENTE, REINSTALE EL SISTEMA"_s);
+        QCOMPARE(b.messages.last().title, u"ATENCION"_s);
+        QCOMPARE(b.messages.last().icon, MessageIcon::Critical);
+        QVERIFY(!b.vars.BaseDatos);
+        QVERIFY(b.vars.BaseAbierta.isEmpty());
+        QVERIFY(!w.isVisible());
+    }
+
+    void baseEnMinusculas() {
+        Banco b;
+        QVERIFY(QFile::rename(b.dir.filePath(u"RETEN.MDB"_s), b.dir.filePath(u"reten.mdb"_s)));
+        MDIForm1 &w = b.crear();
+        QVERIFY(w.cargar());
+        QVERIFY(b.messages.shown.isEmpty());
+        QCOMPARE(b.vars.RutaAplicacion, QDir::cleanPath(b.dir.path()));
+        QCOMPARE(b.vars.BaseAbierta, u"SI"_s);
+        QVERIFY(b.vars.BaseDatos);
+    }
+
+    void claveErronea() {
+        Banco b;
+        b.clave = u"OTRAC"_s;
+        MDIForm1 &w = b.crear();
+        QVERIFY(!w.cargar());
+        QCOMPARE(b.messages.shown.size(), 1);
+        QCOMPARE(b.messages.last().text, u"Error de Usuario o Contraseña"_s);
+        QCOMPARE(b.messages.last().title, u"ATENCION"_s);
+        QCOMPARE(b.messages.last().icon, MessageIcon::Exclamation);
+        QVERIFY(!b.vars.BaseDatos);
+        QVERIFY(b.vars.BaseAbierta.isEmpty());
+    }
+
+    void segundaCopia() {
+        Banco b;
+        b.instancia.otraCopia = true;
+        MDIForm1 &w = b.crear();
+        auto *browser = new QWidget;
+        w.setBrowser(browser);
+        QSignalSpy fin(&w, &MDIForm1::aplicacionTerminada);
+        QVERIFY(w.cargar());
+        QVERIFY(!w.activar());
+        QCOMPARE(b.messages.shown.size(), 1);
+        QCOMPARE(b.messages.last().text, u"Aplicación en Uso"_s);
+        QCOMPARE(b.messages.last().title, u"Sistema Agente de Retención"_s);
+        QCOMPARE(b.messages.last().icon, MessageIcon::Information);
+        QCOMPARE(fin.size(), 1);
+        QVERIFY(w.terminado());
+        QVERIFY(!b.vars.BaseDatos); // closed in order on the way out
+        // Later activations do nothing more.
+        QVERIFY(!w.activar());
+        QCOMPARE(b.messages.shown.size(), 1);
+    }
+
+    void configuracionRegional_data() {
+        QTest::addColumn<QString>("simbolo");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("patronFecha");
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<bool>("aceptada");
+        QTest::newRow("argentina")
+            << u"$"_s << u","_s << u"dd/MM/yyyy"_s << QDate(2026, 3, 5) << true;
+        QTest::newRow("punto decimal")
+            << u"$"_s << u"."_s << u"dd/MM/yyyy"_s << QDate(2026, 3, 5) << false;
+        QTest::newRow("otra moneda")
+            << u"€"_s << u","_s << u"dd/MM/yyyy"_s << QDate(2026, 3, 5) << false;
+        QTest::newRow("anio de dos")
+            << u"$"_s << u","_s << u"dd/MM/yy"_s << QDate(2026, 12, 15) << false;
+        QTest::newRow("d/M/yyyy el 5 de marzo")
+            << u"$"_s << u","_s << u"d/M/yyyy"_s << QDate(2026, 3, 5) << false;
+        QTest::newRow("d/M/yyyy el 15 de diciembre")
+            << u"$"_s << u","_s << u"d/M/yyyy"_s << QDate(2026, 12, 15) << true;
+    }
+
+    void configuracionRegional() {
+        QFETCH(QString, simbolo);
+        QFETCH(QString, decimal);
+        QFETCH(QString, patronFecha);
+        QFETCH(QDate, hoy);
+        QFETCH(bool, aceptada);
+        Banco b;
+        b.regional.simboloMoneda = simbolo;
+        b.regional.separadorDecimal = decimal;
+        b.regional.separadorMiles = decimal == u"."_s ? u","_s : u"."_s;
+        b.regional.patronFechaCorta = patronFecha;
+        b.clock.set(QDateTime(hoy, QTime(8, 0)));
+        MDIForm1 &w = b.crear();
+        auto *browser = new QWidget;
+        w.setBrowser(browser);
+        QSignalSpy fin(&w, &MDIForm1::aplicacionTerminada);
+        QVERIFY(w.cargar());
+        QCOMPARE(w.activar(), aceptada);
+        if (aceptada) {
+            QVERIFY(b.messages.shown.isEmpty());
+            QVERIFY(!w.primeraVez());
+            QVERIFY(!browser->isHidden());
+            QVERIFY(b.vars.BaseDatos);
+            QCOMPARE(fin.size(), 0);
+        } else {
+            QCOMPARE(b.messages.shown.size(), 1);
+            QCOMPARE(b.messages.last().text,
+                     u"Debe cambiar la configuración regional de su sistema\n\r"
+                     u"formato fecha = dd/mm/aaaa \n\r"
+                     u"formato números ejemplo: 1.000,99\n\r"
+                     u"formato moneda ejemplo: $ 1.000,99"_s);
+            QCOMPARE(b.messages.last().title, u"Atención"_s);
+            QCOMPARE(b.messages.last().icon, MessageIcon::Exclamation);
+            QCOMPARE(fin.size(), 1);
+            QVERIFY(w.primeraVez());
+            QVERIFY(!b.vars.BaseDatos);
+        }
+    }
+
+    void barraDeEstado() {
+        Banco b;
+        MDIForm1 &w = b.arrancado();
+        QCOMPARE(b.panel(1), u"Consultas: Tel. 4000-0000"_s);
+        QCOMPARE(b.panel(2), u"10:20:30"_s);
+        QCOMPARE(b.panel(3), u"jueves, 5 de marzo de 2026"_s);
+        // Later activations repeat only the second-copy check and the panels.
+        b.clock.set(QDateTime(QDate(2026, 3, 6), QTime(11, 0, 1)));
+        QVERIFY(w.activar());
+        QCOMPARE(b.instancia.consultas, 2);
+        QCOMPARE(b.panel(2), u"11:00:01"_s);
+        QCOMPARE(b.panel(3), u"viernes, 6 de marzo de 2026"_s);
+        QVERIFY(b.messages.shown.isEmpty());
+    }
+
+    void botonesSinAgentes_data() {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<QString>("seleccionado");
+        for (int n = 1; n <= 9; ++n) {
+            QTest::addRow("boton %d sin agentes", n) << n << QString();
+            QTest::addRow("boton %d sin norma", n) << n << u"011116"_s;
+        }
+    }
+
+    void botonesSinAgentes() {
+        QFETCH(int, boton);
+        QFETCH(QString, seleccionado);
+        Banco b;
+        MDIForm1 &w = b.arrancado();
+        if (!seleccionado.isEmpty()) {
+            test::insertAgent(b.ctx.db(), seleccionado, {{u"tipo_cont"_s, u"SOCIEDAD"_s}});
+            b.seleccionar(seleccionado);
+        }
+        b.boton(boton)->trigger();
+        QCOMPARE(b.messages.shown.size(), 1);
+        QCOMPARE(b.messages.last().text, u"No Existen Agentes Cargados"_s);
+        QCOMPARE(b.messages.last().title, u"Atención"_s);
+        QCOMPARE(b.messages.last().icon, MessageIcon::Exclamation);
+        QVERIFY(b.abiertas.isEmpty());
+        QVERIFY(w.editoresAbiertos().isEmpty());
+        QVERIFY(w.barraDeHerramientas()->isEnabled());
+    }
+
+    void boton10Cierra() {
+        Banco b;
+        MDIForm1 &w = b.arrancado();
+        w.show();
+        b.boton(10)->trigger();
+        QVERIFY(!w.isVisible());
+        QVERIFY(b.messages.shown.isEmpty());
+        QVERIFY(!b.vars.BaseDatos);
+        QVERIFY(b.vars.BaseAbierta.isEmpty());
+    }
+
+    void botonesAbrenEditores_data() {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("pantalla");
+        const QStringList porBoton{u"FrmContri"_s,
+                                   u"domiciliofiscal"_s,
+                                   u"domicilioEspecial"_s,
+                                   QString(),
+                                   u"Actividad_Secundaria"_s,
+                                   u"Actividad_agente"_s,
+                                   u"FrmIntegrantes"_s,
+                                   u"AnexoI"_s,
+                                   u"firmante"_s};
+        for (int n = 1; n <= 9; ++n)
+            if (n != 4)
+                QTest::addRow("boton %d", n) << n << u"SOCIEDAD"_s << porBoton[n - 1];
+        QTest::newRow("boton 4 sociedad") << 4 << u"SOCIEDAD"_s << u"PERJURID"_s;
+        QTest::newRow("boton 4 persona") << 4 << u"PERSONA FISICA"_s << u"PERFISICA"_s;
+        QTest::newRow("boton 4 sin tipo") << 4 << QString() << u"PERFISICA"_s;
+    }
+
+    void botonesAbrenEditores() {
+        QFETCH(int, boton);
+        QFETCH(QString, tipo);
+        QFETCH(QString, pantalla);
+        Banco b;
+        MDIForm1 &w = b.arrancado();
+        QVariantMap campos{{u"norma"_s, u"RG 1234"_s}};
+        if (!tipo.isEmpty())
+            campos.insert(u"tipo_cont"_s, tipo);
+        test::insertAgent(b.ctx.db(), u"011116"_s, campos);
+        b.seleccionar(u"011116"_s);
+        b.vars.AgenteActual = u"999999"_s;
+
+        b.boton(boton)->trigger();
+        QVERIFY(b.messages.shown.isEmpty());
+        QCOMPARE(b.abiertas, QStringList{pantalla});
+        if (boton == 1)
+            QCOMPARE(b.vars.AgenteActual, u"011116"_s);
+        QCOMPARE(w.editoresAbiertos().size(), 1);
+        QVERIFY(!w.browser()->isVisibleTo(&w));
+        QVERIFY(!w.barraDeHerramientas()->isEnabled());
+        QVERIFY(w.mdiArea()->subWindowList().contains(
+            qobject_cast<QMdiSubWindow *>(b.ultimoEditor->parentWidget())));
+
+        // The editor closes through its own logic: the shell comes back.
+        b.clock.set(QDateTime(QDate(2026, 3, 5), QTime(12, 34, 56)));
+        QVERIFY(b.ultimoEditor->close());
+        // The editor, then its child window, are deleted on return to the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!b.ultimoEditor);
+        QVERIFY(w.editoresAbiertos().isEmpty());
+        QVERIFY(w.barraDeHerramientas()->isEnabled());
+        QVERIFY(w.browser()->isVisibleTo(&w));
+        QCOMPARE(b.refrescos, 1);
+        QCOMPARE(b.panel(2), u"12:34:56"_s);
+        QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+    }
+
+    void nuevoAgente() {
+        Banco b;
+        MDIForm1 &w = b.arrancado();
+        b.vars.AgenteActual = u"011116"_s;
+        w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        QCOMPARE(b.abiertas, QStringList{u"FrmContri"_s});
+        QVERIFY(b.vars.AgenteActual.isEmpty());
+        QVERIFY(b.messages.shown.isEmpty());
+    }
+
+    void pantallaNoRegistrada() {
+        Banco b;
+        b.ctx.editors.remove(u"FrmContri"_s);
+        MDIForm1 &w = b.arrancado();
+        w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        QVERIFY(w.editoresAbiertos().isEmpty());
+        QVERIFY(w.barraDeHerramientas()->isEnabled());
+        QVERIFY(!w.abrirPantalla(u"Inexistente"_s));
+    }
+
+    void procesos_data() {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("imprimir") << u"mnuImprimir"_s << u"LISTODDJJ"_s;
+        QTest::newRow("enviar") << u"mnuEnviar"_s << u"ARMODKT"_s;
+    }
+
+    void procesos() {
+        QFETCH(QString, accion);
+        QFETCH(QString, modo);
+        Banco b;
+        MDIForm1 &w = b.arrancado();
+        QStringList vistos;
+        w.verificoCarga = [&] { vistos.append(b.vars.ModoProceso); };
+        w.findChild<QAction *>(accion)->trigger();
+        QCOMPARE(vistos, QStringList{modo});
+        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
+    }
+
+    void cierreConEditorAbierto() {
+        Banco b;
+        MDIForm1 &w = b.arrancado();
+        w.show();
+        w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        QPointer<EditorDePrueba> editor = b.ultimoEditor;
+        QVERIFY(editor);
+        editor->rehusarCierre = true;
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QVERIFY(b.vars.BaseDatos);
+        QCOMPARE(b.cierres, QList<bool>{true});
+
+        editor->rehusarCierre = false;
+        QVERIFY(w.close());
+        QVERIFY(!editor);                               // closed and gone
+        QCOMPARE(b.cierres, (QList<bool>{true, true})); // closed before the database
+        QVERIFY(!b.vars.BaseDatos);
+        QCOMPARE(b.refrescos, 0); // no recomputation on the way out
+    }
+
+    void ayudaF1() {
+        Banco b;
+        QFile pagina(b.dir.filePath(MDIForm1::NombreAyuda));
+        QVERIFY(pagina.open(QIODevice::WriteOnly));
+        pagina.write("<html></html>");
+        pagina.close();
+        MDIForm1 &w = b.arrancado();
+        QAction *ayuda = w.findChild<QAction *>(u"Ayuda"_s);
+        QCOMPARE(ayuda->shortcut(), QKeySequence(Qt::Key_F1));
+        ayuda->trigger();
+        QCOMPARE(b.ayuda.abiertos, QStringList{b.dir.filePath(u"ayuda en linea.html"_s)});
+    }
+};
+
+QTEST_MAIN(TestMDIForm1)
+#include "tst_mdiform.moc"
