@@ -15,17 +15,27 @@ int Tildes::imagen(int position) const {
     return node ? node->emptyPicture : 0;
 }
 
+const QStringList &consultasDeTildes() {
+    static const QStringList sql = {
+        // One row of contri by its unique index.
+        u"SELECT [ccallef], [ccallep], [sucesion], [fecha_insc], [en_caracter_de] "
+        "FROM contri WHERE [nro_agente] = ?1"_s,
+        // Existence of child rows, each through the table's agent index.
+        u"SELECT EXISTS (SELECT 1 FROM rubroII WHERE [Nro Agente] = ?1), "
+        "EXISTS (SELECT 1 FROM rubroIII WHERE [Nro Agente] = ?1), "
+        "EXISTS (SELECT 1 FROM rubroIV WHERE [nro_exento] = ?1), "
+        "EXISTS (SELECT 1 FROM anexo1 WHERE [Nro Agente] = ?1)"_s,
+    };
+    return sql;
+}
+
 Tildes calcularTildes(Database &db, const QString &agentNumber) {
     Tildes t;
     for (int position : tickedPositions())
         t.porNodo[position] = false;
     t.porNodo[2] = true;
 
-    // One row of contri by its unique index.
-    const std::optional<Row> row =
-        db.queryOne(u"SELECT [ccallef], [ccallep], [sucesion], [fecha_insc], [en_caracter_de] "
-                    "FROM contri WHERE [nro_agente] = ?1"_s,
-                    {agentNumber});
+    const std::optional<Row> row = db.queryOne(consultasDeTildes()[0], {agentNumber});
     if (row) {
         const Record r(*row);
         t.porNodo[4] = r.isPresent(0);
@@ -34,13 +44,7 @@ Tildes calcularTildes(Database &db, const QString &agentNumber) {
         t.porNodo[12] = r.isPresent(4);
     }
 
-    // Existence of child rows, each through the table's agent index.
-    const std::optional<Row> children =
-        db.queryOne(u"SELECT EXISTS (SELECT 1 FROM rubroII WHERE [Nro Agente] = ?1), "
-                    "EXISTS (SELECT 1 FROM rubroIII WHERE [Nro Agente] = ?1), "
-                    "EXISTS (SELECT 1 FROM rubroIV WHERE [nro_exento] = ?1), "
-                    "EXISTS (SELECT 1 FROM anexo1 WHERE [Nro Agente] = ?1)"_s,
-                    {agentNumber});
+    const std::optional<Row> children = db.queryOne(consultasDeTildes()[1], {agentNumber});
     if (children) {
         t.porNodo[8] = children->value(0).toInt() != 0;
         t.porNodo[9] = children->value(1).toInt() != 0;

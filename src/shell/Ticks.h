@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace reten {
 
@@ -21,6 +22,9 @@ struct Tildes {
 // one agent: the cost does not grow with the number of agents. "Datos
 // Principales" is always ticked (it is only asked while an agent exists).
 Tildes calcularTildes(Database &db, const QString &agentNumber);
+
+// The statements calcularTildes runs, with the agent number as ?1.
+const QStringList &consultasDeTildes();
 
 // The pictures of a tree with no agent: every section's own picture.
 Tildes tildesVacias();

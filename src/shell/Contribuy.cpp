@@ -1,0 +1,630 @@
+#include "Contribuy.h"
+
+#include "Deletion.h"
+#include "ImageList.h"
+#include "Readiness.h"
+#include "SectionTree.h"
+#include "Ticks.h"
+#include "store/Schema.h"
+#include "store/errores1.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace reten {
+
+namespace {
+
+const QString Titulo = u"Atención"_s;
+
+struct Opcion {
+    QString caption;
+    QString criterio; // what abuscar holds: the field searched
+    QString label;
+    AgentGridModel::Criterio kind;
+};
+
+const QVector<Opcion> &opciones() {
+    static const QVector<Opcion> list = {
+        {u"Nº Agente"_s, u"nro_agente"_s, u"Buscar por Nº de Agente"_s,
+         AgentGridModel::Criterio::NroAgente},
+        {u"Razón Social o Apellido y Nombre"_s, u"razon_social"_s, u"Buscar por Raz.Soc./Nombre"_s,
+         AgentGridModel::Criterio::RazonSocial},
+        {u"Nº Cuit"_s, u"cuit"_s, u"Buscar por Nº de CUIT"_s, AgentGridModel::Criterio::Cuit},
+    };
+    return list;
+}
+
+const QStringList &toolTips() {
+    static const QStringList tips = {
+        u"Agregar un Nuevo Agente"_s, u"Modificar el Agente Seleccionado"_s,
+        u"Borrar un Agente "_s,       u"Borrar el Item Seleccionado"_s,
+        u"Salir del Sistema"_s,       u"Imprimir un Agente"_s,
+        u"Generar Diskette"_s,
+    };
+    return tips;
+}
+
+} // namespace
+
+Contribuy::Contribuy(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName(u"Contribuy"_s);
+    setWindowTitle(u"Agentes de Retención/Percepción"_s);
+    buildUi();
+
+    // Load.
+    timer1_->stop();
+    ctx_.vars.ModoProceso = ModoProcesoValor::ListoTodo;
+    ArmarArbol();
+    for (int position : tickedPositions())
+        ponerImagen(position, sectionNode(position)->emptyPicture);
+    label1_->setText(u"Buscar por Nro de Agente"_s);
+    option1_[0]->setChecked(true);
+    opcionElegida(0);
+
+    ctx_.agenteSeleccionado = [this] { return agenteSeleccionado(); };
+    ctx_.refrescoTildes = [this] {
+        refrescarAgentes(true);
+        REFRESCOTILDES();
+    };
+    ctx_.agenteGrabado = [this](const QString &agentNumber) { mostrarAgente(agentNumber); };
+
+    // The first row becomes current and its ticks are shown.
+    irAFila(0);
+    if (hayAgentes())
+        REFRESCOTILDES();
+}
+
+Contribuy::~Contribuy() {
+    ctx_.agenteSeleccionado = {};
+    ctx_.refrescoTildes = {};
+    ctx_.agenteGrabado = {};
+}
+
+void Contribuy::buildUi() {
+    titulo_ = new QLabel(u"Agentes de Retención/Percepción"_s, this);
+    titulo_->setObjectName(u"Label2"_s);
+    titulo_->setAlignment(Qt::AlignCenter);
+    titulo_->setAutoFillBackground(true);
+    titulo_->setStyleSheet(
+        u"QLabel { background: #1f3c78; color: white; font-weight: bold; font-size: 15pt;"
+        " padding: 6px; }"_s);
+
+    T1_ = new QTreeWidget(this);
+    T1_->setObjectName(u"T1"_s);
+    T1_->setHeaderHidden(true);
+    T1_->setColumnCount(1);
+    T1_->setMouseTracking(true);
+    T1_->setIconSize(QSize(20, 20));
+    T1_->setMinimumWidth(240);
+    T1_->setMaximumWidth(300);
+    T1_->installEventFilter(this);
+    connect(T1_, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *item) {
+        if (!item)
+            return;
+        T1_->setCurrentItem(item);
+        nodoActual_ = item;
+    });
+    connect(T1_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *) { nodoActual_ = T1_->currentItem(); });
+    connect(T1_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *) {
+        try {
+            abrirDesdeArbol(nodoActual_);
+        } catch (const Error &) {
+            // A failure during the double-click ends the action without a message.
+        }
+    });
+    connect(T1_, &QTreeWidget::itemExpanded, this, &Contribuy::nodoExpandido);
+    connect(T1_, &QTreeWidget::itemCollapsed, this, &Contribuy::nodoContraido);
+
+    model_ = new AgentGridModel(ctx_.db(), this);
+    model_->setObjectName(u"Data1"_s);
+    DBGrid1_ = new QTableView(this);
+    DBGrid1_->setObjectName(u"DBGrid1"_s);
+    DBGrid1_->setModel(model_);
+    DBGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1_->setAlternatingRowColors(true);
+    DBGrid1_->setWordWrap(false);
+    DBGrid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1_->verticalHeader()->setDefaultSectionSize(22);
+    DBGrid1_->verticalHeader()->hide();
+    DBGrid1_->horizontalHeader()->setDefaultSectionSize(110);
+    DBGrid1_->setColumnWidth(schema::contri::nro_agente, 80);
+    DBGrid1_->setColumnWidth(schema::contri::razon_social, 280);
+    DBGrid1_->setColumnWidth(schema::contri::cuit, 110);
+    connect(DBGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { filaCambiada(current.row()); });
+
+    frame1_ = new QGroupBox(u"Búsqueda"_s, this);
+    frame1_->setObjectName(u"Frame1"_s);
+    options_ = new QButtonGroup(this);
+    auto *optionsLayout = new QHBoxLayout;
+    for (int i = 0; i < opciones().size(); ++i) {
+        auto *option = new QRadioButton(opciones()[i].caption, frame1_);
+        option->setObjectName(u"Option1_"_s + QString::number(i));
+        options_->addButton(option, i);
+        optionsLayout->addWidget(option);
+        option1_.append(option);
+    }
+    optionsLayout->addStretch();
+    connect(options_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            opcionElegida(id);
+    });
+    label1_ = new QLabel(u"&Buscar por..."_s, frame1_);
+    label1_->setObjectName(u"Label1"_s);
+    text1_ = new QLineEdit(frame1_);
+    text1_->setObjectName(u"Text1"_s);
+    text1_->setMaxLength(50);
+    label1_->setBuddy(text1_);
+    connect(text1_, &QLineEdit::textChanged, this, &Contribuy::buscar);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(label1_);
+    searchRow->addWidget(text1_, 1);
+    auto *frameLayout = new QVBoxLayout(frame1_);
+    frameLayout->addLayout(optionsLayout);
+    frameLayout->addLayout(searchRow);
+
+    auto *buttons = new QHBoxLayout;
+    for (int i = 0; i < toolTips().size(); ++i) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(u"Command1_"_s + QString::number(i));
+        button->setToolTip(toolTips()[i]);
+        button->setAccessibleName(toolTips()[i]);
+        button->setIcon(imagenBoton(i));
+        button->setIconSize(QSize(32, 32));
+        button->setFixedSize(56, 48);
+        connect(button, &QPushButton::clicked, this, [this, i] { command(i); });
+        buttons->addWidget(button);
+        command1_.append(button);
+    }
+    buttons->addStretch();
+
+    banner_ = new QFrame(this);
+    banner_->setObjectName(u"Picture1"_s);
+    banner_->setAutoFillBackground(true);
+    banner_->setStyleSheet(
+        u"QFrame#Picture1 { background: #c81e1e; border: 2px solid #5a0000; }"_s);
+    QFont bannerFont(u"Tahoma"_s);
+    bannerFont.setPointSizeF(11.25);
+    bannerFont.setBold(true);
+    bannerShadow_ = new QLabel(u"Imprimiendo Declaración Jurada"_s, banner_);
+    bannerShadow_->setObjectName(u"Label3"_s);
+    bannerText_ = new QLabel(u"Imprimiendo Declaración Jurada"_s, banner_);
+    bannerText_->setObjectName(u"Label4"_s);
+    for (QLabel *label : {bannerShadow_, bannerText_}) {
+        label->setFont(bannerFont);
+        label->setAlignment(Qt::AlignCenter);
+    }
+    bannerShadow_->setStyleSheet(u"color: #202020; background: transparent;"_s);
+    bannerText_->setStyleSheet(u"color: white; background: transparent;"_s);
+    banner_->resize(360, 44);
+    bannerShadow_->setGeometry(2, 2, 360, 44);
+    bannerText_->setGeometry(0, 0, 360, 44);
+    banner_->hide();
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(u"Timer1"_s);
+    timer1_->setInterval(500);
+    connect(timer1_, &QTimer::timeout, this, &Contribuy::Timer1_Timer);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(DBGrid1_, 1);
+    right->addWidget(frame1_);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(T1_);
+    middle->addLayout(right, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(titulo_);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buttons);
+}
+
+void Contribuy::ArmarArbol() {
+    const QSignalBlocker blocker(T1_);
+    T1_->clear();
+    nodos_.clear();
+    nodoActual_ = nullptr;
+    for (const SectionNode &node : sectionNodes()) {
+        QTreeWidgetItem *item = node.parent == 0 ? new QTreeWidgetItem(T1_)
+                                                 : new QTreeWidgetItem(nodos_[node.parent - 1]);
+        item->setText(0, node.text);
+        item->setData(0, KeyRole, sectionKey(node.position));
+        item->setData(0, ImageRole, node.builtPicture);
+        item->setData(0, ExpandedImageRole, 0);
+        nodos_.append(item);
+        mostrarImagen(item);
+        // The leaves of the two groups are made visible, which opens them.
+        if (node.position == 5 || node.position == 9) {
+            for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+                p->setExpanded(true);
+        }
+    }
+    for (QTreeWidgetItem *item : nodos_)
+        mostrarImagen(item);
+}
+
+void Contribuy::mostrarImagen(QTreeWidgetItem *item) {
+    const int expanded = item->data(0, ExpandedImageRole).toInt();
+    const int shown =
+        item->isExpanded() && expanded != 0 ? expanded : item->data(0, ImageRole).toInt();
+    item->setData(0, ShownImageRole, shown);
+    item->setIcon(0, imagenLista(shown));
+}
+
+void Contribuy::ponerImagen(int position, int picture) {
+    if (QTreeWidgetItem *item = nodo(position)) {
+        item->setData(0, ImageRole, picture);
+        mostrarImagen(item);
+    }
+}
+
+void Contribuy::aplicarTildes(const Tildes &tildes) {
+    for (int position : tickedPositions())
+        ponerImagen(position, tildes.imagen(position));
+    T1_->viewport()->update();
+}
+
+void Contribuy::nodoExpandido(QTreeWidgetItem *item) {
+    if (item != nodo(1))
+        item->setData(0, ExpandedImageRole, imagen::Expandido);
+    mostrarImagen(item);
+}
+
+void Contribuy::nodoContraido(QTreeWidgetItem *item) {
+    if (item->text(0) == seccion::Domicilios || item->text(0) == seccion::Actividades)
+        item->setData(0, ImageRole, imagen::Contraido);
+    mostrarImagen(item);
+}
+
+int Contribuy::imagenNodo(int position) const {
+    QTreeWidgetItem *item = nodo(position);
+    return item ? item->data(0, ShownImageRole).toInt() : 0;
+}
+
+QTreeWidgetItem *Contribuy::nodo(int position) const {
+    return position >= 1 && position <= nodos_.size() ? nodos_[position - 1] : nullptr;
+}
+
+int Contribuy::filaActual() const {
+    const QModelIndex current = DBGrid1_->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void Contribuy::irAFila(int row) {
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    const int column = std::max(DBGrid1_->currentIndex().column(), 0);
+    const QModelIndex index = model_->index(row, column);
+    DBGrid1_->setCurrentIndex(index);
+    DBGrid1_->scrollTo(index);
+}
+
+QString Contribuy::textoColumna0() const {
+    const int row = filaActual();
+    return row < 0 ? QString() : model_->displayText(row, schema::contri::nro_agente);
+}
+
+QString Contribuy::agenteSeleccionado() const {
+    const int row = filaActual();
+    if (row < 0)
+        return {};
+    const QVariant number = model_->value(row, schema::contri::nro_agente);
+    return number.isNull() ? QString() : number.toString();
+}
+
+bool Contribuy::hayAgentes() const { return model_->rowCount() > 0; }
+
+bool Contribuy::normaPresente() const {
+    const int row = filaActual();
+    if (row < 0)
+        return false;
+    const QVariant norma = model_->value(row, schema::contri::norma);
+    return norma.isValid() && !norma.isNull();
+}
+
+QString Contribuy::tipoContSeleccionado() const {
+    const std::optional<Row> row = ctx_.db().queryOne(
+        u"SELECT [tipo_cont] FROM contri WHERE [nro_agente] = ?1"_s, {agenteSeleccionado()});
+    return row ? row->value(0).toString() : QString();
+}
+
+void Contribuy::refrescarAgentes(bool keepAgent) {
+    const QString agent = keepAgent ? agenteSeleccionado() : QString();
+    const int column = std::max(DBGrid1_->currentIndex().column(), 0);
+    {
+        const QSignalBlocker blocker(DBGrid1_->selectionModel());
+        model_->refresh();
+    }
+    int row = agent.isEmpty() ? 0 : model_->rowOfAgent(agent);
+    if (row < 0)
+        row = 0;
+    if (row < model_->rowCount()) {
+        const QSignalBlocker blocker(DBGrid1_->selectionModel());
+        DBGrid1_->setCurrentIndex(model_->index(row, column));
+        DBGrid1_->scrollTo(model_->index(row, column));
+    }
+}
+
+void Contribuy::mostrarAgente(const QString &agentNumber) {
+    try {
+        refrescarAgentes(false);
+        const int row = model_->rowOfAgent(agentNumber);
+        if (row >= 0)
+            irAFila(row);
+    } catch (const Error &e) {
+        ControlarError(ctx_.messages, e);
+    }
+}
+
+void Contribuy::REFRESCOTILDES() {
+    if (hayAgentes()) {
+        const QString agent = AgentGridModel::agentNumberFromGridText(textoColumna0());
+        try {
+            aplicarTildes(calcularTildes(ctx_.db(), agent));
+        } catch (const Error &e) {
+            ControlarError(ctx_.messages, e);
+        }
+    }
+    T1_->viewport()->update();
+}
+
+void Contribuy::filaCambiada(int row) {
+    if (row < 0 || model_->displayText(row, schema::contri::nro_agente).isEmpty())
+        return;
+    REFRESCOTILDES();
+}
+
+void Contribuy::opcionElegida(int option) {
+    const Opcion &chosen = opciones()[option];
+    abuscar_ = chosen.criterio;
+    criterio_ = chosen.kind;
+    label1_->setText(chosen.label);
+}
+
+void Contribuy::buscar(const QString &typed) {
+    if (abuscar_.isEmpty()) {
+        aviso(u"Seleccione el criterio por el que desea buscar"_s);
+        return;
+    }
+    try {
+        const int row = model_->findFirst(criterio_, typed.trimmed());
+        if (row >= 0)
+            irAFila(row);
+    } catch (const Error &e) {
+        ControlarError(ctx_.messages, e);
+    }
+}
+
+void Contribuy::aviso(const QString &text) {
+    ctx_.messages.inform(text, Titulo, MessageIcon::Exclamation);
+}
+
+bool Contribuy::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == T1_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            nodoActual_ = T1_->currentItem();
+            try {
+                abrirDesdeArbol(nodoActual_);
+            } catch (const Error &e) {
+                ControlarError(ctx_.messages, e);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Contribuy::abrirDesdeArbol(QTreeWidgetItem *node) {
+    if (!node)
+        return;
+    if (textoColumna0().isEmpty()) {
+        aviso(u"No Hay Agentes Ingresados, Debe Agregar uno"_s);
+        command1_[0]->setFocus();
+        return;
+    }
+    abrirEditorDeSeccion(node->text(0));
+}
+
+void Contribuy::abrirEditorDeSeccion(const QString &nodeText) {
+    const QString pantalla = editorForSection(nodeText, tipoContSeleccionado());
+    if (!pantalla.isEmpty())
+        abrirEditor(pantalla);
+}
+
+void Contribuy::abrirEditor(const QString &pantalla) {
+    abrirPantalla(pantalla, agenteSeleccionado());
+}
+
+void Contribuy::agregarAgente() { abrirPantalla(u"FrmContri"_s, QString()); }
+
+void Contribuy::abrirPantalla(const QString &pantalla, const QString &agenteActual) {
+    const auto factory = ctx_.editors.constFind(pantalla);
+    if (factory == ctx_.editors.constEnd() || !*factory)
+        return;
+    if (pantalla == u"FrmContri"_s)
+        ctx_.vars.AgenteActual = agenteActual;
+    QWidget *editor = (*factory)(ctx_);
+    if (!editor)
+        return;
+    if (ctx_.host) {
+        ctx_.host->openEditor(editor);
+    } else {
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+    }
+}
+
+void Contribuy::command(int index) {
+    switch (index) {
+    case 0:
+        agregarAgente();
+        break;
+    case 1:
+        modificar();
+        break;
+    case 2:
+        borrarAgente();
+        break;
+    case 3:
+        borrarItem();
+        break;
+    case 4:
+        emit salir();
+        window()->close();
+        break;
+    case 5:
+        VERIFICOCARGA();
+        break;
+    case 6:
+        ctx_.vars.ModoProceso = ModoProcesoValor::ArmoDkt;
+        VERIFICOCARGA();
+        break;
+    default:
+        break;
+    }
+}
+
+void Contribuy::modificar() {
+    if (!hayAgentes()) {
+        aviso(textoBorrado::SinAgentes);
+        return;
+    }
+    QTreeWidgetItem *node = T1_->currentItem();
+    if (!node) {
+        aviso(textoBorrado::SinItem);
+        return;
+    }
+    try {
+        const QString pantalla = editorForSection(node->text(0), tipoContSeleccionado());
+        if (pantalla.isEmpty()) {
+            aviso(u"Debe Tener seleccionado un Item"_s);
+            return;
+        }
+        abrirEditor(pantalla);
+    } catch (const Error &) {
+        // Any other failure ends the action without a message.
+    }
+}
+
+void Contribuy::borrarAgente() {
+    const ResultadoBorrado result =
+        borrarAgenteSeleccionado(ctx_.messages, ctx_.db(), hayAgentes(), agenteSeleccionado());
+    if (result != ResultadoBorrado::Borrado)
+        return;
+    refrescarAgentes(false);
+    if (!hayAgentes())
+        aplicarTildes(tildesVacias());
+    else
+        REFRESCOTILDES();
+    DBGrid1_->viewport()->update();
+}
+
+void Contribuy::borrarItem() {
+    QTreeWidgetItem *node = T1_->currentItem();
+    const ResultadoBorrado result =
+        borrarItemSeleccionado(ctx_.messages, ctx_.db(), hayAgentes(), agenteSeleccionado(),
+                               node ? node->text(0) : QString());
+    if (result == ResultadoBorrado::Borrado) {
+        refrescarAgentes(true);
+        REFRESCOTILDES();
+    }
+}
+
+void Contribuy::VERIFICOCARGA() {
+    conta_ = 0;
+    timer1_->start();
+    ok_ = 0;
+    // The process mode returns to rest whatever happens.
+    const auto atRest =
+        qScopeGuard([this] { ctx_.vars.ModoProceso = ModoProcesoValor::ListoTodo; });
+
+    if (!hayAgentes()) {
+        aviso(textoBorrado::SinAgentes);
+        return;
+    }
+    const QString agent = agenteSeleccionado();
+    Readiness readiness;
+    try {
+        readiness = verificarCarga(ctx_.db(), agent);
+    } catch (const Error &e) {
+        ControlarError(ctx_.messages, e);
+        return;
+    }
+    ok_ = readiness.completeSections;
+    if (!readiness.ready || !readiness.declaration) {
+        aviso(readinessRefusalText(ctx_.vars.ModoProceso));
+        REFRESCOTILDES();
+        return;
+    }
+
+    ctx_.vars.FormularioLlamador = u"contribuy"_s;
+    if (ctx_.vars.ModoProceso == ModoProcesoValor::ArmoDkt) {
+        if (ctx_.generarDiskette) {
+            try {
+                ctx_.generarDiskette(*readiness.declaration);
+            } catch (const Error &e) {
+                ControlarError(ctx_.messages, e);
+            }
+        }
+        return;
+    }
+    // Print: the grid returns to the same agent afterwards.
+    banner_->show();
+    banner_->raise();
+    banner_->repaint();
+    if (ctx_.imprimirDeclaracion) {
+        try {
+            ctx_.imprimirDeclaracion(*readiness.declaration);
+        } catch (const Error &e) {
+            ControlarError(ctx_.messages, e);
+        }
+    }
+    try {
+        const int row = model_->rowOfAgent(agent);
+        if (row >= 0 && row != filaActual())
+            irAFila(row);
+    } catch (const Error &e) {
+        ControlarError(ctx_.messages, e);
+    }
+}
+
+void Contribuy::Timer1_Timer() {
+    ++conta_;
+    bannerText_->setHidden(!bannerText_->isHidden());
+    bannerText_->update();
+    banner_->update();
+    if (conta_ > 20) {
+        timer1_->stop();
+        banner_->hide();
+    }
+}
+
+void Contribuy::ubicarBanner() {
+    const QRect grid = DBGrid1_->geometry();
+    banner_->move(grid.center().x() - banner_->width() / 2, grid.top() + 40);
+}
+
+void Contribuy::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    ubicarBanner();
+}
+
+} // namespace reten

@@ -1,0 +1,186 @@
+#include "shell/AgentGenerator.h"
+#include "shell/AgentGridModel.h"
+#include "store/Schema.h"
+#include "support/Fixtures.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+class TestAgentGrid : public QObject {
+    Q_OBJECT
+  private slots:
+    void patterns_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("agent");
+        QTest::addColumn<QString>("cuit");
+        QTest::newRow("six digits") << QVariant(u"011111"_s) << u"01111-1"_s << u"1111-1"_s;
+        QTest::newRow("eleven digits")
+            << QVariant(u"30700000008"_s) << u"3070000000-8"_s << u"30-70000000-8"_s;
+        QTest::newRow("zeros") << QVariant(u"000000"_s) << u"00000-0"_s << QString();
+        QTest::newRow("null") << QVariant() << QString() << QString();
+        QTest::newRow("not digits") << QVariant(u"AB12"_s) << u"AB12"_s << u"AB12"_s;
+    }
+
+    void patterns() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, agent);
+        QFETCH(QString, cuit);
+        QCOMPARE(AgentGridModel::formatAgentNumber(value), agent);
+        QCOMPARE(AgentGridModel::formatCuit(value), cuit);
+    }
+
+    void agentNumberFromTheGridText() {
+        QCOMPARE(AgentGridModel::agentNumberFromGridText(u"01111-1"_s), u"011111"_s);
+        QCOMPARE(AgentGridModel::agentNumberFromGridText(QString()), QString());
+    }
+
+    void columnsAndCaptions() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        test::insertCompleteAgent(*db);
+        AgentGridModel model(*db);
+        QCOMPARE(model.columnCount(), 51);
+        QCOMPARE(model.rowCount(), 1);
+        for (int column = 0; column < 51; ++column) {
+            const QString caption = model.headerData(column, Qt::Horizontal).toString();
+            if (column == 0)
+                QCOMPARE(caption, u"Nº Agente"_s);
+            else if (column == 6)
+                QCOMPARE(caption, u"Razón Social o Apellido y Nombre"_s);
+            else if (column == 49)
+                QCOMPARE(caption, u"Nº Cuit"_s);
+            else
+                QCOMPARE(caption, schema::contriFields()[column]);
+        }
+        QCOMPARE(model.data(model.index(0, 0)).toString(), u"01111-6"_s);
+        QCOMPARE(model.data(model.index(0, 49)).toString(), u"30-70000000-8"_s);
+        QCOMPARE(model.data(model.index(0, 6)).toString(), u"LA ESTRELLA DEL SUR SA"_s);
+        QVERIFY(model.data(model.index(0, 3)).toString().isEmpty()); // null nro_norma
+        QCOMPARE(model.value(0, 0).toString(), u"011116"_s);
+    }
+
+    // Windows read forwards, backwards and at random agree with one full read.
+    void windowsFollowTheKeyOrder() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        const int agents = 3 * AgentGridModel::WindowRows + 17;
+        QCOMPARE(generarAgentes(*db, agents, 500, 7), agents);
+        QVector<QString> keys;
+        for (const Row &row : db->query(u"SELECT nro_agente FROM contri ORDER BY nro_agente"_s))
+            keys << row[0].toString();
+        QCOMPARE(keys.size(), agents);
+
+        const QList<int> orders[] = {
+            {},              // forwards
+            {agents - 1, 0}, // backwards from the end
+            {200, 130, 2 * AgentGridModel::WindowRows - 1, 5, agents - 1, 300}, // at random
+        };
+        for (const QList<int> &start : orders) {
+            AgentGridModel model(*db);
+            QCOMPARE(model.rowCount(), agents);
+            QList<int> rows = start;
+            if (rows.isEmpty())
+                for (int r = 0; r < agents; ++r)
+                    rows << r;
+            else if (rows == QList<int>{agents - 1, 0})
+                for (int r = agents - 1; r >= 0; --r)
+                    rows << r;
+            for (int r : rows) {
+                QCOMPARE(model.value(r, 0).toString(), keys[r]);
+                QCOMPARE(model.rowOfAgent(keys[r]), r);
+            }
+        }
+    }
+
+    void refreshSeesNewRows() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        test::insertAgent(*db, u"022222"_s);
+        AgentGridModel model(*db);
+        QCOMPARE(model.value(0, 0).toString(), u"022222"_s);
+        test::insertAgent(*db, u"011116"_s);
+        model.refresh();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.value(0, 0).toString(), u"011116"_s);
+        QCOMPARE(model.rowOfAgent(u"099999"_s), -1);
+    }
+
+    void searchByPrefix_data() {
+        using C = AgentGridModel::Criterio;
+        QTest::addColumn<int>("criterio");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("row");
+        QTest::newRow("number, first digit") << int(C::NroAgente) << u"2"_s << 2;
+        QTest::newRow("number, narrower") << int(C::NroAgente) << u"22"_s << 3;
+        QTest::newRow("number, whole") << int(C::NroAgente) << u"011116"_s << 1;
+        QTest::newRow("number, hyphen is not stored") << int(C::NroAgente) << u"01111-"_s << -1;
+        QTest::newRow("number, none") << int(C::NroAgente) << u"9"_s << -1;
+        QTest::newRow("number, empty") << int(C::NroAgente) << QString() << 0;
+        QTest::newRow("name") << int(C::RazonSocial) << u"PEREZ"_s << 2;
+        QTest::newRow("name, narrower") << int(C::RazonSocial) << u"PEREZ L"_s << 3;
+        QTest::newRow("name, any case") << int(C::RazonSocial) << u"perez l"_s << 3;
+        QTest::newRow("name, percent is literal") << int(C::RazonSocial) << u"100%"_s << 1;
+        QTest::newRow("name, wildcard is literal") << int(C::RazonSocial) << u"P%"_s << -1;
+        QTest::newRow("name, underscore is literal") << int(C::RazonSocial) << u"PER_Z"_s << -1;
+        QTest::newRow("name, quote") << int(C::RazonSocial) << u"O'B"_s << 0;
+        QTest::newRow("cuit") << int(C::Cuit) << u"20"_s << 2;
+        QTest::newRow("cuit, narrower") << int(C::Cuit) << u"2712"_s << 3;
+        QTest::newRow("cuit, none") << int(C::Cuit) << u"33"_s << -1;
+    }
+
+    void searchByPrefix() {
+        QFETCH(int, criterio);
+        QFETCH(QString, prefix);
+        QFETCH(int, row);
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        test::insertAgent(*db, u"000000"_s,
+                          {{u"razon_social"_s, u"O'BRIEN SRL"_s}, {u"cuit"_s, u"30111111110"_s}});
+        test::insertAgent(*db, u"011116"_s, {{u"razon_social"_s, u"100% ALGODON SA"_s}});
+        test::insertAgent(*db, u"211110"_s,
+                          {{u"razon_social"_s, u"PEREZ JUAN"_s}, {u"cuit"_s, u"20123456786"_s}});
+        test::insertAgent(*db, u"222226"_s,
+                          {{u"razon_social"_s, u"PEREZ LUIS"_s}, {u"cuit"_s, u"27123456780"_s}});
+        AgentGridModel model(*db);
+        QCOMPARE(model.findFirst(AgentGridModel::Criterio(criterio), prefix), row);
+    }
+
+    void searchUsesTheIndexes() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        const QString bound = QString::fromUcs4(U"\U0010FFFF", 1);
+        const QString byName =
+            u"EXPLAIN QUERY PLAN SELECT min([nro_agente]) FROM contri "
+            "WHERE [razon_social] COLLATE NOCASE >= ?1 AND [razon_social] COLLATE NOCASE < ?2 "
+            "AND substr([razon_social], 1, ?3) = ?1 COLLATE NOCASE"_s;
+        for (const Row &step : db->query(byName, {u"PE"_s, u"PE"_s + bound, 2}))
+            QVERIFY2(step.value(3).toString().contains(u"INDEX"_s),
+                     qPrintable(step.value(3).toString()));
+    }
+
+    void generatorWritesValidAgents() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        QCOMPARE(generarAgentes(*db, 200, 0, 3), 200);
+        QCOMPARE(db->queryOne(u"SELECT count(*) FROM contri"_s)->value(0).toInt(), 200);
+        for (const Row &row : db->query(u"SELECT nro_agente, cuit FROM contri"_s)) {
+            const QString number = row[0].toString();
+            QCOMPARE(number.size(), 6);
+            QCOMPARE(number.right(1).toInt(), digitoAgente(number.left(5)));
+            const QString cuit = row[1].toString();
+            QCOMPARE(cuit.size(), 11);
+            QCOMPARE(cuit.right(1).toInt(), digitoCuit(cuit.left(10)));
+        }
+        for (const QString &table : {u"rubroII"_s, u"rubroIII"_s, u"rubroIV"_s, u"anexo1"_s})
+            QVERIFY(db->queryOne(u"SELECT count(*) FROM "_s + table)->value(0).toInt() > 100);
+        // Numbers are five digits and a check digit: at most 100000 agents.
+        QCOMPARE(generarAgentes(*db, 500, 99900, 3), 100);
+        QCOMPARE(digitoAgente(u"01111"_s), 6);
+        QCOMPARE(digitoCuit(u"3070000000"_s), 8);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAgentGrid)
+#include "tst_agentgrid.moc"

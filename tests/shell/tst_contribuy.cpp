@@ -1,0 +1,615 @@
+#include "platform/RecordingMessages.h"
+#include "shell/AgentGenerator.h"
+#include "shell/Contribuy.h"
+#include "shell/SectionTree.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+namespace {
+
+const QString Titulo = u"Atención"_s;
+
+// Records the editors the browser opens, and deletes them.
+class FakeHost : public EditorHost {
+  public:
+    void openEditor(QWidget *editor) override {
+        opened << editor->objectName();
+        delete editor;
+    }
+    QStringList opened;
+};
+
+// The browser over a fresh test database, with every seam recorded.
+struct Browser {
+    explicit Browser(const std::function<void(Database &)> &fill = {}) {
+        vars.BaseDatos = test::openTestDatabase(dir);
+        if (fill)
+            fill(*vars.BaseDatos);
+        ctx.host = &host;
+        for (const QString &screen :
+             {u"FrmContri"_s, u"domiciliofiscal"_s, u"domicilioEspecial"_s, u"PERJURID"_s,
+              u"PERFISICA"_s, u"Actividad_Secundaria"_s, u"Actividad_agente"_s, u"FrmIntegrantes"_s,
+              u"AnexoI"_s, u"firmante"_s})
+            ctx.editors.insert(screen, [this, screen](AppContext &c) {
+                agenteActual << c.vars.AgenteActual;
+                auto *editor = new QWidget;
+                editor->setObjectName(screen);
+                return editor;
+            });
+        ctx.imprimirDeclaracion = [this](const Declaration &d) {
+            printed << d.agentNumber;
+            bannerShownWhilePrinting = banner()->isVisible();
+            if (printFailure)
+                throw Error(*printFailure, u"falla"_s);
+        };
+        ctx.generarDiskette = [this](const Declaration &d) { exported << d.agentNumber; };
+        w = std::make_unique<Contribuy>(ctx);
+        w->resize(1200, 800);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qFatal("browser not shown");
+    }
+
+    template <typename T> T *find(const QString &name) const {
+        T *child = w->findChild<T *>(name);
+        if (!child)
+            qFatal("missing %s", qPrintable(name));
+        return child;
+    }
+    QTreeWidget *tree() const { return find<QTreeWidget>(u"T1"_s); }
+    QTableView *grid() const { return find<QTableView>(u"DBGrid1"_s); }
+    QLineEdit *text1() const { return find<QLineEdit>(u"Text1"_s); }
+    QFrame *banner() const { return find<QFrame>(u"Picture1"_s); }
+    QTimer *timer() const { return find<QTimer>(u"Timer1"_s); }
+    QPushButton *button(int i) const {
+        return find<QPushButton>(u"Command1_"_s + QString::number(i));
+    }
+    void click(int i) const { QTest::mouseClick(button(i), Qt::LeftButton); }
+
+    QString currentAgent() const { return w->agenteSeleccionado(); }
+    void selectAgent(const QString &number) const {
+        const int row = w->modelo().rowOfAgent(number);
+        QVERIFY(row >= 0);
+        grid()->setCurrentIndex(w->modelo().index(row, 0));
+    }
+    QTreeWidgetItem *node(const QString &text) const {
+        return w->nodo(sectionNodeByText(text)->position);
+    }
+    void doubleClick(const QString &text) const {
+        QTreeWidgetItem *item = node(text);
+        const QRect rect = tree()->visualItemRect(item);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    QList<int> pictures() const {
+        QList<int> list;
+        for (int position = 1; position <= 12; ++position)
+            list << w->imagenNodo(position);
+        return list;
+    }
+
+    QTemporaryDir dir;
+    Variables vars;
+    RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
+    FakeHost host;
+    AppContext ctx{.vars = vars, .messages = messages, .clock = clock};
+    QStringList agenteActual;
+    QStringList printed;
+    QStringList exported;
+    bool bannerShownWhilePrinting = false;
+    std::optional<int> printFailure;
+    std::unique_ptr<Contribuy> w;
+};
+
+void verifyShown(const RecordingMessages &messages, const QStringList &texts) {
+    QStringList shown;
+    for (const auto &m : messages.shown) {
+        shown << m.text;
+        QCOMPARE(m.title, Titulo);
+        QCOMPARE(m.icon, MessageIcon::Exclamation);
+    }
+    QCOMPARE(shown, texts);
+}
+
+const QList<int> emptyTree = {19, 14, 7, 15, 18, 6, 7, 16, 5, 12, 13, 17};
+const QList<int> completeTree = {19, 2, 7, 2, 2, 2, 7, 2, 2, 2, 2, 2};
+
+void twoAgents(Database &db) {
+    test::insertCompleteAgent(db, u"011116"_s);
+    test::insertAgent(db, u"022222"_s, {{u"razon_social"_s, u"PEREZ JUAN"_s}});
+}
+
+} // namespace
+
+class TestContribuy : public QObject {
+    Q_OBJECT
+  private slots:
+    void loadBuildsTheScreen() {
+        Browser b;
+        QCOMPARE(b.find<QLabel>(u"Label2"_s)->text(), u"Agentes de Retención/Percepción"_s);
+        QCOMPARE(b.find<QGroupBox>(u"Frame1"_s)->title(), u"Búsqueda"_s);
+        const QStringList options = {u"Nº Agente"_s, u"Razón Social o Apellido y Nombre"_s,
+                                     u"Nº Cuit"_s};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(b.find<QRadioButton>(u"Option1_"_s + QString::number(i))->text(), options[i]);
+        QVERIFY(b.find<QRadioButton>(u"Option1_0"_s)->isChecked());
+        QCOMPARE(b.find<QLabel>(u"Label1"_s)->text(), u"Buscar por Nº de Agente"_s);
+        QCOMPARE(b.text1()->maxLength(), 50);
+        const QStringList tips = {
+            u"Agregar un Nuevo Agente"_s, u"Modificar el Agente Seleccionado"_s,
+            u"Borrar un Agente "_s,       u"Borrar el Item Seleccionado"_s,
+            u"Salir del Sistema"_s,       u"Imprimir un Agente"_s,
+            u"Generar Diskette"_s};
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(b.button(i)->toolTip(), tips[i]);
+            QVERIFY(!b.button(i)->icon().isNull());
+        }
+        QVERIFY(b.banner()->isHidden());
+        QCOMPARE(b.find<QLabel>(u"Label4"_s)->text(), u"Imprimiendo Declaración Jurada"_s);
+        QVERIFY(!b.timer()->isActive());
+        QCOMPARE(b.timer()->interval(), 500);
+        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
+        QCOMPARE(b.grid()->model()->columnCount(), 51);
+        QCOMPARE(b.grid()->model()->rowCount(), 0);
+        QVERIFY(b.ctx.agenteSeleccionado);
+        QCOMPARE(b.ctx.agenteSeleccionado(), QString());
+    }
+
+    void theSectionTree() {
+        Browser b;
+        QTreeWidget *tree = b.tree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        const QStringList texts = {u"Agente Retenc.y/o Percepción"_s,
+                                   u"Datos Principales"_s,
+                                   u"Domicilios"_s,
+                                   u"Domicilio Fiscal"_s,
+                                   u"Domicilio Especial"_s,
+                                   u"Pers. Física o Jurídica"_s,
+                                   u"Actividades"_s,
+                                   u"Act. en Ing.Brutos"_s,
+                                   u"Act. Ag. de Recaudación"_s,
+                                   u"Integrantes"_s,
+                                   u"Anexo 1"_s,
+                                   u"Firmante"_s};
+        const QList<int> parents = {0, 1, 1, 3, 3, 1, 1, 7, 7, 1, 1, 1};
+        for (int position = 1; position <= 12; ++position) {
+            QTreeWidgetItem *item = b.w->nodo(position);
+            QCOMPARE(item->text(0), texts[position - 1]);
+            QCOMPARE(item->data(0, Contribuy::KeyRole).toString(),
+                     position == 1 ? u"RAIZ"_s : u"'%1'"_s.arg(position));
+            QCOMPARE(item->parent(), b.w->nodo(parents[position - 1]));
+        }
+        QCOMPARE(b.pictures(), emptyTree);
+        for (int position : {1, 3, 7})
+            QVERIFY(b.w->nodo(position)->isExpanded());
+
+        // Collapsing a group shows picture 6, expanding it again 7; the root keeps 19.
+        for (int position : {3, 7}) {
+            b.w->nodo(position)->setExpanded(false);
+            QCOMPARE(b.w->imagenNodo(position), 6);
+            b.w->nodo(position)->setExpanded(true);
+            QCOMPARE(b.w->imagenNodo(position), 7);
+        }
+        b.w->nodo(1)->setExpanded(false);
+        QCOMPARE(b.w->imagenNodo(1), 19);
+        b.w->nodo(1)->setExpanded(true);
+        QCOMPARE(b.w->imagenNodo(1), 19);
+    }
+
+    void gridShowsEveryAgentWithItsPatterns() {
+        Browser b(twoAgents);
+        QAbstractItemModel *model = b.grid()->model();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"Nº Agente"_s);
+        QCOMPARE(model->headerData(6, Qt::Horizontal).toString(),
+                 u"Razón Social o Apellido y Nombre"_s);
+        QCOMPARE(model->headerData(49, Qt::Horizontal).toString(), u"Nº Cuit"_s);
+        QCOMPARE(model->headerData(7, Qt::Horizontal).toString(), u"ccallef"_s);
+        QCOMPARE(model->index(0, 0).data().toString(), u"01111-6"_s);
+        QCOMPARE(model->index(0, 49).data().toString(), u"30-70000000-8"_s);
+        QCOMPARE(model->index(1, 6).data().toString(), u"PEREZ JUAN"_s);
+        // The first row is current and its ticks are shown.
+        QCOMPARE(b.currentAgent(), u"011116"_s);
+        QCOMPARE(b.pictures(), completeTree);
+    }
+
+    void searchAsYouType_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("agents"); // current agent after each keystroke
+        QTest::newRow("number") << 0 << u"22"_s << QStringList{u"211110"_s, u"222226"_s};
+        QTest::newRow("number, leading blanks")
+            << 0 << u"  2"_s << QStringList{u"000000"_s, u"000000"_s, u"211110"_s};
+        QTest::newRow("number, no match keeps the row")
+            << 0 << u"29"_s << QStringList{u"211110"_s, u"211110"_s};
+        QTest::newRow("name") << 1 << u"PEREZ L"_s
+                              << QStringList{u"211110"_s, u"211110"_s, u"211110"_s, u"211110"_s,
+                                             u"211110"_s, u"211110"_s, u"222226"_s};
+        QTest::newRow("name, blanks and lower case")
+            << 1 << u" o'b "_s
+            << QStringList{u"000000"_s, u"000000"_s, u"000000"_s, u"000000"_s, u"000000"_s};
+        QTest::newRow("cuit") << 2 << u"271"_s
+                              << QStringList{u"211110"_s, u"222226"_s, u"222226"_s};
+    }
+
+    void searchAsYouType() {
+        QFETCH(int, option);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, agents);
+        Browser b([](Database &db) {
+            test::insertAgent(
+                db, u"000000"_s,
+                {{u"razon_social"_s, u"O'BRIEN SRL"_s}, {u"cuit"_s, u"30111111110"_s}});
+            test::insertAgent(
+                db, u"211110"_s,
+                {{u"razon_social"_s, u"PEREZ JUAN"_s}, {u"cuit"_s, u"20123456786"_s}});
+            test::insertAgent(db, u"222226"_s,
+                              {{u"razon_social"_s, u"PEREZ LUIS"_s},
+                               {u"cuit"_s, u"27123456780"_s},
+                               {u"ccallef"_s, u"1001"_s}});
+        });
+        QTest::mouseClick(b.find<QRadioButton>(u"Option1_"_s + QString::number(option)),
+                          Qt::LeftButton);
+        const QStringList labels = {u"Buscar por Nº de Agente"_s, u"Buscar por Raz.Soc./Nombre"_s,
+                                    u"Buscar por Nº de CUIT"_s};
+        QCOMPARE(b.find<QLabel>(u"Label1"_s)->text(), labels[option]);
+        QStringList seen;
+        for (QChar ch : typed) {
+            QTest::keyClicks(b.text1(), QString(ch));
+            seen << b.currentAgent();
+        }
+        QCOMPARE(seen, agents);
+        // The ticks follow the row the search reached.
+        QCOMPARE(b.w->imagenNodo(4), agents.last() == u"222226"_s ? 2 : 15);
+        QVERIFY(b.messages.shown.isEmpty());
+    }
+
+    // The row change rebuilds the agent from the grid text "01111-1".
+    void rowChangeRecomputesTheTicks() {
+        Browser b([](Database &db) {
+            test::insertAgent(db, u"011111"_s, {{u"ccallef"_s, u"1001"_s}});
+            test::insertAgent(db, u"022222"_s, {{u"en_caracter_de"_s, u""_s}});
+            test::insertRubroIV(db, u"022222"_s, {u"PEREZ JUAN"_s});
+        });
+        QCOMPARE(b.grid()->model()->index(0, 0).data().toString(), u"01111-1"_s);
+        QCOMPARE(b.pictures(), (QList<int>{19, 2, 7, 2, 18, 6, 7, 16, 5, 12, 13, 17}));
+        QTest::keyClick(b.grid(), Qt::Key_Down);
+        QCOMPARE(b.currentAgent(), u"022222"_s);
+        // The signer's tick shows for an empty en_caracter_de.
+        QCOMPARE(b.pictures(), (QList<int>{19, 2, 7, 15, 18, 6, 7, 16, 5, 2, 13, 2}));
+        QTest::keyClick(b.grid(), Qt::Key_Up);
+        QCOMPARE(b.w->imagenNodo(4), 2);
+        QCOMPARE(b.w->imagenNodo(10), 12);
+    }
+
+    void editorsFollowTheSectionTable_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("tipoCont");
+        QTest::addColumn<QString>("screen"); // empty: nothing opens
+        QTest::newRow("main data") << u"Datos Principales"_s << u"SOCIEDAD"_s << u"FrmContri"_s;
+        QTest::newRow("fiscal") << u"Domicilio Fiscal"_s << u"SOCIEDAD"_s << u"domiciliofiscal"_s;
+        QTest::newRow("special") << u"Domicilio Especial"_s << u"SOCIEDAD"_s
+                                 << u"domicilioEspecial"_s;
+        QTest::newRow("legal entity")
+            << u"Pers. Física o Jurídica"_s << u"SOCIEDAD"_s << u"PERJURID"_s;
+        QTest::newRow("natural person")
+            << u"Pers. Física o Jurídica"_s << u"INDIVIDUAL"_s << u"PERFISICA"_s;
+        QTest::newRow("person, no type")
+            << u"Pers. Física o Jurídica"_s << QString() << u"PERFISICA"_s;
+        QTest::newRow("activities")
+            << u"Act. en Ing.Brutos"_s << u"SOCIEDAD"_s << u"Actividad_Secundaria"_s;
+        QTest::newRow("regimes") << u"Act. Ag. de Recaudación"_s << u"SOCIEDAD"_s
+                                 << u"Actividad_agente"_s;
+        QTest::newRow("members") << u"Integrantes"_s << u"SOCIEDAD"_s << u"FrmIntegrantes"_s;
+        QTest::newRow("annex") << u"Anexo 1"_s << u"SOCIEDAD"_s << u"AnexoI"_s;
+        QTest::newRow("signer") << u"Firmante"_s << u"SOCIEDAD"_s << u"firmante"_s;
+        QTest::newRow("root") << u"Agente Retenc.y/o Percepción"_s << u"SOCIEDAD"_s << QString();
+        QTest::newRow("addresses") << u"Domicilios"_s << u"SOCIEDAD"_s << QString();
+        QTest::newRow("activity group") << u"Actividades"_s << u"SOCIEDAD"_s << QString();
+    }
+
+    void editorsFollowTheSectionTable() {
+        QFETCH(QString, node);
+        QFETCH(QString, tipoCont);
+        QFETCH(QString, screen);
+        Browser b([&](Database &db) {
+            test::insertAgent(db, u"011116"_s,
+                              {{u"tipo_cont"_s, tipoCont.isEmpty() ? QVariant() : tipoCont}});
+        });
+        const QStringList expected = screen.isEmpty() ? QStringList() : QStringList{screen};
+
+        b.doubleClick(node); // the double-click
+        QCOMPARE(b.host.opened, expected);
+
+        b.host.opened.clear(); // the Enter key
+        b.tree()->setCurrentItem(b.node(node));
+        QTest::keyClick(b.tree(), Qt::Key_Return);
+        QCOMPARE(b.host.opened, expected);
+
+        b.host.opened.clear(); // the modify button
+        b.click(1);
+        QCOMPARE(b.host.opened, expected);
+        if (screen.isEmpty())
+            verifyShown(b.messages, {u"Debe Tener seleccionado un Item"_s});
+        else
+            QVERIFY(b.messages.shown.isEmpty());
+        if (screen == u"FrmContri"_s)
+            QCOMPARE(b.agenteActual, QStringList(3, u"011116"_s));
+    }
+
+    void addingAnAgentOpensTheMainDataEmpty() {
+        Browser b(twoAgents);
+        b.vars.AgenteActual = u"011116"_s;
+        b.click(0);
+        QCOMPARE(b.host.opened, QStringList{u"FrmContri"_s});
+        QCOMPARE(b.agenteActual, QStringList{QString()});
+    }
+
+    void unregisteredEditorsOpenNothing() {
+        Browser b(twoAgents);
+        b.ctx.editors.remove(u"firmante"_s);
+        b.doubleClick(u"Firmante"_s);
+        b.w->abrirEditor(u"firmante"_s);
+        QVERIFY(b.host.opened.isEmpty());
+        QVERIFY(b.messages.shown.isEmpty());
+    }
+
+    void refusalsWithoutAgents() {
+        Browser b;
+        b.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(b.w.get()));
+        b.doubleClick(u"Domicilio Fiscal"_s);
+        verifyShown(b.messages, {u"No Hay Agentes Ingresados, Debe Agregar uno"_s});
+        QVERIFY(b.button(0)->hasFocus());
+
+        b.messages.clear();
+        b.tree()->setFocus();
+        QTest::keyClick(b.tree(), Qt::Key_Return);
+        verifyShown(b.messages, {u"No Hay Agentes Ingresados, Debe Agregar uno"_s});
+        QVERIFY(b.button(0)->hasFocus());
+
+        b.messages.clear();
+        b.click(1);
+        b.click(5);
+        b.click(6);
+        verifyShown(b.messages, {u"No existen agentes cargados"_s, u"No existen agentes cargados"_s,
+                                 u"No existen agentes cargados"_s});
+        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
+        QVERIFY(b.host.opened.isEmpty());
+    }
+
+    void modifyWithoutASelectedNode() {
+        Browser b(twoAgents);
+        b.tree()->setCurrentItem(nullptr);
+        b.click(1);
+        verifyShown(b.messages, {u"Debe Seleccionar un Item "_s});
+        QVERIFY(b.host.opened.isEmpty());
+    }
+
+    void readinessRefusals_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("ok");
+        QTest::newRow("no members") << u"DELETE FROM rubroIV"_s << 7;
+        QTest::newRow("no annex lines") << u"DELETE FROM anexo1"_s << 7;
+        QTest::newRow("sociedad of unknown legal form")
+            << u"UPDATE contri SET natu_jurid = 'XX'"_s << 8;
+        QTest::newRow("individual without document")
+            << u"UPDATE contri SET tipo_cont = 'INDIVIDUAL', sucesion = 'No', nrodoc = ''"_s << 8;
+        QTest::newRow("signer without name")
+            << u"UPDATE contri SET apenom_firmante = '', en_caracter_de = ''"_s << 7;
+    }
+
+    void readinessRefusals() {
+        QFETCH(QString, sql);
+        QFETCH(int, ok);
+        Browser b([&](Database &db) {
+            test::insertCompleteAgent(db);
+            db.execute(sql);
+        });
+        b.click(5);
+        b.click(6);
+        b.vars.ModoProceso = u"LISTODDJJ"_s;
+        b.w->VERIFICOCARGA();
+        verifyShown(b.messages, {u"Faltan cargar datos para poder imprimir, revise la carga"_s,
+                                 u"Faltan cargar datos para poder generar el diskette, revise "
+                                 "la carga"_s,
+                                 u"Faltan cargar datos para poder imprimir, revise la carga"_s});
+        QCOMPARE(b.w->ok(), ok);
+        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
+        QVERIFY(b.printed.isEmpty());
+        QVERIFY(b.exported.isEmpty());
+        QVERIFY(b.banner()->isHidden());
+        QVERIFY(b.timer()->isActive()); // started by every check
+    }
+
+    void printingAReadyAgent() {
+        Browser b([](Database &db) {
+            test::insertAgent(db, u"000000"_s);
+            test::insertCompleteAgent(db, u"011116"_s);
+            test::insertAgent(db, u"022222"_s);
+        });
+        b.selectAgent(u"011116"_s);
+        b.click(5);
+        QVERIFY(b.messages.shown.isEmpty());
+        QCOMPARE(b.printed, QStringList{u"011116"_s});
+        QVERIFY(b.exported.isEmpty());
+        QCOMPARE(b.vars.FormularioLlamador, u"contribuy"_s);
+        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
+        QCOMPARE(b.currentAgent(), u"011116"_s);
+        QCOMPARE(b.w->ok(), 8);
+
+        // The banner blinks for 21 ticks of the timer, counted from the check.
+        QLabel *white = b.find<QLabel>(u"Label4"_s);
+        QVERIFY(!b.banner()->isHidden());
+        QVERIFY(b.timer()->isActive());
+        for (int i = 1; i <= 20; ++i) {
+            b.w->Timer1_Timer();
+            QCOMPARE(white->isHidden(), i % 2 == 1);
+        }
+        QVERIFY(!b.banner()->isHidden());
+        b.w->Timer1_Timer();
+        QCOMPARE(b.w->conta(), 21);
+        QVERIFY(b.banner()->isHidden());
+        QVERIFY(!b.timer()->isActive());
+    }
+
+    void printingFailureIsReported() {
+        Browser b(twoAgents);
+        b.printFailure = 3021;
+        b.click(5);
+        QCOMPARE(b.printed, QStringList{u"011116"_s});
+        QCOMPARE(b.messages.shown.size(), 1);
+        QCOMPARE(b.messages.last().text,
+                 u"3021  : Atención se ha borrado el último registro existente "_s);
+        QCOMPARE(b.messages.last().title, u"ATENCION"_s);
+        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
+        QCOMPARE(b.currentAgent(), u"011116"_s);
+    }
+
+    void disketteOfAReadyAgentAfterARefusal() {
+        Browser b(twoAgents);
+        b.selectAgent(u"022222"_s);
+        b.click(6);
+        QCOMPARE(b.messages.shown.size(), 1);
+        b.selectAgent(u"011116"_s);
+        b.click(6);
+        QCOMPARE(b.exported, QStringList{u"011116"_s});
+        QVERIFY(b.printed.isEmpty());
+        QVERIFY(b.banner()->isHidden());
+        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
+        // The mode was reset: the print button prints.
+        b.click(5);
+        QCOMPARE(b.printed, QStringList{u"011116"_s});
+        QCOMPARE(b.messages.shown.size(), 1);
+    }
+
+    void deletingTheLastAgentUnticksEverySection() {
+        Browser b([](Database &db) { test::insertCompleteAgent(db); });
+        QCOMPARE(b.pictures(), completeTree);
+        b.messages.answerNext(MessageAnswer::Yes);
+        b.click(2);
+        verifyShown(b.messages, {u"Está seguro de Borrar el Contribuyente Seleccionado  ?"_s});
+        QCOMPARE(b.grid()->model()->rowCount(), 0);
+        QCOMPARE(b.pictures(), emptyTree);
+        QCOMPARE(b.currentAgent(), QString());
+        for (const QString &table : {u"rubroII"_s, u"rubroIII"_s, u"rubroIV"_s, u"anexo1"_s})
+            QCOMPARE(
+                b.vars.BaseDatos->queryOne(u"SELECT count(*) FROM "_s + table)->value(0).toInt(),
+                0);
+    }
+
+    void deletingAnAgentMovesToTheFirstRow() {
+        Browser b([](Database &db) {
+            test::insertCompleteAgent(db, u"011116"_s);
+            test::insertAgent(db, u"022222"_s);
+        });
+        b.selectAgent(u"022222"_s);
+        b.messages.answerNext(MessageAnswer::Yes);
+        b.click(2);
+        QCOMPARE(b.grid()->model()->rowCount(), 1);
+        QCOMPARE(b.currentAgent(), u"011116"_s);
+        QCOMPARE(b.pictures(), completeTree);
+    }
+
+    void answeringNoChangesNothing() {
+        Browser b(twoAgents);
+        b.tree()->setCurrentItem(b.node(u"Firmante"_s));
+        b.click(2);
+        b.click(3);
+        QCOMPARE(b.messages.shown.size(), 2);
+        QCOMPARE(b.grid()->model()->rowCount(), 2);
+        QCOMPARE(b.pictures(), completeTree);
+        QCOMPARE(b.vars.BaseDatos
+                     ->queryOne(u"SELECT en_caracter_de FROM contri "
+                                "WHERE nro_agente = '011116'"_s)
+                     ->value(0)
+                     .toString(),
+                 u"PRESIDENTE"_s);
+    }
+
+    void clearingASectionUnticksIt() {
+        Browser b(twoAgents);
+        b.tree()->setCurrentItem(b.node(u"Firmante"_s));
+        b.messages.answerNext(MessageAnswer::Yes);
+        b.click(3);
+        verifyShown(b.messages, {u"Está seguro de borrar ?"_s});
+        QCOMPARE(b.w->imagenNodo(12), 17);
+        QCOMPARE(b.currentAgent(), u"011116"_s);
+
+        b.messages.clear();
+        b.tree()->setCurrentItem(b.node(u"Datos Principales"_s));
+        b.messages.answerNext(MessageAnswer::Yes);
+        b.click(3);
+        verifyShown(b.messages, {u"Está seguro de borrar ?"_s,
+                                 u"Para borrar el Agente utilice la opción 'borrar agente'"_s});
+        b.messages.clear();
+        b.tree()->setCurrentItem(b.w->nodo(1));
+        b.click(3);
+        verifyShown(b.messages, {u"Debe Seleccionar un Item "_s});
+        QCOMPARE(b.grid()->model()->rowCount(), 2);
+    }
+
+    // What an editor's closing and the main-data editor's saving call.
+    void contextHooks() {
+        Browser b(twoAgents);
+        b.selectAgent(u"022222"_s);
+        QCOMPARE(b.ctx.agenteSeleccionado(), u"022222"_s);
+        test::insertRubroII(*b.vars.BaseDatos, u"022222"_s, {u"011111"_s});
+        b.ctx.refrescoTildes();
+        QCOMPARE(b.w->imagenNodo(8), 2);
+        QCOMPARE(b.currentAgent(), u"022222"_s);
+
+        test::insertAgent(*b.vars.BaseDatos, u"033333"_s);
+        b.ctx.agenteGrabado(u"033333"_s);
+        QCOMPARE(b.grid()->model()->rowCount(), 3);
+        QCOMPARE(b.currentAgent(), u"033333"_s);
+        QCOMPARE(b.w->imagenNodo(8), 16);
+
+        QVERIFY(!b.w->normaPresente());
+        b.selectAgent(u"011116"_s);
+        QVERIFY(b.w->normaPresente()); // an empty norma is a value
+
+        b.w.reset();
+        QVERIFY(!b.ctx.agenteSeleccionado);
+        QVERIFY(!b.ctx.refrescoTildes);
+    }
+
+    void exitClosesTheWindow() {
+        Browser b;
+        b.w->show();
+        QSignalSpy exit(b.w.get(), &Contribuy::salir);
+        b.click(4);
+        QCOMPARE(exit.count(), 1);
+        QVERIFY(!b.w->isVisible());
+    }
+
+    void manyAgents() {
+        Browser b([](Database &db) { generarAgentes(db, 5000, 0, 11); });
+        QCOMPARE(b.grid()->model()->rowCount(), 5000);
+        b.grid()->setCurrentIndex(b.grid()->model()->index(4999, 0));
+        QCOMPARE(b.currentAgent().left(5), u"04999"_s);
+        QCOMPARE(b.w->imagenNodo(2), 2);
+        QTest::keyClicks(b.text1(), u"0250"_s);
+        QCOMPARE(b.currentAgent().left(4), u"0250"_s);
+        QCOMPARE(b.grid()->currentIndex().row(), 2500);
+    }
+};
+
+QTEST_MAIN(TestContribuy)
+#include "tst_contribuy.moc"
