@@ -1,6 +1,219 @@
+#include "print/DdjjImprimir.h"
+#include "print/PainterPrinter.h"
+#include "support/Fixtures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+namespace {
+
+struct Palabra {
+    int hoja;
+    double x, y; // centimetres, top-left
+    QString texto;
+};
+
+QString ejecutar(const QString &programa, const QStringList &args) {
+    QProcess p;
+    p.start(programa, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The words of a PDF with their boxes, as poppler reads them back.
+QList<Palabra> palabras(const QString &pdf) {
+    const QString html = ejecutar(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    QList<Palabra> out;
+    int hoja = 0;
+    static const QRegularExpression marca(
+        uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"_s);
+    for (auto it = marca.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(u"<page"_s)) {
+            ++hoja;
+            continue;
+        }
+        const double pt = 2.54 / 72.0;
+        out.append(
+            {hoja, m.captured(1).toDouble() * pt, m.captured(2).toDouble() * pt, m.captured(3)});
+    }
+    return out;
+}
+
+struct Ddjj {
+    QTemporaryDir dir;
+    QString base = test::createTestDatabaseFile(dir);
+    QString pdf = dir.filePath(u"ddjj.pdf"_s);
+    QString salida, errores;
+
+    int imprimir(const QStringList &args) {
+        QTextStream out(&salida), err(&errores);
+        return ddjjImprimir(args, out, err);
+    }
+    int imprimir(const QString &agente) {
+        return imprimir({u"--agente"_s, agente, u"--pdf"_s, pdf, u"--base"_s, base});
+    }
+};
+
+} // namespace
+
 class TestPdf : public QObject {
     Q_OBJECT
+  private slots:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("poppler-utils is not installed");
+    }
+
+    void nombresDeFuenteSinDistinguirMayusculas() {
+        for (const QString &nombre : {u"Times New Roman"_s, u"Courier New"_s, u"Tahoma"_s}) {
+            const QString familia = familiaDeImpresion(nombre);
+            QCOMPARE(familiaDeImpresion(nombre.toUpper()), familia);
+            QCOMPARE(familiaDeImpresion(nombre.toLower()), familia);
+        }
+        QVERIFY(familiaDeImpresion(u"tahoma"_s).contains(u"Tahoma"_s));
+    }
+
+    void textosEnSuLugar_data() {
+        QTest::addColumn<int>("hoja");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("title") << 1 << 4.4 << 0.2 << u"VALTORIA"_s;
+        QTest::newRow("agent number") << 1 << 5.53 << 3.55 << u"01111-6"_s;
+        QTest::newRow("rubro I") << 1 << 1.95 << 6.33 << u"RUBRO"_s;
+        QTest::newRow("company") << 1 << 1.95 << 7.1 << u"LA"_s;
+        QTest::newRow("activity") << 1 << 3.05 << 19.0 << u"011111"_s;
+        QTest::newRow("remarks") << 2 << 1.9 << 17.87 << u"Observaciones:"_s;
+        QTest::newRow("member") << 2 << 1.9 << 3.6 << u"PEREZ"_s;
+        QTest::newRow("annex") << 3 << 15.8 << 0.9 << u"ANEXO"_s;
+        QTest::newRow("year") << 3 << 3.65 << 7.6 << u"2000"_s;
+        QTest::newRow("strip") << 3 << 16.0 << 3.4 << u"1"_s;
+        QTest::newRow("total") << 3 << 2.0 << 21.75 << u"TOTAL"_s;
+    }
+    void textosEnSuLugar() {
+        QFETCH(int, hoja);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(QString, texto);
+        static const QList<Palabra> leidas = [] {
+            Ddjj d;
+            {
+                auto db = Database::open(d.base, test::testKey);
+                test::insertCompleteAgent(*db);
+            }
+            if (d.imprimir(u"011116"_s) != 0)
+                return QList<Palabra>{};
+            QFile::copy(d.pdf, QDir::temp().filePath(u"tst_pdf_ddjj.pdf"_s));
+            return palabras(d.pdf);
+        }();
+        QVERIFY(!leidas.isEmpty());
+        QVERIFY(std::any_of(leidas.begin(), leidas.end(),
+                            [](const Palabra &p) { return p.hoja == 3; }));
+        double mejor = 1e9;
+        for (const Palabra &p : leidas) {
+            if (p.hoja != hoja)
+                continue;
+            const double d = std::max(std::abs(p.x - x), std::abs(p.y - y));
+            if (p.texto == texto)
+                mejor = std::min(mejor, d);
+        }
+        QVERIFY2(mejor <= 0.05, qPrintable(u"%1 off by %2 cm"_s.arg(texto).arg(mejor)));
+    }
+
+    void salidas_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("incomplete agent")
+            << QStringList{u"--agente"_s, u"022225"_s} << 3
+            << u"Faltan cargar datos para poder imprimir, revise la carga\n"_s;
+        QTest::newRow("unknown agent")
+            << QStringList{u"--agente"_s, u"099999"_s} << 2 << u"No existe el agente 099999\n"_s;
+        QTest::newRow("agent as shown")
+            << QStringList{u"--agente"_s, u"01111-6"_s} << 0 << QString();
+        QTest::newRow("bad agent number")
+            << QStringList{u"--agente"_s, u"12"_s} << 2
+            << u"Número de agente inválido: 12\n"
+               "Uso: ddjj imprimir --agente NNNNNN --pdf ARCHIVO [--base RUTA]\n"_s;
+        QTest::newRow("unknown option")
+            << QStringList{u"--agente"_s, u"011116"_s, u"--copias"_s, u"2"_s} << 2
+            << u"Opción desconocida: --copias\n"
+               "Uso: ddjj imprimir --agente NNNNNN --pdf ARCHIVO [--base RUTA]\n"_s;
+    }
+    void salidas() {
+        QFETCH(QStringList, args);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensaje);
+        Ddjj d;
+        {
+            auto db = Database::open(d.base, test::testKey);
+            test::insertCompleteAgent(*db);
+            test::insertAgent(*db, u"022225"_s, {{u"razon_social"_s, u"GOMEZ HNOS"_s}});
+        }
+        QCOMPARE(d.imprimir(args + QStringList{u"--pdf"_s, d.pdf, u"--base"_s, d.base}), codigo);
+        QCOMPARE(d.errores, mensaje);
+        QCOMPARE(QFile::exists(d.pdf), codigo == 0);
+    }
+
+    void faltanArgumentos() {
+        Ddjj d;
+        QCOMPARE(d.imprimir({u"--agente"_s, u"011116"_s}), 2);
+        QVERIFY(d.errores.startsWith(u"Falta --pdf\n"_s));
+        d.errores.clear();
+        QCOMPARE(d.imprimir({u"--agente"_s, u"011116"_s, u"--pdf"_s, d.pdf, u"--base"_s,
+                             d.dir.filePath(u"OTRA.MDB"_s)}),
+                 2);
+        QVERIFY(d.errores.startsWith(u"No existe la base de datos "_s));
+    }
+
+    void archivoQueNoSePuedeEscribir() {
+        Ddjj d;
+        {
+            auto db = Database::open(d.base, test::testKey);
+            test::insertCompleteAgent(*db);
+        }
+        const QString pdf = d.dir.filePath(u"no/existe/ddjj.pdf"_s);
+        QCOMPARE(d.imprimir({u"--agente"_s, u"011116"_s, u"--pdf"_s, pdf, u"--base"_s, d.base}), 6);
+        QVERIFY2(d.errores.startsWith(u" ERROR  #482  : No se puede escribir el archivo "_s),
+                 qPrintable(d.errores));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    // The program itself, through its main(): three legal pages.
+    void programaDdjj() {
+        Ddjj d;
+        {
+            auto db = Database::open(d.base, test::testKey);
+            test::insertCompleteAgent(*db);
+            test::insertAgent(*db, u"022225"_s);
+        }
+        QProcess p;
+        p.start(QStringLiteral(DDJJ_PROGRAM), {u"imprimir"_s, u"--agente"_s, u"011116"_s,
+                                               u"--pdf"_s, d.pdf, u"--base"_s, d.base});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString info = ejecutar(u"pdfinfo"_s, {d.pdf});
+        QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+3\\n"_s)), qPrintable(info));
+        QVERIFY2(info.contains(u"612 x 1008 pts"_s), qPrintable(info));
+        const QString fuentes = ejecutar(u"pdffonts"_s, {d.pdf});
+        QVERIFY2(fuentes.contains(u"Tahoma"_s), qPrintable(fuentes));
+
+        p.start(QStringLiteral(DDJJ_PROGRAM), {u"imprimir"_s, u"--agente"_s, u"022225"_s,
+                                               u"--pdf"_s, d.pdf, u"--base"_s, d.base});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 3);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError())
+                    .contains(u"Faltan cargar datos para poder imprimir, revise la carga"_s));
+    }
 };
+
 QTEST_MAIN(TestPdf)
 #include "tst_pdf.moc"
