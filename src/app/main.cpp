@@ -1,4 +1,5 @@
 // The application: the main window with the agent browser and the section editors.
+#include "export/widgets/GenerarTXT.h"
 #include "platform/Clock.h"
 #include "platform/DesktopHelpViewer.h"
 #include "platform/InstanceLock.h"
@@ -6,7 +7,6 @@
 #include "platform/RegionalSettings.h"
 #include "platform/Settings.h"
 #include "shell/AppContext.h"
-#include "shell/Contribuy.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
@@ -34,7 +34,9 @@ int main(int argc, char *argv[]) {
 
     // ---- Products of a ready declaration --------------------------------------
     // ctx.imprimirDeclaracion = ...;  (print driver)
-    // ctx.generarDiskette = ...;      (export screen, modal)
+    ctx.generarDiskette = [&ctx](const reten::Declaration &d) {
+        reten::abrirGenerarTXT(d, ctx.messages, QApplication::activeWindow());
+    };
 
     reten::MDIForm1 ventana(ctx, reten::Arranque{regional, instancia, ayuda,
                                                  QCoreApplication::applicationDirPath(),
@@ -44,9 +46,8 @@ int main(int argc, char *argv[]) {
     messages.setParent(&ventana);
 
     // ---- Agent browser (Contribuy) ----------------------------------------------
-    auto *browser = new reten::Contribuy(ctx); // owned by the main window
-    ventana.verificoCarga = [browser] { browser->VERIFICOCARGA(); };
-    ventana.setBrowser(browser);
+    // ventana.setBrowser(browser);   browser sets ctx.agenteSeleccionado and
+    // ctx.refrescoTildes, and gives ventana.verificoCarga its readiness check.
 
     QObject::connect(
         &ventana, &reten::MDIForm1::aplicacionTerminada, &app, [] { QCoreApplication::exit(0); },
