@@ -7,6 +7,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/Settings.h"
 #include "shell/AppContext.h"
+#include "shell/Contribuy.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
@@ -46,8 +47,9 @@ int main(int argc, char *argv[]) {
     messages.setParent(&ventana);
 
     // ---- Agent browser (Contribuy) ----------------------------------------------
-    // ventana.setBrowser(browser);   browser sets ctx.agenteSeleccionado and
-    // ctx.refrescoTildes, and gives ventana.verificoCarga its readiness check.
+    auto *browser = new reten::Contribuy(ctx); // owned by the main window
+    ventana.verificoCarga = [browser] { browser->VERIFICOCARGA(); };
+    ventana.setBrowser(browser);
 
     QObject::connect(
         &ventana, &reten::MDIForm1::aplicacionTerminada, &app, [] { QCoreApplication::exit(0); },
