@@ -126,6 +126,8 @@ QVector<Drive> SystemDrives::available() const {
         d.removable = isRemovableMountPoint(root) || deviceIsRemovable(volume.device());
         const QString name = volume.displayName();
         d.label = (name.isEmpty() || name == root) ? root : root + u"  ["_s + name + u']';
+        if (d.removable)
+            d.label += u"  (extraíble)"_s;
         (d.removable ? removable : fixed).append(d);
     }
     return removable + fixed;
