@@ -6,6 +6,9 @@
 #include "platform/MessageBoxMessages.h"
 #include "platform/RegionalSettings.h"
 #include "platform/Settings.h"
+#include "print/ImprimirDDJJ.h"
+#include "print/PainterPrinter.h"
+#include "screens/FrmContri/FrmContri.h"
 #include "shell/AppContext.h"
 #include "shell/Contribuy.h"
 #include "shell/MDIForm1.h"
@@ -31,10 +34,13 @@ int main(int argc, char *argv[]) {
     reten::AppContext ctx{vars, messages, clock, {}, {}, {}, {}, {}, {}, {}};
 
     // ---- Section editors: one entry per screen name -------------------------
-    // ctx.editors.insert(u"FrmContri"_s, [](reten::AppContext& c) { return ...; });
+    ctx.editors.insert(u"FrmContri"_s, &reten::FrmContri::crear);
 
     // ---- Products of a ready declaration --------------------------------------
-    // ctx.imprimirDeclaracion = ...;  (print driver)
+    ctx.imprimirDeclaracion = [&vars](const reten::Declaration &d) {
+        reten::SystemPrinter impresora; // the system's default printer
+        reten::ImprimirDDJJ(impresora, d, vars);
+    };
     ctx.generarDiskette = [&ctx](const reten::Declaration &d) {
         reten::abrirGenerarTXT(d, ctx.messages, QApplication::activeWindow());
     };

@@ -119,7 +119,7 @@ class TstFrmContri : public QObject {
         QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
         vars.BaseDatos = Database::open(path, test::testKey);
         vars.AgenteActual.clear();
-        ctx.reset(new AppContext{vars, messages, clock, {}, {}, {}, {}, {}, {}, {}});
+        ctx.reset(new AppContext{vars, messages, clock});
         ctx->agenteGrabado = [this](const QString &n) { grabados << n; };
         test::insertCompleteAgent(db(), u"011116"_s);
         test::insertAgent(db(), u"000000"_s,
