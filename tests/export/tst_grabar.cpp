@@ -186,6 +186,36 @@ class TestGrabar : public QObject {
         QCOMPARE(entries(disk.path()), QStringList{u"DDJJ.TXT"_s});
     }
 
+    void systemDrivesWriteFailures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("folder gone") << u"gone"_s << 76 << u"No se encontró la ruta de acceso"_s;
+        QTest::newRow("name taken by a folder")
+            << u"folder"_s << 75 << u"Error de acceso a la ruta o al archivo"_s;
+    }
+
+    void systemDrivesWriteFailures() {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        QFETCH(QString, description);
+        QTemporaryDir disk;
+        QString folder = disk.path();
+        if (kind == u"gone"_s)
+            folder = disk.filePath(u"sin-disco"_s);
+        else
+            QVERIFY(QDir(folder).mkdir(u"DDJJ.TXT"_s));
+        try {
+            SystemDrives().writeFile(folder, u"DDJJ.TXT"_s, "x\r\n");
+            QFAIL("no failure");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), number);
+            QCOMPARE(e.description(), description);
+        }
+        if (kind == u"folder"_s)
+            QCOMPARE(entries(folder), QStringList{u"DDJJ.TXT"_s});
+    }
+
     void systemDrivesListRealFolders() {
         const QVector<Drive> drives = SystemDrives().available();
         bool seenFixed = false;
