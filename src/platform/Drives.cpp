@@ -169,7 +169,8 @@ QByteArray SystemDrives::readBack(const QString &path) const {
 
 void SystemDrives::writeFile(const QString &folder, const QString &name, const QByteArray &bytes) {
     const QString target = joined(folder, name);
-    QByteArray temp = QFile::encodeName(joined(folder, name + u".XXXXXX"_s));
+    // An 8.3 name, so that even a plain FAT diskette takes it.
+    QByteArray temp = QFile::encodeName(joined(folder, u"TMXXXXXX"_s));
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         failWithErrno(errno);
