@@ -1,6 +1,7 @@
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
 #include "validation/fields/MaskedField.h"
+#include "validation/fields/MultiLineTextField.h"
 #include "validation/fields/NumberField.h"
 #include "validation/fields/Seleccionar.h"
 
@@ -327,6 +328,38 @@ class TstFields : public QObject {
         QTest::keyClicks(field, typed);
         window->first->setFocus();
         QTEST(field->displayText(), "shown");
+    }
+
+    void multiLineField() {
+        showWindow();
+        auto *remarks = new MultiLineTextField(12, window.get());
+        remarks->setObjectName(u"Text1_3"_s);
+        remarks->setUpperCaseOnLeave(true);
+        window->layout()->addWidget(remarks);
+        QWidget::setTabOrder(window->last, remarks);
+        QWidget::setTabOrder(remarks, window->first);
+        remarks->show();
+        remarks->setFocus();
+        QTest::keyClicks(remarks, u"sin obs"_s);
+        // Enter puts the line break in and moves on.
+        QTest::keyClick(remarks, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), window->first);
+        QCOMPARE(remarks->text(), u"SIN OBS\r\n"_s);
+        // The limit counts the line break as two characters.
+        remarks->setFocus();
+        remarks->moveCursor(QTextCursor::End);
+        QTest::keyClicks(remarks, u"abcdef"_s);
+        QCOMPARE(remarks->text(), u"SIN OBS\r\nabc"_s);
+        QSignalSpy escape(remarks, &MultiLineTextField::escapePressed);
+        QTest::keyClick(remarks, Qt::Key_Escape);
+        QCOMPARE(escape.count(), 1);
+        remarks->setText(u"UNO\r\nDOS"_s);
+        QCOMPARE(remarks->toPlainText(), u"UNO\nDOS"_s);
+        window->first->setFocus();
+        SeleccionarTexto(window.get(), 3);
+        QCOMPARE(QApplication::focusWidget(), remarks);
+        QCOMPARE(remarks->textCursor().position(), 0);
+        QCOMPARE(remarks->textCursor().selectedText(), u"UNO\u2029DOS"_s);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Seleccionar.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -14,13 +15,32 @@ void seleccionar(QLineEdit *field) {
     field->setSelection(length, -length);
 }
 
+void seleccionar(QPlainTextEdit *field) {
+    if (!field)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    QTextCursor cursor = field->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    field->setTextCursor(cursor);
+}
+
+namespace {
+void seleccionarPorNombre(QWidget *screen, const QString &name) {
+    QWidget *field = screen->findChild<QWidget *>(name);
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        seleccionar(line);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        seleccionar(plain);
+}
+} // namespace
+
 void SeleccionarTexto(QWidget *screen, int i) {
-    seleccionar(screen->findChild<QLineEdit *>(u"Text1_"_s + QString::number(i)));
+    seleccionarPorNombre(screen, u"Text1_"_s + QString::number(i));
 }
 
 void SeleccionarMascara(QWidget *screen, int i) {
-    const QString name = i == -1 ? u"TDBMask1"_s : u"TDBMask1_"_s + QString::number(i);
-    seleccionar(screen->findChild<QLineEdit *>(name));
+    seleccionarPorNombre(screen, i == -1 ? u"TDBMask1"_s : u"TDBMask1_"_s + QString::number(i));
 }
 
 } // namespace reten

@@ -1,6 +1,7 @@
 #pragma once
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace reten {
@@ -8,9 +9,10 @@ namespace reten {
 // Gives `field` the focus, puts the caret at position 0 and selects the
 // whole text, so that the next keystroke replaces it.
 void seleccionar(QLineEdit *field);
+void seleccionar(QPlainTextEdit *field);
 
 // The same for element i of the screen's text-field array Text1 (the child
-// named "Text1_<i>").
+// named "Text1_<i>", one-line or multi-line).
 void SeleccionarTexto(QWidget *screen, int i);
 
 // The same for the screen's masked field: i = -1 is the single masked field

@@ -1,0 +1,111 @@
+#include "MultiLineTextField.h"
+
+#include "KeyRules.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+
+using namespace Qt::StringLiterals;
+
+namespace reten {
+
+MultiLineTextField::MultiLineTextField(QWidget *parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+}
+
+MultiLineTextField::MultiLineTextField(int maxLength, QWidget *parent)
+    : MultiLineTextField(parent) {
+    setMaxLength(maxLength);
+}
+
+void MultiLineTextField::setMaxLength(int maxLength) { maxLength_ = maxLength; }
+
+QString MultiLineTextField::text() const {
+    QString plain = toPlainText();
+    plain.replace(u'\n', lineBreak());
+    return plain;
+}
+
+void MultiLineTextField::setText(const QString &text) {
+    QString plain = text;
+    plain.replace(lineBreak(), u"\n"_s);
+    plain.replace(u'\r', u'\n');
+    setPlainText(plain);
+}
+
+void MultiLineTextField::selectAllFromStart() {
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void MultiLineTextField::insertLimited(const QString &typed) {
+    // What replaces a selection frees its room first.
+    const QTextCursor cursor = textCursor();
+    QString selected = cursor.selectedText();
+    selected.replace(QChar::ParagraphSeparator, lineBreak());
+    const int room = maxLength_ - length() + int(selected.size());
+    QString accepted;
+    int used = 0;
+    for (QChar c : typed) {
+        const int cost = c == u'\n' ? 2 : 1; // a line break is CR LF
+        if (used + cost > room)
+            break;
+        accepted += c;
+        used += cost;
+    }
+    if (!accepted.isEmpty() || cursor.hasSelection())
+        insertPlainText(accepted);
+}
+
+void MultiLineTextField::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        insertLimited(u"\n"_s);
+        advanceFocus(this, next_);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        event->accept();
+        emit escapePressed();
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        insertLimited(typed);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void MultiLineTextField::insertFromMimeData(const QMimeData *source) {
+    if (source && source->hasText()) {
+        QString pasted = source->text();
+        pasted.replace(lineBreak(), u"\n"_s);
+        pasted.replace(u'\r', u'\n');
+        insertLimited(pasted);
+    }
+}
+
+void MultiLineTextField::focusOutEvent(QFocusEvent *event) {
+    if (upperOnLeave_) {
+        const QString current = toPlainText();
+        const QString upper = current.toUpper();
+        if (upper != current) {
+            // Keep the caret where it was.
+            const int position = textCursor().position();
+            setPlainText(upper);
+            QTextCursor cursor = textCursor();
+            cursor.setPosition(qMin(position, int(upper.size())));
+            setTextCursor(cursor);
+        }
+    }
+    QPlainTextEdit::focusOutEvent(event);
+}
+
+} // namespace reten
