@@ -42,7 +42,8 @@ Declaration oneRowEach() {
                                                 {schema::contri::razon_social, u"ÑANDÚ € SA"_s},
                                                 {schema::contri::fecha_cierre_ejer, u"31/12"_s},
                                                 {schema::contri::fecha_firma, u"15/08/2001"_s},
-                                                {schema::contri::cuit, u"30700000008"_s}});
+                                                {schema::contri::cuit, u"30700000008"_s},
+                                                {schema::contri::tipoddjj, u"ORIGINAL"_s}});
     d.rubroII = {
         row(schema::rubroII::FieldCount, {{schema::rubroII::CodigoActividad, u"011111"_s}})};
     d.rubroIII = {row(schema::rubroIII::FieldCount, {{schema::rubroIII::Regimen, u"Retención"_s}})};
@@ -230,7 +231,8 @@ class TestDdjjLayout : public QObject {
                                            .leftJustified(30, ' '));
         QCOMPARE(lines[2].mid(96, 4), "3112");
         QCOMPARE(lines[2].mid(352, 8), "15082001");
-        QCOMPARE(lines[2].mid(360, 11), "30700000008");
+        // A value as wide as its field runs straight into the next one.
+        QCOMPARE(lines[2].mid(360), QByteArray("30700000008ORIGINAL").leftJustified(31, ' '));
         QCOMPARE(lines[6].left(9), "Retenci\xF3n");
         QCOMPARE(lines[8].mid(60, 5), "5200 ");
     }
