@@ -19,11 +19,12 @@ struct Run {
     QString err;
 };
 
-Run runDdjj(const QStringList &args, Drives *drives = nullptr) {
+Run runDdjj(const QStringList &args, Drives *drives = nullptr,
+            const QString &carpetaPrograma = QString()) {
     Run r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
-    cli::Contexto ctx{out, err, QString(), drives};
+    cli::Contexto ctx{out, err, carpetaPrograma, drives};
     cli::Programa programa;
     cli::registrarComandosExportacion(programa);
     r.code = programa.run(args, ctx);
@@ -168,6 +169,16 @@ class TestDdjjCli : public QObject {
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, u"011116\tLA ESTRELLA DEL SUR SA\t30700000008\tlisto\n"
                         "022225\tGÓMEZ HNOS\t20111111112\tincompleto\n"_s);
+    }
+
+    void baseBesideTheProgramByDefault() {
+        QTemporaryDir programDir;
+        QVERIFY(QFile::copy(base, programDir.filePath(u"reten.mdb"_s)));
+        const Run r = runDdjj({u"listar"_s}, nullptr, programDir.path());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.count(u'\n'), 2);
+        const Run none = runDdjj({u"listar"_s}, nullptr, baseDir.filePath(u"vacia"_s));
+        QCOMPARE(none.code, 2);
     }
 
     // The installed program itself, through its main().
