@@ -390,6 +390,17 @@ class TstFrmContri : public QObject {
         QCOMPARE(contri(u"000000"_s).text(f::norma), u"LEY 1"_s);
     }
 
+    void storedNormOfANonExemptAgentSurvivesASave() {
+        db().execute(u"UPDATE contri SET [exento] = 'NO' WHERE [nro_agente] = ?1"_s, {u"000000"_s});
+        open(u"000000"_s);
+        QCOMPARE(w<QComboBox>(u"Combo1_1"_s)->currentText(), u"NO"_s);
+        QVERIFY(!w(u"Text1_1"_s)->isEnabled());
+        QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->text(), u"LEY 1"_s);
+        click(u"Command1_0"_s);
+        QCOMPARE(messages.shown.size(), 0);
+        QCOMPARE(contri(u"000000"_s).text(f::norma), u"LEY 1"_s);
+    }
+
     void escapeClosesWithoutSaving_data() {
         QTest::addColumn<QString>("field");
         for (const char *name :

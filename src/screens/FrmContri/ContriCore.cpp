@@ -64,7 +64,9 @@ std::optional<AgenteCargado> cargarAgente(Database &db, const QString &nroAgente
     d.razonSocial = row->text(f::razon_social);
     d.nroAgente = row->text(f::nro_agente);
     d.exento = row->text(f::exento) == u"NO"_s ? u"NO"_s : u"SI"_s;
-    d.norma = d.exento == u"SI"_s ? row->text(f::norma) : QString();
+    // Shown even when not exempt (the field is then disabled), so that saving
+    // again writes back the norm text that is stored.
+    d.norma = row->text(f::norma);
     d.tipoCont = row->text(f::tipo_cont) == u"SOCIEDAD"_s ? u"Sociedad"_s : u"Individual"_s;
     const QString imp = row->text(f::imp);
     if (!imp.trimmed().isEmpty()) {
