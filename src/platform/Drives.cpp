@@ -148,6 +148,8 @@ QByteArray SystemDrives::readBack(const QString &path) const {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         failWithErrno(errno);
+    // The file was synced: drop its cached pages so that the medium itself is read.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     QByteArray bytes;
     char buffer[8192];
     for (;;) {
