@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageSize>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinterInfo>
 
@@ -150,8 +151,31 @@ void PainterPrinter::paintPicture(Picture picture, double x, double y) {
 
 void PainterPrinter::paintPicture(Picture picture, double x, double y, double width,
                                   double height) {
+    // The pictures are black on white: they are painted as a white rectangle
+    // and the shape of their black pixels, so that stretching keeps every
+    // edge sharp on any device (a scaled bitmap would be smoothed).
+    const QImage &image = imagenDe(picture);
     QPainter &p = painter();
-    p.drawImage(QRectF(px(x), px(y), px(width), px(height)), imagenDe(picture));
+    const QRectF destino(px(x), px(y), px(width), px(height));
+    const double sx = destino.width() / image.width();
+    const double sy = destino.height() / image.height();
+    QPainterPath tinta;
+    tinta.setFillRule(Qt::WindingFill);
+    for (int fila = 0; fila < image.height(); ++fila) {
+        int desde = -1;
+        for (int col = 0; col <= image.width(); ++col) {
+            const bool oscuro = col < image.width() && qGray(image.pixel(col, fila)) < 128;
+            if (oscuro && desde < 0)
+                desde = col;
+            if (!oscuro && desde >= 0) {
+                tinta.addRect(QRectF(destino.x() + desde * sx, destino.y() + fila * sy,
+                                     (col - desde) * sx, sy));
+                desde = -1;
+            }
+        }
+    }
+    p.fillRect(destino, Qt::white);
+    p.fillPath(tinta, Qt::black);
 }
 
 void PainterPrinter::newPage() {

@@ -1,8 +1,10 @@
 #include "print/DdjjImprimir.h"
+#include "print/Elementos.h"
 #include "print/PainterPrinter.h"
 #include "support/Fixtures.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -45,6 +47,21 @@ QList<Palabra> palabras(const QString &pdf) {
             {hoja, m.captured(1).toDouble() * pt, m.captured(2).toDouble() * pt, m.captured(3)});
     }
     return out;
+}
+
+// The first page of a PDF as a grey image at 254 dots per inch (100 per cm).
+QImage rasterizar(const QString &pdf) {
+    const QString base = pdf + u"-img"_s;
+    QProcess p;
+    p.start(u"pdftoppm"_s, {u"-r"_s, u"254"_s, u"-gray"_s, u"-singlefile"_s, u"-f"_s, u"1"_s,
+                            u"-l"_s, u"1"_s, pdf, base});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(base + u".pgm"_s);
+}
+
+bool negro(const QImage &img, double xcm, double ycm) {
+    return qGray(img.pixel(int(xcm * 100), int(ycm * 100))) < 128;
 }
 
 struct Ddjj {
@@ -212,6 +229,75 @@ class TestPdf : public QObject {
         QCOMPARE(p.exitCode(), 3);
         QVERIFY(QString::fromUtf8(p.readAllStandardError())
                     .contains(u"Faltan cargar datos para poder imprimir, revise la carga"_s));
+    }
+
+    void textoOpacoTapaLoDeAbajo_data() {
+        QTest::addColumn<int>("transparente");
+        QTest::newRow("opaque") << 0;
+        QTest::newRow("transparent") << 1;
+    }
+    void textoOpacoTapaLoDeAbajo() {
+        QFETCH(int, transparente);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"texto.pdf"_s);
+        {
+            PdfPrinter p(pdf);
+            p.drawFilledBox(1, 1, 6, 2, Negro);
+            // Full stops leave the top of their cells without ink.
+            ImprimirTexto(p, 1, 1.2, u"COURIER NEW"_s, 8, 0, transparente, u"...."_s);
+            p.endDocument();
+            p.finish();
+        }
+        const QImage img = rasterizar(pdf);
+        QVERIFY(!img.isNull());
+        QCOMPARE(negro(img, 1.05, 1.25), transparente != 0);
+        QVERIFY(negro(img, 5.5, 1.25)); // beyond the text cells
+        QVERIFY(negro(img, 1.05, 1.9)); // below them
+    }
+
+    void figurasDelEncabezado() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"figuras.pdf"_s);
+        {
+            PdfPrinter p(pdf);
+            p.drawFilledBox(0.5, 0.5, 12, 4, Negro);
+            p.paintPicture(Picture::Frame, 1, 1, 10, 2); // blanks what lies beneath
+            p.paintPicture(Picture::Emblem, 1, 6);       // natural size
+            p.drawLine(1, 10, 11, 10);
+            p.endDocument();
+            p.finish();
+        }
+        const QImage img = rasterizar(pdf);
+        QVERIFY(!img.isNull());
+        QVERIFY(negro(img, 0.7, 0.7));
+        QVERIFY(!negro(img, 6, 2));
+        QVERIFY(negro(img, 1.01, 2)); // outline 10/378 cm wide
+        QVERIFY(!negro(img, 1.1, 2));
+        QVERIFY(negro(img, 6, 1.01)); // and 2/52 cm high
+        QVERIFY(!negro(img, 6, 1.1));
+
+        // The emblem's ink spans columns 2 to 40 and rows 2 to 57 of its
+        // 43 x 60 pixels, at 96 per inch.
+        int x0 = img.width(), x1 = -1, y0 = img.height(), y1 = -1;
+        for (int y = 550; y < 900; ++y)
+            for (int x = 50; x < 400; ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        const double px = 254.0 / 96.0;
+        QVERIFY2(std::abs(x0 - (100 + 2 * px)) <= 3, qPrintable(QString::number(x0)));
+        QVERIFY2(std::abs(x1 - (100 + 41 * px)) <= 3, qPrintable(QString::number(x1)));
+        QVERIFY2(std::abs(y0 - (600 + 2 * px)) <= 3, qPrintable(QString::number(y0)));
+        QVERIFY2(std::abs(y1 - (600 + 58 * px)) <= 3, qPrintable(QString::number(y1)));
+
+        // A line is one device pixel: thinner than 0.02 cm on paper.
+        int grueso = 0;
+        for (int y = 990; y < 1010; ++y)
+            grueso += qGray(img.pixel(500, y)) < 200 ? 1 : 0;
+        QVERIFY2(grueso >= 1 && grueso <= 2, qPrintable(QString::number(grueso)));
     }
 };
 
