@@ -14,6 +14,7 @@
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +61,9 @@ int main(int argc, char *argv[]) {
     QObject::connect(
         &ventana, &reten::MDIForm1::aplicacionTerminada, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
+    // Maximised; the whole screen also where no window manager maximises it.
+    if (const QScreen *pantalla = ventana.screen())
+        ventana.setGeometry(pantalla->availableGeometry());
     ventana.showMaximized();
     // The first activation runs the start-up checks even where the windowing
     // system does not report the window as activated.

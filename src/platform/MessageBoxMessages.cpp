@@ -31,7 +31,10 @@ QMessageBox::Icon iconoDeCaja(MessageIcon icon) {
 MessageAnswer MessageBoxMessages::show(const QString &text, const QString &title, MessageIcon icon,
                                        MessageButtons buttons) {
     QWidget *padre = parent_ ? parent_ : QApplication::activeWindow();
-    QMessageBox caja(iconoDeCaja(icon), title, text, QMessageBox::NoButton, padre);
+    // Texts join their lines with LF+CR or CR+LF; the box shows one break.
+    QString mostrado = text;
+    mostrado.replace(u"\n\r"_s, u"\n"_s).replace(u"\r\n"_s, u"\n"_s);
+    QMessageBox caja(iconoDeCaja(icon), title, mostrado, QMessageBox::NoButton, padre);
     caja.setObjectName(u"MsgBox"_s);
     caja.setTextFormat(Qt::PlainText);
     if (buttons == MessageButtons::YesNo) {

@@ -192,7 +192,7 @@ QPixmap fondoMDI(const QSize &tamano) {
     p.fillRect(pixmap.rect(), degradado);
 
     // The emblem: a sworn declaration sheet with a seal, faint in the middle.
-    const qreal escala = qMin(lado.width(), lado.height()) / 400.0;
+    const qreal escala = qMin(lado.width() / 800.0, lado.height() / 420.0);
     if (escala > 0.2) {
         p.translate(centro);
         p.scale(escala, escala);
@@ -213,10 +213,10 @@ QPixmap fondoMDI(const QSize &tamano) {
         p.drawEllipse(QPointF(60, 90), 38, 38);
         p.setPen(QColor(255, 255, 255, 60));
         QFont f(u"Liberation Sans"_s);
-        f.setPixelSize(26);
+        f.setPixelSize(24);
         f.setBold(true);
         p.setFont(f);
-        p.drawText(QRectF(-300, 140, 600, 40), Qt::AlignCenter,
+        p.drawText(QRectF(-360, 140, 720, 40), Qt::AlignCenter,
                    u"DECLARACION JURADA, RELEVAMIENTO DE DATOS"_s);
     }
     return pixmap;

@@ -59,6 +59,8 @@ MDIForm1::MDIForm1(AppContext &ctx, Arranque arranque, QWidget *parent)
     mdi_->setObjectName(u"MDIArea"_s);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Editors open at their own size even though the browser is maximised.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     mdi_->viewport()->installEventFilter(this);
     setCentralWidget(mdi_);
     construirMenus();
@@ -316,7 +318,7 @@ void MDIForm1::openEditor(QWidget *editor) {
         browserSub_->hide();
     toolbar_->setEnabled(false);
     ventana->move(0, 0);
-    ventana->show();
+    ventana->showNormal();
     mdi_->setActiveSubWindow(ventana);
 }
 
