@@ -4,15 +4,24 @@
 
 #include <QGuiApplication>
 
+#include <cstring>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[]) {
     // Printing lays out text with real fonts, which needs a graphical
-    // application; without a display it runs off screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // application (off screen without a display); the other commands do not.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && std::strcmp(argv[1], "imprimir") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+            qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
     reten::cli::Contexto ctx{out, err, QCoreApplication::applicationDirPath()};
@@ -23,5 +32,5 @@ int main(int argc, char *argv[]) {
                          [](const QStringList &args, reten::cli::Contexto &c) {
                              return reten::ddjjImprimir(args, c.out, c.err, c.carpetaPrograma);
                          });
-    return ddjj.run(app.arguments().mid(1), ctx);
+    return ddjj.run(QCoreApplication::arguments().mid(1), ctx);
 }
