@@ -118,17 +118,24 @@ int AgentGridModel::findFirst(Criterio criterio, const QString &prefix) const {
             return -1;
         break;
     case Criterio::RazonSocial:
-        found = db_.queryOne(
-            u"SELECT min([nro_agente]) FROM contri "
-            "WHERE [razon_social] COLLATE NOCASE >= ?1 AND [razon_social] COLLATE NOCASE < ?2 "
-            "AND substr([razon_social], 1, ?3) = ?1 COLLATE NOCASE"_s,
-            {prefix, prefixUpperBound(prefix), qlonglong(prefix.size())});
-        break;
-    case Criterio::Cuit:
-        found = db_.queryOne(u"SELECT min([nro_agente]) FROM contri "
-                             "WHERE [cuit] >= ?1 AND [cuit] < ?2 AND substr([cuit], 1, ?3) = ?1"_s,
+    case Criterio::Cuit: {
+        const bool byName = criterio == Criterio::RazonSocial;
+        const QString field = byName ? u"[razon_social]"_s : u"[cuit]"_s;
+        const QString collate = byName ? u" COLLATE NOCASE"_s : QString();
+        const QString match = u"substr("_s + field + u", 1, ?3) = ?1"_s + collate;
+        // A common prefix is met among the first agents in key order; a rare
+        // one is looked up through the field's index.
+        found = db_.queryOne(u"SELECT [nro_agente] FROM (SELECT [nro_agente], "_s + field +
+                                 u" FROM contri ORDER BY [nro_agente] LIMIT ?2) WHERE "_s + match +
+                                 u" LIMIT 1"_s,
+                             {prefix, qlonglong(ScanFirstRows), qlonglong(prefix.size())});
+        if (!found)
+            found =
+                db_.queryOne(u"SELECT min([nro_agente]) FROM contri WHERE "_s + field + collate +
+                                 u" >= ?1 AND "_s + field + collate + u" < ?2 AND "_s + match,
                              {prefix, prefixUpperBound(prefix), qlonglong(prefix.size())});
         break;
+    }
     }
     if (!found || found->value(0).isNull())
         return -1;

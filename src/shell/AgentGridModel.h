@@ -48,6 +48,8 @@ class AgentGridModel : public QAbstractTableModel {
     static QString agentNumberFromGridText(const QString &text);
 
     static constexpr int WindowRows = 128;
+    // Agents scanned in key order before a search turns to the field's index.
+    static constexpr int ScanFirstRows = 2048;
 
   private:
     const Row *rowAt(int row) const;

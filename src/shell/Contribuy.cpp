@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -146,9 +147,17 @@ void Contribuy::buildUi() {
     DBGrid1_->verticalHeader()->setDefaultSectionSize(22);
     DBGrid1_->verticalHeader()->hide();
     DBGrid1_->horizontalHeader()->setDefaultSectionSize(110);
-    DBGrid1_->setColumnWidth(schema::contri::nro_agente, 80);
-    DBGrid1_->setColumnWidth(schema::contri::razon_social, 280);
-    DBGrid1_->setColumnWidth(schema::contri::cuit, 110);
+    // Every field is a column; the grid shows those that tell agents apart.
+    namespace c = schema::contri;
+    const QMap<int, int> visible = {
+        {c::nro_agente, 80},  {c::razon_social, 280}, {c::nombre_callef, 180},
+        {c::nro_puertaf, 70}, {c::localf, 150},       {c::provf, 130},
+        {c::tipo_cont, 100},  {c::cuit, 110},         {c::tipoddjj, 110}};
+    for (int column = 0; column < c::FieldCount; ++column) {
+        DBGrid1_->setColumnHidden(column, !visible.contains(column));
+        if (visible.contains(column))
+            DBGrid1_->setColumnWidth(column, visible.value(column));
+    }
     connect(DBGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { filaCambiada(current.row()); });
 

@@ -147,6 +147,34 @@ class TestAgentGrid : public QObject {
         QCOMPARE(model.findFirst(AgentGridModel::Criterio(criterio), prefix), row);
     }
 
+    // Past the first agents in key order the search turns to the field's index.
+    void searchAmongManyAgents() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        const int agents = AgentGridModel::ScanFirstRows + 500;
+        generarAgentes(*db, agents, 0, 5);
+        test::insertAgent(*db, u"999990"_s,
+                          {{u"razon_social"_s, u"ZZ UNICO SA"_s}, {u"cuit"_s, u"33999999999"_s}});
+        AgentGridModel model(*db);
+        using C = AgentGridModel::Criterio;
+        QCOMPARE(model.findFirst(C::RazonSocial, u"zz u"_s), agents);
+        QCOMPARE(model.findFirst(C::Cuit, u"3399"_s), agents);
+        QCOMPARE(model.findFirst(C::RazonSocial, u"ZZ X"_s), -1);
+        QCOMPARE(model.findFirst(C::Cuit, u"3398"_s), -1);
+        // A common prefix: the first agent in key order that has it.
+        for (const QString &prefix : {u"TEXTIL"_s, u"PEREZ"_s, u"30"_s}) {
+            const bool cuit = prefix == u"30"_s;
+            const QString first = db->queryOne(u"SELECT nro_agente FROM contri WHERE "_s +
+                                                   (cuit ? u"cuit"_s : u"razon_social"_s) +
+                                                   u" LIKE ?1 ORDER BY nro_agente LIMIT 1"_s,
+                                               {prefix + u'%'})
+                                      ->value(0)
+                                      .toString();
+            QCOMPARE(model.findFirst(cuit ? C::Cuit : C::RazonSocial, prefix),
+                     model.rowOfAgent(first));
+        }
+    }
+
     void searchUsesTheIndexes() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
