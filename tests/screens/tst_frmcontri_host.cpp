@@ -1,0 +1,145 @@
+#include "platform/HelpViewer.h"
+#include "platform/InstanceLock.h"
+#include "platform/RecordingMessages.h"
+#include "platform/RegionalSettings.h"
+#include "screens/FrmContri/FrmContri.h"
+#include "shell/Contribuy.h"
+#include "shell/MDIForm1.h"
+#include "store/Declaration.h"
+#include "support/Fixtures.h"
+#include "validation/fields/MaskedField.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+// The main data editor inside the real main window and agent browser: what
+// the user sees after adding, modifying or abandoning an agent.
+class TstFrmContriHost : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    Variables vars;
+    RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
+    FixedRegionalSettings regional;
+    FakeInstanceLock instancia;
+    RecordingHelpViewer ayuda;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<MDIForm1> ventana;
+    Contribuy *browser = nullptr;
+
+    FrmContri *editor() { return ventana->findChild<FrmContri *>(); }
+    template <typename T = QWidget> T *campo(const QString &name) {
+        auto *w = editor()->findChild<T *>(name);
+        if (!w)
+            qFatal("no field %s", qPrintable(name));
+        return w;
+    }
+    void type(const QString &name, const QString &text) {
+        auto *field = campo<MaskedField>(name);
+        field->setFocus();
+        field->clearValue();
+        QTest::keyClicks(field, text);
+    }
+    void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    void acceptEditor() {
+        QTest::mouseClick(campo(u"Command1_0"_s), Qt::LeftButton);
+        settle();
+    }
+    void verifyBrowserBack() {
+        QVERIFY(!editor());
+        QVERIFY(browser->isVisible());
+        QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
+        QCOMPARE(vars.AgenteActual, u""_s);
+    }
+
+  private slots:
+    void init() {
+        messages.clear();
+        test::createTestDatabaseFile(dir);
+        ctx = std::make_unique<AppContext>(vars, messages, clock);
+        ctx->editors.insert(u"FrmContri"_s, &FrmContri::crear);
+        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
+                                                            [] { return test::testKey; },
+                                                            u"Consultas"_s});
+        QVERIFY(ventana->cargar());
+        browser = new Contribuy(*ctx);
+        ventana->setBrowser(browser);
+        QVERIFY(ventana->activar());
+        ventana->resize(1000, 700);
+        ventana->show();
+        ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+    }
+    void cleanup() {
+        ventana.reset();
+        ctx.reset();
+        vars.BaseDatos.reset();
+        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
+    }
+
+    void addedAgentIsShownTicked() {
+        QVERIFY(!browser->hayAgentes());
+        QTest::mouseClick(browser->findChild<QPushButton *>(u"Command1_0"_s), Qt::LeftButton);
+        QVERIFY(editor());
+        QVERIFY(!browser->isVisible());
+        QVERIFY(!ventana->findChild<QToolBar *>()->isEnabled());
+        campo<QLineEdit>(u"Text1_0"_s)->setFocus();
+        QTest::keyClicks(campo(u"Text1_0"_s), u"la nueva estrella"_s);
+        type(u"TDBMask1_0"_s, u"123451"_s);
+        type(u"TDBMask1_2"_s, u"20123456786"_s);
+        acceptEditor();
+        QVERIFY(messages.shown.isEmpty());
+        verifyBrowserBack();
+        QCOMPARE(browser->agenteSeleccionado(), u"123451"_s);
+        QCOMPARE(browser->imagenNodo(2), 2); // "Datos Principales" ticked
+    }
+
+    void modifiedAgentStaysCurrent() {
+        test::insertCompleteAgent(*vars.BaseDatos, u"011116"_s);
+        test::insertAgent(*vars.BaseDatos, u"000000"_s, {{u"norma"_s, u""_s}});
+        browser->mostrarAgente(u"011116"_s);
+        // The node "Datos Principales" modifies the selected agent.
+        browser->abrirEditorDeSeccion(u"Datos Principales"_s);
+        QVERIFY(editor());
+        QCOMPARE(vars.AgenteActual, u"011116"_s);
+        type(u"TDBMask1_0"_s, u"123451"_s); // renumbered
+        acceptEditor();
+        QVERIFY(messages.shown.isEmpty());
+        verifyBrowserBack();
+        QCOMPARE(browser->agenteSeleccionado(), u"123451"_s);
+        const auto moved = loadDeclaration(*vars.BaseDatos, u"123451"_s);
+        QVERIFY(moved);
+        QCOMPARE(moved->anexo1.size(), 1);
+        QCOMPARE(browser->imagenNodo(11), 2); // "Anexo 1" still ticked: the lines followed
+    }
+
+    void escapeReturnsToTheBrowser() {
+        test::insertCompleteAgent(*vars.BaseDatos, u"011116"_s);
+        browser->mostrarAgente(u"011116"_s);
+        ventana->findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        QVERIFY(editor());
+        QCOMPARE(vars.AgenteActual, u""_s);
+        type(u"TDBMask1_0"_s, u"123451"_s);
+        QTest::keyClick(campo(u"TDBMask1_0"_s), Qt::Key_Escape);
+        settle();
+        verifyBrowserBack();
+        QVERIFY(!loadContri(*vars.BaseDatos, u"123451"_s));
+        QCOMPARE(browser->agenteSeleccionado(), u"011116"_s);
+        QCOMPARE(browser->imagenNodo(2), 2);
+    }
+};
+
+QTEST_MAIN(TstFrmContriHost)
+#include "tst_frmcontri_host.moc"
