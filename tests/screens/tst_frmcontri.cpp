@@ -517,6 +517,19 @@ class TstFrmContri : public QObject {
         QCOMPARE(vars.AgenteActual, u""_s);
     }
 
+    void databaseFailureOnLoad() {
+        db().execScript(u"ALTER TABLE contri RENAME TO contri_fuera;"_s);
+        open(u"000000"_s);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.last().text.startsWith(u"N° de error "_s));
+        QVERIFY(messages.last().text.contains(u"no such table: contri"_s));
+        QVERIFY(messages.last().text.endsWith(u" "_s));
+        QCOMPARE(messages.last().title, u"ERROR"_s);
+        QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
+        QVERIFY(!closed());
+        QCOMPARE(frm->Cargado(), 1);
+    }
+
     void databaseFailureOnSave() {
         db().execScript(u"CREATE TRIGGER no_alta BEFORE INSERT ON contri "
                         "BEGIN SELECT RAISE(ABORT, 'sin lugar'); END;"_s);
