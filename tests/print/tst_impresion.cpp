@@ -810,6 +810,31 @@ class TestImpresion : public QObject {
                  u"3021  : Atención se ha borrado el último registro existente "_s);
     }
 
+    void documentoDesconocidoNoHaceNada() {
+        Base b;
+        const Declaration d = b.declaracion();
+        RecordingPrinter p;
+        ImpresionDDJJ impresion(p, d, b.vars);
+        impresion.ArmarHoja(0);
+        impresion.ArmarHoja(4);
+        impresion.LlenarHoja(4);
+        QVERIFY(p.calls.isEmpty());
+        QVERIFY(p.documents.isEmpty());
+    }
+
+    void numeroDeHojaPorDocumento() {
+        RecordingPrinter p;
+        QCOMPARE(p.pageNumber(), 1);
+        p.printText(u"a"_s);
+        p.newPage();
+        p.newPage();
+        QCOMPARE(p.pageNumber(), 3);
+        p.endDocument();
+        QCOMPARE(p.pageNumber(), 1);
+        p.printText(u"b"_s);
+        QCOMPARE(p.pageNumber(), 1);
+    }
+
     void cancelarTrasTerminarNoHaceNada() {
         RecordingPrinter p;
         p.printText(u"x"_s);
