@@ -1,10 +1,13 @@
+#include "platform/RecordingMessages.h"
 #include "print/DdjjImprimir.h"
 #include "print/Elementos.h"
+#include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
 #include "support/Fixtures.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -298,6 +301,22 @@ class TestPdf : public QObject {
         for (int y = 990; y < 1010; ++y)
             grueso += qGray(img.pixel(500, y)) < 200 ? 1 : 0;
         QVERIFY2(grueso >= 1 && grueso <= 2, qPrintable(QString::number(grueso)));
+    }
+
+    void sinImpresora() {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("a printer is installed; this test would print");
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        test::insertCompleteAgent(*db);
+        Variables vars;
+        RecordingMessages messages;
+        SystemPrinter impresora;
+        QVERIFY(!ImprimirDDJJ(impresora, *loadDeclaration(*db, u"011116"_s), vars, messages));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().text, u" ERROR  #482  : No hay ninguna impresora instalada"_s);
+        QCOMPARE(messages.last().title, u"ERROR"_s);
+        QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
     }
 };
 
