@@ -131,7 +131,6 @@ class TestPdf : public QObject {
             }
             if (d.imprimir(u"011116"_s) != 0)
                 return QList<Palabra>{};
-            QFile::copy(d.pdf, QDir::temp().filePath(u"tst_pdf_ddjj.pdf"_s));
             return palabras(d.pdf);
         }();
         QVERIFY(!leidas.isEmpty());
