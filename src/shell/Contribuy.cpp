@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -357,15 +358,13 @@ QString Contribuy::tipoContSeleccionado() const {
 void Contribuy::refrescarAgentes(bool keepAgent) {
     const QString agent = keepAgent ? agenteSeleccionado() : QString();
     const int column = std::max(DBGrid1_->currentIndex().column(), 0);
-    {
-        const QSignalBlocker blocker(DBGrid1_->selectionModel());
-        model_->refresh();
-    }
+    // The caller recomputes the ticks once the grid is back on its row.
+    const QScopedValueRollback quiet(refrescando_, true);
+    model_->refresh();
     int row = agent.isEmpty() ? 0 : model_->rowOfAgent(agent);
     if (row < 0)
         row = 0;
     if (row < model_->rowCount()) {
-        const QSignalBlocker blocker(DBGrid1_->selectionModel());
         DBGrid1_->setCurrentIndex(model_->index(row, column));
         DBGrid1_->scrollTo(model_->index(row, column));
     }
@@ -375,8 +374,11 @@ void Contribuy::mostrarAgente(const QString &agentNumber) {
     try {
         refrescarAgentes(false);
         const int row = model_->rowOfAgent(agentNumber);
-        if (row >= 0)
+        if (row >= 0) {
+            const QScopedValueRollback quiet(refrescando_, true);
             irAFila(row);
+        }
+        REFRESCOTILDES();
     } catch (const Error &e) {
         ControlarError(ctx_.messages, e);
     }
@@ -395,7 +397,7 @@ void Contribuy::REFRESCOTILDES() {
 }
 
 void Contribuy::filaCambiada(int row) {
-    if (row < 0 || model_->displayText(row, schema::contri::nro_agente).isEmpty())
+    if (refrescando_ || row < 0 || model_->displayText(row, schema::contri::nro_agente).isEmpty())
         return;
     REFRESCOTILDES();
 }
@@ -559,6 +561,7 @@ void Contribuy::borrarItem() {
 
 void Contribuy::VERIFICOCARGA() {
     conta_ = 0;
+    bannerText_->show();
     timer1_->start();
     ok_ = 0;
     // The process mode returns to rest whatever happens.

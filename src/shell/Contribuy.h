@@ -126,6 +126,7 @@ class Contribuy : public QWidget {
     QTreeWidgetItem *nodoActual_ = nullptr;
     int ok_ = 0;
     int conta_ = 0;
+    bool refrescando_ = false;
 };
 
 } // namespace reten

@@ -580,7 +580,15 @@ class TestContribuy : public QObject {
         QCOMPARE(b.grid()->model()->rowCount(), 3);
         QCOMPARE(b.currentAgent(), u"033333"_s);
         QCOMPARE(b.w->imagenNodo(8), 16);
+        // Saved as the first row: the grid moves there and the ticks follow.
+        b.vars.BaseDatos->execute(
+            u"UPDATE contri SET ccallef = NULL WHERE nro_agente = '011116'"_s);
+        b.ctx.agenteGrabado(u"011116"_s);
+        QCOMPARE(b.currentAgent(), u"011116"_s);
+        QCOMPARE(b.w->imagenNodo(4), 15);
+        QCOMPARE(b.w->imagenNodo(8), 2);
 
+        b.selectAgent(u"022222"_s);
         QVERIFY(!b.w->normaPresente());
         b.selectAgent(u"011116"_s);
         QVERIFY(b.w->normaPresente()); // an empty norma is a value
