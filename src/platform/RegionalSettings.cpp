@@ -82,7 +82,9 @@ QString SystemRegionalSettings::fechaLarga(const QDate &fecha) const {
 }
 
 QString SystemRegionalSettings::hora(const QTime &hora) const {
-    return QLocale::system().toString(hora, QLocale::LongFormat);
+    // The long time format without its time zone.
+    const QLocale sistema = QLocale::system();
+    return sistema.toString(hora, sistema.timeFormat(QLocale::LongFormat).remove(u't').trimmed());
 }
 
 #else

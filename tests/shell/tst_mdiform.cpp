@@ -442,13 +442,16 @@ class TestMDIForm1 : public QObject {
 
     void ayudaF1() {
         Banco b;
+        MDIForm1 &w = b.arrancado();
+        QAction *ayuda = w.findChild<QAction *>(u"Ayuda"_s);
+        QCOMPARE(ayuda->shortcut(), QKeySequence(Qt::Key_F1));
+        ayuda->trigger(); // no help page installed: nothing opens
+        QVERIFY(b.ayuda.abiertos.isEmpty());
+
         QFile pagina(b.dir.filePath(MDIForm1::NombreAyuda));
         QVERIFY(pagina.open(QIODevice::WriteOnly));
         pagina.write("<html></html>");
         pagina.close();
-        MDIForm1 &w = b.arrancado();
-        QAction *ayuda = w.findChild<QAction *>(u"Ayuda"_s);
-        QCOMPARE(ayuda->shortcut(), QKeySequence(Qt::Key_F1));
         ayuda->trigger();
         QCOMPARE(b.ayuda.abiertos, QStringList{b.dir.filePath(u"ayuda en linea.html"_s)});
     }
