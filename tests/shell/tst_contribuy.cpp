@@ -353,6 +353,18 @@ class TestContribuy : public QObject {
             QCOMPARE(b.agenteActual, QStringList(3, u"011116"_s));
     }
 
+    // The node under the pointer becomes the selected node, and the one the
+    // item buttons act on.
+    void pointerSelectsTheNode() {
+        Browser b(twoAgents);
+        QTreeWidgetItem *item = b.node(u"Firmante"_s);
+        QTest::mouseMove(b.tree()->viewport(), b.tree()->visualItemRect(item).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(b.tree()->currentItem(), item);
+        b.click(1);
+        QCOMPARE(b.host.opened, QStringList{u"firmante"_s});
+    }
+
     void addingAnAgentOpensTheMainDataEmpty() {
         Browser b(twoAgents);
         b.vars.AgenteActual = u"011116"_s;
