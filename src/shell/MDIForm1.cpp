@@ -56,6 +56,8 @@ MDIForm1::MDIForm1(AppContext &ctx, Arranque arranque, QWidget *parent)
     setObjectName(u"MDIForm1"_s);
     setWindowTitle(Titulo);
     setWindowIcon(iconoAplicacion());
+    // The tool bar cannot be hidden from a context menu.
+    setContextMenuPolicy(Qt::NoContextMenu);
     mdi_->setObjectName(u"MDIArea"_s);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
