@@ -50,6 +50,13 @@ ResultadoVerificacion VerificarDiaMes(const QString &texto);
 // 12/07/2001. A two-digit year 00-49 is 20yy, 50-99 is 19yy.
 ResultadoVerificacion VerificarFecha(const QString &texto);
 
+// Shows the outcome's message, if any, and returns whether it was accepted.
+inline bool informar(Messages &messages, const ResultadoVerificacion &resultado) {
+    if (resultado.aviso)
+        messages.inform(resultado.aviso->texto, resultado.aviso->titulo, resultado.aviso->icono);
+    return resultado.aceptado;
+}
+
 // The date the signature date field holds, when it holds a whole one.
 std::optional<QDate> fechaDeFirma(const QString &texto);
 

@@ -1,3 +1,4 @@
+#include "platform/RecordingMessages.h"
 #include "validation/juntadas.h"
 
 #include <QTest>
@@ -152,6 +153,17 @@ class TestJuntadas : public QObject {
             QCOMPARE(r.aviso,
                      (Aviso{u"Fecha Incorrecta "_s, u"Atención"_s, MessageIcon::Exclamation}));
         }
+    }
+
+    void informarMuestraElAviso() {
+        RecordingMessages messages;
+        QVERIFY(!informar(messages, VerificarFecha(u"11/07/2001"_s)));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().text, u"Fecha Incorrecta "_s);
+        QCOMPARE(messages.last().title, u"Atención"_s);
+        QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
+        QVERIFY(informar(messages, VerificarDiaMes(u"31/12"_s)));
+        QCOMPARE(messages.shown.size(), 1);
     }
 
     void fechaDeFirmaSiglo() {
