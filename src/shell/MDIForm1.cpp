@@ -5,6 +5,7 @@
 #include "platform/RegionalSettings.h"
 #include "shell/ConfiguracionRegional.h"
 #include "shell/IconosMDI.h"
+#include "shell/SectionTree.h"
 #include "store/errores1.h"
 
 #include <QAction>
@@ -369,7 +370,8 @@ bool MDIForm1::agenteConNorma(const QString &agente) const {
         return false;
     const std::optional<Row> fila =
         ctx_.db().queryOne(u"SELECT norma FROM contri WHERE nro_agente = ?"_s, {agente});
-    return fila && !fila->value(0).toString().isEmpty();
+    // An empty norm (a non-exempt agent) is a value; only null refuses.
+    return fila && !fila->value(0).isNull();
 }
 
 QString MDIForm1::tipoContribuyente(const QString &agente) const {
@@ -394,7 +396,7 @@ void MDIForm1::botonBarra(int numero) {
         if (numero == 1)
             ctx_.vars.AgenteActual = agente;
         if (numero == 4)
-            pantalla = tipoContribuyente(agente) == u"SOCIEDAD"_s ? u"PERJURID"_s : u"PERFISICA"_s;
+            pantalla = editorForSection(u"Pers. Física o Jurídica"_s, tipoContribuyente(agente));
         abrirPantalla(pantalla);
     } catch (const Error &error) {
         ControlarError(ctx_.messages, error);

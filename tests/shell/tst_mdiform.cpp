@@ -339,6 +339,7 @@ class TestMDIForm1 : public QObject {
         QTest::newRow("boton 4 sociedad") << 4 << u"SOCIEDAD"_s << u"PERJURID"_s;
         QTest::newRow("boton 4 persona") << 4 << u"PERSONA FISICA"_s << u"PERFISICA"_s;
         QTest::newRow("boton 4 sin tipo") << 4 << QString() << u"PERFISICA"_s;
+        QTest::newRow("norma vacia") << 1 << u"INDIVIDUAL"_s << u"FrmContri"_s;
     }
 
     void botonesAbrenEditores() {
@@ -347,7 +348,10 @@ class TestMDIForm1 : public QObject {
         QFETCH(QString, pantalla);
         Banco b;
         MDIForm1 &w = b.arrancado();
-        QVariantMap campos{{u"norma"_s, u"RG 1234"_s}};
+        // A non-exempt agent stores an empty norm: that is a value, not null.
+        QVariantMap campos{{u"norma"_s, QTest::currentDataTag() == QByteArray("norma vacia")
+                                            ? u""_s
+                                            : u"RG 1234"_s}};
         if (!tipo.isEmpty())
             campos.insert(u"tipo_cont"_s, tipo);
         test::insertAgent(b.ctx.db(), u"011116"_s, campos);
