@@ -4,5 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD_DIR:-$(pwd)/build}
 bash scripts/setup.sh
-export LOCPATH="$BUILD/locale" LC_ALL=es_AR.UTF-8
-exec "$BUILD/bin/reten"
+exec env LOCPATH="$BUILD/locale" LC_ALL=es_AR.UTF-8 "$BUILD/bin/reten"
