@@ -8,7 +8,7 @@ BUILD=${BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-pdf-dev
+  qt6-base-dev qt6-base-dev-tools
   libsqlcipher-dev qtkeychain-qt6-dev
   fonts-liberation fonts-wine fontconfig
   locales libc-bin
