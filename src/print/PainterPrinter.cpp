@@ -17,7 +17,9 @@ namespace reten {
 
 namespace {
 
-// Tahoma comes with the Wine fonts, which fontconfig does not index.
+// Tahoma comes with the Wine fonts, which fontconfig does not index. Only the
+// regular face is taken: Wine's bold face is drawn as thin as the regular
+// one, so bold Tahoma is emboldened from the regular face instead.
 void registrarFuentesAdicionales() {
     static bool hecho = false;
     if (hecho)
@@ -25,10 +27,9 @@ void registrarFuentesAdicionales() {
     hecho = true;
     if (QFontDatabase::hasFamily(u"Tahoma"_s))
         return;
-    for (const QString &archivo :
-         {u"/usr/share/wine/fonts/tahoma.ttf"_s, u"/usr/share/wine/fonts/tahomabd.ttf"_s})
-        if (QFile::exists(archivo))
-            QFontDatabase::addApplicationFont(archivo);
+    const QString archivo = u"/usr/share/wine/fonts/tahoma.ttf"_s;
+    if (QFile::exists(archivo))
+        QFontDatabase::addApplicationFont(archivo);
 }
 
 } // namespace

@@ -257,6 +257,42 @@ class TestPdf : public QObject {
         QVERIFY(negro(img, 1.05, 1.9)); // below them
     }
 
+    // Bold text is visibly heavier than normal text in every font of the
+    // forms, whatever face stands in for it.
+    void negritaConMasTinta_data() {
+        QTest::addColumn<QString>("fuente");
+        QTest::newRow("times") << u"Times New Roman"_s;
+        QTest::newRow("courier") << u"Courier New"_s;
+        QTest::newRow("tahoma") << u"Tahoma"_s;
+    }
+    void negritaConMasTinta() {
+        QFETCH(QString, fuente);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"negrita.pdf"_s);
+        const QString texto = u"Firma y Sello: Apellido y Nombre"_s;
+        {
+            PdfPrinter p(pdf);
+            ImprimirTexto(p, 1, 1, fuente, 8, 0, 1, texto);
+            ImprimirTexto(p, 1, 3, fuente, 8, 1, 1, texto);
+            p.endDocument();
+            p.finish();
+        }
+        const QImage img = rasterizar(pdf);
+        QVERIFY(!img.isNull());
+        const auto tinta = [&img](int y0) {
+            int n = 0;
+            for (int y = y0; y < y0 + 60; ++y)
+                for (int x = 90; x < 1000; ++x)
+                    n += 255 - qGray(img.pixel(x, y));
+            return n;
+        };
+        const int normal = tinta(95);
+        const int negrita = tinta(295);
+        QVERIFY(normal > 0);
+        QVERIFY2(negrita > normal * 1.2,
+                 qPrintable(u"normal %1, bold %2"_s.arg(normal).arg(negrita)));
+    }
+
     void figurasDelEncabezado() {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"figuras.pdf"_s);
