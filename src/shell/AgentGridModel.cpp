@@ -74,10 +74,12 @@ QVariant AgentGridModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 void AgentGridModel::refresh() {
+    // Counted first: a failed count leaves the model as it was.
+    const int rows = countRows();
     beginResetModel();
     windows_.clear();
     recent_.clear();
-    rows_ = countRows();
+    rows_ = rows;
     endResetModel();
 }
 

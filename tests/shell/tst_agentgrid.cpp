@@ -107,6 +107,22 @@ class TestAgentGrid : public QObject {
         QCOMPARE(model.rowOfAgent(u"099999"_s), -1);
     }
 
+    // A refresh that cannot count the rows leaves the model as it was.
+    void aFailedRefreshKeepsTheRows() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        test::insertAgent(*db, u"022222"_s);
+        AgentGridModel model(*db);
+        QCOMPARE(model.value(0, 0).toString(), u"022222"_s);
+        db->execute(u"ALTER TABLE contri RENAME TO contri_aparte"_s);
+        QVERIFY_THROWS_EXCEPTION(Error, model.refresh());
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.value(0, 0).toString(), u"022222"_s);
+        db->execute(u"ALTER TABLE contri_aparte RENAME TO contri"_s);
+        model.refresh();
+        QCOMPARE(model.rowCount(), 1);
+    }
+
     void searchByPrefix_data() {
         using C = AgentGridModel::Criterio;
         QTest::addColumn<int>("criterio");
