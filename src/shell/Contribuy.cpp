@@ -81,7 +81,11 @@ Contribuy::Contribuy(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(c
 
     ctx_.agenteSeleccionado = [this] { return agenteSeleccionado(); };
     ctx_.refrescoTildes = [this] {
-        refrescarAgentes(true);
+        try {
+            refrescarAgentes(true);
+        } catch (const Error &e) {
+            ControlarError(ctx_.messages, e);
+        }
         REFRESCOTILDES();
     };
     ctx_.agenteGrabado = [this](const QString &agentNumber) { mostrarAgente(agentNumber); };
@@ -484,6 +488,14 @@ void Contribuy::abrirPantalla(const QString &pantalla, const QString &agenteActu
 }
 
 void Contribuy::command(int index) {
+    try {
+        commandAction(index);
+    } catch (const Error &) {
+        // Any other failure of a button ends the action without a message.
+    }
+}
+
+void Contribuy::commandAction(int index) {
     switch (index) {
     case 0:
         agregarAgente();

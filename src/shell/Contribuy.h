@@ -93,6 +93,7 @@ class Contribuy : public QWidget {
     void abrirDesdeArbol(QTreeWidgetItem *node);
     void abrirPantalla(const QString &pantalla, const QString &agenteActual);
     void command(int index);
+    void commandAction(int index);
     void modificar();
     void borrarAgente();
     void borrarItem();

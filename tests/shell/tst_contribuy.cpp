@@ -610,6 +610,27 @@ class TestContribuy : public QObject {
         QVERIFY(!b.ctx.refrescoTildes);
     }
 
+    // A database failure while an editor's closing re-reads the grid, or
+    // during a button's action, does not escape to the event loop.
+    void failuresStayInsideTheBrowser() {
+        Browser b(twoAgents);
+        b.vars.BaseDatos->execute(u"ALTER TABLE contri RENAME TO contri_aparte"_s);
+        b.ctx.refrescoTildes();
+        QVERIFY(!b.messages.shown.isEmpty());
+        QCOMPARE(b.messages.last().title, u"ERROR"_s);
+        QCOMPARE(b.currentAgent(), u"011116"_s);
+
+        b.messages.clear();
+        b.ctx.editors.insert(u"FrmContri"_s,
+                             [](AppContext &) -> QWidget * { throw Error(3021, u"falla"_s); });
+        b.click(0); // the add button: the action ends without a message
+        QVERIFY(b.host.opened.isEmpty());
+        QVERIFY(b.messages.shown.isEmpty());
+        b.vars.BaseDatos->execute(u"ALTER TABLE contri_aparte RENAME TO contri"_s);
+        b.ctx.refrescoTildes();
+        QCOMPARE(b.grid()->model()->rowCount(), 2);
+    }
+
     void exitClosesTheWindow() {
         Browser b;
         b.w->show();
