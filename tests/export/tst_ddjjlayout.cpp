@@ -69,6 +69,62 @@ class TestDdjjLayout : public QObject {
         QCOMPARE(ddjj::annexRecord().length(), 93);
     }
 
+    // Every field of every record: starting position, width, name and rule.
+    void fieldPlaces_data() {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<QString>("places");
+        QTest::newRow("agent, first line")
+            << 0
+            << u"1 6 nro_agente K|7 2 exento T|9 38 norma T|47 5 nro_norma T|52 2 imp T|"
+               "54 14 nro_ib_cm T|68 30 razon_social T|98 5 ccallef T|103 30 nombre_callef T|"
+               "133 5 nro_puertaf T|138 3 pisof T|141 4 deptof T|145 6 cpf T|151 20 localf T|"
+               "171 20 provf T|191 40 mailf T|231 12 telef T|243 5 ccallep T|"
+               "248 30 nombre_callep T|278 5 nro_puertap T|283 3 pisop T|286 4 deptop T|"
+               "290 6 cpp T|296 20 locap T|316 20 provp T|336 40 mailp T|376 12 telep T|"
+               "388 20 tipo_cont T|408 2 sucesion T"_s;
+        QTest::newRow("agent, second line")
+            << 1
+            << u"1 6 tipodoc T|7 8 nrodoc T|15 8 fechanac D|23 15 nacionalidad T|"
+               "38 10 est_civil T|48 9 sexo T|57 8 fecha_insc D|65 6 num_insc T|71 6 libro T|"
+               "77 6 tomo T|83 6 folio T|89 8 fecha_contsoc D|97 4 fecha_cierre_ejer M|"
+               "101 30 natu_jurid T|131 3 duracion T|134 150 observaciones T|"
+               "284 24 apenom_firmante T|308 15 en_caracter_de T|323 30 lugar T|"
+               "353 8 fecha_firma D|361 11 cuit T|372 20 tipoddjj T"_s;
+        QTest::newRow("activity") << 2
+                                  << u"1 10 Código de Actividad T|11 59 Descripción T|"
+                                     "70 8 Fec de Inicio D"_s;
+        QTest::newRow("regime") << 3
+                                << u"1 60 Regimen T|61 20 Disposicion T|81 255 Descripcion T|"
+                                   "336 8 Fec Inicio D|344 10 Criterio Liq T"_s;
+        QTest::newRow("member")
+            << 4
+            << u"1 30 ape_nom T|31 30 calle T|61 5 nro T|66 3 piso T|69 3 dpto T|72 6 codpos T|"
+               "78 20 Localidad T|98 20 provincia T|118 6 tipodoc T|124 8 nrodoc T|"
+               "132 30 cargo_ocupa T|162 32 facultad T"_s;
+        QTest::newRow("annex") << 5
+                               << u"1 3 Cuota C|4 4 Año Y|8 15 Imp Ret/Perc A|"
+                                  "23 8 Fec Pres DDJJ D|31 20 Ori/Rec T|51 15 Imp Depositado A|"
+                                  "66 8 Fec Deposito D|74 20 tipo T"_s;
+    }
+
+    void fieldPlaces() {
+        QFETCH(int, record);
+        QFETCH(QString, places);
+        const ddjj::RecordLayout *layouts[] = {&ddjj::agentFirstLine(), &ddjj::agentSecondLine(),
+                                               &ddjj::activityRecord(), &ddjj::regimeRecord(),
+                                               &ddjj::memberRecord(),   &ddjj::annexRecord()};
+        const ddjj::RecordLayout &layout = *layouts[record];
+        const QString rules = u"TKDMCYA"_s;
+        QStringList actual;
+        int position = 1;
+        for (const ddjj::FieldLayout &f : layout.fields) {
+            actual << QString::number(position) + u' ' + QString::number(f.width) + u' ' +
+                          layout.fieldNames->value(f.ordinal) + u' ' + rules[int(f.rule)];
+            position += f.width;
+        }
+        QCOMPARE(actual.join(u'|'), places);
+    }
+
     void workedAnnexLineByteForByte() {
         const QByteArray expected = "005"
                                     "2000"
