@@ -112,6 +112,24 @@ bool isRemovableMountPoint(const QString &root) {
 
 } // namespace
 
+QString Drives::currentPath() const { return QDir::currentPath(); }
+
+int driveIndexOf(const QVector<Drive> &drives, const QString &path) {
+    int found = 0;
+    qsizetype foundLength = -1;
+    for (int i = 0; i < drives.size(); ++i) {
+        const QString &root = drives[i].rootPath;
+        if (root.isEmpty() || root.size() <= foundLength)
+            continue;
+        const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+        if (path == root || path.startsWith(prefix)) {
+            found = i;
+            foundLength = root.size();
+        }
+    }
+    return found;
+}
+
 QVector<Drive> SystemDrives::available() const {
     QVector<Drive> removable, fixed;
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {

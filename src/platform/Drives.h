@@ -32,6 +32,9 @@ class Drives {
     // Removable media first, then other real volumes.
     virtual QVector<Drive> available() const = 0;
 
+    // The current folder of the program: the drive list starts on its volume.
+    virtual QString currentPath() const;
+
     // Whether the folder holds any file or folder. Error 52 when it cannot be read.
     virtual bool holdsAnything(const QString &folder) const = 0;
 
@@ -56,6 +59,10 @@ class SystemDrives : public Drives {
     // Reads back what was written; a bad medium shows here as different bytes.
     virtual QByteArray readBack(const QString &path) const;
 };
+
+// Index in `drives` of the volume that holds `path` (the deepest root that
+// contains it); 0 when none does.
+int driveIndexOf(const QVector<Drive> &drives, const QString &path);
 
 // Spanish description of a failure number above.
 QString driveErrorDescription(int number);

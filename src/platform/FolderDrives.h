@@ -14,6 +14,7 @@ namespace reten {
 class FolderDrives : public SystemDrives {
   public:
     QVector<Drive> available() const override { return drives; }
+    QString currentPath() const override { return current; }
 
     bool holdsAnything(const QString &folder) const override {
         if (unreadable.contains(folder))
@@ -34,6 +35,7 @@ class FolderDrives : public SystemDrives {
     }
 
     QVector<Drive> drives;
+    QString current;                                       // the program's current folder
     QSet<QString> unreadable;                              // folders whose look fails with 52
     std::optional<Error> writeFailure;                     // thrown by writeFile instead of writing
     std::function<QByteArray(QByteArray)> corruptReadBack; // alters what is read back

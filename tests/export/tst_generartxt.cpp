@@ -56,6 +56,11 @@ class TestGenerarTXT : public QObject {
         QCOMPARE(drive->count(), 2);
         QCOMPARE(drive->currentIndex(), 0);
         QCOMPARE(drive->currentData().toString(), u"/uno"_s);
+
+        // The list starts on the drive of the current folder.
+        drives.current = u"/dos/trabajo"_s;
+        GenerarTXT onCurrent(declaration, drives, messages);
+        QCOMPARE(onCurrent.Drive1->currentData().toString(), u"/dos"_s);
         for (const QString &name : {u"Command1_0"_s, u"Command1_1"_s}) {
             auto *button = screen.findChild<QToolButton *>(name);
             QVERIFY(button);

@@ -216,6 +216,27 @@ class TestGrabar : public QObject {
             QCOMPARE(entries(folder), QStringList{u"DDJJ.TXT"_s});
     }
 
+    void currentDriveIsTheDeepestRootHoldingThePath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("index");
+        QTest::newRow("inside a medium") << u"/media/usb/a"_s << 1;
+        QTest::newRow("the medium's root") << u"/media/usb"_s << 1;
+        QTest::newRow("a name that only begins like it") << u"/media/usb2"_s << 2;
+        QTest::newRow("home volume") << u"/home/ana"_s << 3;
+        QTest::newRow("root volume") << u"/opt"_s << 2;
+        QTest::newRow("no volume holds it") << u""_s << 0;
+    }
+
+    void currentDriveIsTheDeepestRootHoldingThePath() {
+        QFETCH(QString, path);
+        QFETCH(int, index);
+        const QVector<Drive> drives{{u"A"_s, u"/media/cd"_s, true},
+                                    {u"B"_s, u"/media/usb"_s, true},
+                                    {u"C"_s, u"/"_s, false},
+                                    {u"D"_s, u"/home"_s, false}};
+        QCOMPARE(driveIndexOf(drives, path), index);
+    }
+
     void systemDrivesListRealFolders() {
         const QVector<Drive> drives = SystemDrives().available();
         bool seenFixed = false;

@@ -87,8 +87,11 @@ GenerarTXT::GenerarTXT(Declaration declaration, Drives &drives, Messages &messag
     Drive1 = new QComboBox(Frame1);
     Drive1->setObjectName(u"Drive1"_s);
     Drive1->setMinimumWidth(280);
-    for (const Drive &d : drives_.available())
+    const QVector<Drive> available = drives_.available();
+    for (const Drive &d : available)
         Drive1->addItem(d.label, d.rootPath);
+    // Starts on the current drive.
+    Drive1->setCurrentIndex(driveIndexOf(available, drives_.currentPath()));
     auto *frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(Drive1);
 
