@@ -89,6 +89,10 @@ void MDIForm1::construirMenus() {
     nuevo->setObjectName(u"mnuNuevoAgente"_s);
     nuevo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(nuevo, &QAction::triggered, this, [this] {
+        // An open main-data editor keeps the agent it is editing: it comes
+        // to the front instead of a second copy.
+        if (activarEditorAbierto(u"FrmContri"_s))
+            return;
         ctx_.vars.AgenteActual.clear();
         abrirPantalla(u"FrmContri"_s);
     });
@@ -339,16 +343,37 @@ void MDIForm1::editorCerrado(QWidget *editor) {
         return;
     toolbar_->setEnabled(true);
     mostrarBrowser();
-    if (ctx_.refrescoTildes)
-        ctx_.refrescoTildes();
+    try {
+        if (ctx_.refrescoTildes)
+            ctx_.refrescoTildes();
+    } catch (const Error &error) {
+        ControlarError(ctx_.messages, error);
+    }
     refrescarBarraDeEstado();
+}
+
+bool MDIForm1::activarEditorAbierto(const QString &nombre) {
+    for (const QPointer<QWidget> &abierto : std::as_const(editores_)) {
+        if (!abierto || abierto->objectName() != nombre)
+            continue;
+        if (auto *ventana = qobject_cast<QMdiSubWindow *>(abierto->parentWidget()))
+            mdi_->setActiveSubWindow(ventana);
+        return true;
+    }
+    return false;
 }
 
 bool MDIForm1::abrirPantalla(const QString &nombre) {
     const EditorFactory fabrica = ctx_.editors.value(nombre);
     if (!fabrica)
         return false;
-    QWidget *editor = fabrica(ctx_);
+    QWidget *editor = nullptr;
+    try {
+        editor = fabrica(ctx_);
+    } catch (const Error &error) {
+        ControlarError(ctx_.messages, error);
+        return false;
+    }
     if (!editor)
         return false;
     openEditor(editor);

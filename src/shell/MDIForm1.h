@@ -62,8 +62,11 @@ class MDIForm1 : public QMainWindow, public EditorHost {
     void openEditor(QWidget *editor) override;
     QList<QWidget *> editoresAbiertos() const;
 
-    // Opens the editor registered under a screen name; false when none is.
+    // Opens the editor registered under a screen name; false when none is,
+    // or when building it failed (reported).
     bool abrirPantalla(const QString &nombre);
+    // Brings an open editor of that screen to the front; false when none is open.
+    bool activarEditorAbierto(const QString &nombre);
 
     // The browser's readiness check VERIFICOCARGA, run by the Procesos menu
     // after it set ModoProceso.

@@ -394,6 +394,51 @@ class TestMDIForm1 : public QObject {
         QVERIFY(b.messages.shown.isEmpty());
     }
 
+    void nuevoAgenteConDatosPrincipalesAbiertos() {
+        Banco b;
+        MDIForm1 &w = b.arrancado();
+        test::insertAgent(b.ctx.db(), u"011116"_s, {{u"norma"_s, u"RG 1234"_s}});
+        b.seleccionar(u"011116"_s);
+        b.boton(1)->trigger();
+        QCOMPARE(b.vars.AgenteActual, u"011116"_s);
+        // The editor being modified comes to the front; it keeps its agent.
+        w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        QCOMPARE(b.abiertas, QStringList{u"FrmContri"_s});
+        QCOMPARE(w.editoresAbiertos().size(), 1);
+        QCOMPARE(b.vars.AgenteActual, u"011116"_s);
+        QVERIFY(b.messages.shown.isEmpty());
+    }
+
+    void fallasDeLaBaseSeInforman_data() {
+        QTest::addColumn<QString>("donde");
+        QTest::newRow("al abrir un editor") << u"fabrica"_s;
+        QTest::newRow("al recalcular las tildes") << u"tildes"_s;
+    }
+
+    void fallasDeLaBaseSeInforman() {
+        QFETCH(QString, donde);
+        Banco b;
+        const Error bloqueo(ErrorNumber::RecordLockedBusy, u"database is locked"_s);
+        if (donde == u"fabrica"_s)
+            b.ctx.editors.insert(u"FrmContri"_s,
+                                 [&bloqueo](AppContext &) -> QWidget * { throw bloqueo; });
+        else
+            b.ctx.refrescoTildes = [&bloqueo] { throw bloqueo; };
+        MDIForm1 &w = b.arrancado();
+        w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        if (b.ultimoEditor) {
+            QVERIFY(b.ultimoEditor->close());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCOMPARE(b.messages.shown.size(), 1);
+        QCOMPARE(b.messages.last().text, u"3260  : El registro está bloqueado por otro usuario"_s);
+        QCOMPARE(b.messages.last().title, u"ERROR"_s);
+        QVERIFY(w.editoresAbiertos().isEmpty());
+        QVERIFY(w.barraDeHerramientas()->isEnabled());
+        QVERIFY(w.browser()->isVisibleTo(&w));
+    }
+
     void pantallaNoRegistrada() {
         Banco b;
         b.ctx.editors.remove(u"FrmContri"_s);
