@@ -12,6 +12,7 @@
 #include "shell/AppContext.h"
 #include "shell/Contribuy.h"
 #include "shell/MDIForm1.h"
+#include "store/errores1.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -54,7 +55,14 @@ int main(int argc, char *argv[]) {
     messages.setParent(&ventana);
 
     // ---- Agent browser (Contribuy) ----------------------------------------------
-    auto *browser = new reten::Contribuy(ctx); // owned by the main window
+    reten::Contribuy *browser = nullptr; // owned by the main window
+    try {
+        browser = new reten::Contribuy(ctx);
+    } catch (const reten::Error &error) {
+        // The agents cannot be read: reported, and the application ends.
+        reten::ControlarError(messages, error);
+        return 1;
+    }
     ventana.verificoCarga = [browser] { browser->VERIFICOCARGA(); };
     ventana.setBrowser(browser);
 
