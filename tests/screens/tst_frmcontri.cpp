@@ -220,6 +220,9 @@ class TstFrmContri : public QObject {
         e.cuit = u"20123456780"_s;
         QTest::newRow("10 CUIT check digit")
             << e << u"Error de carga: Nro. de CUIT"_s << a1 << u"TDBMask1_2"_s << true;
+        e.cuit = u"2012345670"_s; // one digit short; the first ten agree with the last
+        QTest::newRow("10 CUIT incomplete")
+            << e << u"Error de carga: Nro. de CUIT"_s << a1 << u"TDBMask1_2"_s << true;
         e.cuit = u"30700000008"_s;
         QTest::newRow("11 CUIT exists") << e << u"Carga rechazada: Nro. de CUIT existente"_s
                                         << pantalla << u"TDBMask1_2"_s << true;

@@ -148,7 +148,9 @@ std::optional<Falla> ControlarCarga(Database &db, const DatosAgente &d, const Vi
     // 9-11. The CUIT (NroCuit).
     if (d.cuitMostrado == cuitVacio)
         return falla(MensajeError(u"Nro. CUIT"_s), Campo::Cuit);
-    if (!coincide(DigitoCuit(d.cuit.left(10)), d.cuit.right(1)))
+    // A CUIT with a position left unfilled is a wrong number, even when its
+    // first ten typed digits happen to agree with the last one.
+    if (d.cuit.size() != 11 || !coincide(DigitoCuit(d.cuit.left(10)), d.cuit.right(1)))
         return falla(MensajeErrorNro(u"Nro. de CUIT"_s), Campo::Cuit);
     const QString cuit = d.cuit.trimmed();
     if (cuit != viejos.cuit && existeCuit(db, cuit))
