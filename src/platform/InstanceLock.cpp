@@ -19,7 +19,9 @@ LockFileInstanceLock::~LockFileInstanceLock() = default;
 bool LockFileInstanceLock::otraCopiaEnEjecucion() {
     if (lock_->isLocked())
         return false;
-    return !lock_->tryLock(0);
+    // Only a lock held by a live copy counts: a lock file that cannot be
+    // written at all does not keep the user out of the program.
+    return !lock_->tryLock(0) && lock_->error() == QLockFile::LockFailedError;
 }
 
 QString LockFileInstanceLock::rutaPorDefecto() {

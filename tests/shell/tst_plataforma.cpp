@@ -36,6 +36,12 @@ class TestPlataforma : public QObject {
         QVERIFY(!segunda.otraCopiaEnEjecucion());
     }
 
+    void candadoInaccesibleNoEsOtraCopia() {
+        QTemporaryDir dir;
+        LockFileInstanceLock candado(dir.filePath(u"no-existe/reten.lock"_s));
+        QVERIFY(!candado.otraCopiaEnEjecucion());
+    }
+
     void rutaDelCandado() {
         const QString ruta = LockFileInstanceLock::rutaPorDefecto();
         QVERIFY(ruta.endsWith(u".lock"_s));
