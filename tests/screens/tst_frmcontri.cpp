@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 #include "validation/fields/MaskedField.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
@@ -475,6 +476,26 @@ class TstFrmContri : public QObject {
         QVERIFY(!w(u"Text1_1"_s)->isEnabled());
         QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->text(), u"LEY 2"_s);
         QCOMPARE(focused(), u"Combo1_2"_s);
+    }
+
+    // Opening the list moves the focus into its popup: that is not leaving
+    // the field, so "SI" chosen in the list still opens the norm on leaving.
+    void choosingInTheOpenExentoList() {
+        open();
+        auto *exento = w<QComboBox>(u"Combo1_1"_s);
+        exento->setFocus();
+        exento->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(exento->view()->window()));
+        QCOMPARE(QApplication::focusWidget(), exento->view());
+        QTest::keyClick(exento->view(), Qt::Key_Down);
+        QTest::keyClick(exento->view(), Qt::Key_Return);
+        QTRY_VERIFY(!exento->view()->isVisible());
+        QCOMPARE(exento->currentText(), u"SI"_s);
+        QCOMPARE(focused(), u"Combo1_1"_s);
+        QVERIFY(!w(u"Text1_1"_s)->isEnabled());
+        QTest::keyClick(exento, Qt::Key_Tab);
+        QVERIFY(w(u"Text1_1"_s)->isEnabled());
+        QCOMPARE(focused(), u"Text1_1"_s);
     }
 
     void options_data() {

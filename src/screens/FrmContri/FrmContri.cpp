@@ -6,6 +6,7 @@
 #include "validation/fields/MaskedField.h"
 #include "validation/fields/Seleccionar.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -251,8 +252,11 @@ void FrmContri::voy() {
 bool FrmContri::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Combo1_[1] && event->type() == QEvent::FocusOut && !cerrando_ && Cargado_ == 1) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Opening the list or leaving the window is not leaving the field.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        // Opening the list or leaving the window is not leaving the field. The
+        // open list takes the focus into its popup (an ordinary focus change).
+        const bool listaAbierta = Combo1_[1]->view() && Combo1_[1]->view()->isVisible();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !listaAbierta)
             voy();
     }
     return QWidget::eventFilter(watched, event);
