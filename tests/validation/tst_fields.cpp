@@ -360,6 +360,13 @@ class TstFields : public QObject {
         QCOMPARE(QApplication::focusWidget(), remarks);
         QCOMPARE(remarks->textCursor().position(), 0);
         QCOMPARE(remarks->textCursor().selectedText(), u"UNO\u2029DOS"_s);
+        // A read-only field (shown as a label) takes no typing; Enter still moves on.
+        remarks->setReadOnly(true);
+        remarks->moveCursor(QTextCursor::End);
+        QTest::keyClicks(remarks, u"xy"_s);
+        QTest::keyClick(remarks, Qt::Key_Return);
+        QCOMPARE(remarks->text(), u"UNO\r\nDOS"_s);
+        QCOMPARE(QApplication::focusWidget(), window->first);
     }
 };
 

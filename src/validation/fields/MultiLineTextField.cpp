@@ -64,7 +64,8 @@ void MultiLineTextField::keyPressEvent(QKeyEvent *event) {
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
         !(event->modifiers() & ~Qt::KeypadModifier)) {
         event->accept();
-        insertLimited(u"\n"_s);
+        if (!isReadOnly())
+            insertLimited(u"\n"_s);
         advanceFocus(this, next_);
         return;
     }
@@ -74,7 +75,7 @@ void MultiLineTextField::keyPressEvent(QKeyEvent *event) {
         return;
     }
     const QString typed = event->text();
-    if (typed.size() == 1 && typed.at(0).isPrint() &&
+    if (!isReadOnly() && typed.size() == 1 && typed.at(0).isPrint() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         event->accept();
         insertLimited(typed);
