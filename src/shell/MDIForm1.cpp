@@ -385,8 +385,12 @@ bool MDIForm1::abrirPantalla(const QString &nombre) {
 
 void MDIForm1::procesoMenu(const QString &modo) {
     ctx_.vars.ModoProceso = modo;
-    if (verificoCarga)
-        verificoCarga();
+    try {
+        if (verificoCarga)
+            verificoCarga();
+    } catch (const Error &error) {
+        ControlarError(ctx_.messages, error);
+    }
     ctx_.vars.ModoProceso = ModoProcesoValor::ListoTodo;
 }
 

@@ -452,20 +452,34 @@ class TestMDIForm1 : public QObject {
     void procesos_data() {
         QTest::addColumn<QString>("accion");
         QTest::addColumn<QString>("modo");
-        QTest::newRow("imprimir") << u"mnuImprimir"_s << u"LISTODDJJ"_s;
-        QTest::newRow("enviar") << u"mnuEnviar"_s << u"ARMODKT"_s;
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("imprimir") << u"mnuImprimir"_s << u"LISTODDJJ"_s << false;
+        QTest::newRow("enviar") << u"mnuEnviar"_s << u"ARMODKT"_s << false;
+        QTest::newRow("falla de la base") << u"mnuEnviar"_s << u"ARMODKT"_s << true;
     }
 
     void procesos() {
         QFETCH(QString, accion);
         QFETCH(QString, modo);
+        QFETCH(bool, falla);
         Banco b;
         MDIForm1 &w = b.arrancado();
         QStringList vistos;
-        w.verificoCarga = [&] { vistos.append(b.vars.ModoProceso); };
+        w.verificoCarga = [&] {
+            vistos.append(b.vars.ModoProceso);
+            if (falla)
+                throw Error(ErrorNumber::RecordLocked, u"database table is locked"_s);
+        };
         w.findChild<QAction *>(accion)->trigger();
         QCOMPARE(vistos, QStringList{modo});
         QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
+        if (falla) {
+            QCOMPARE(b.messages.shown.size(), 1);
+            QCOMPARE(b.messages.last().text,
+                     u"3186  : El registro está bloqueado por otro usuario"_s);
+        } else {
+            QVERIFY(b.messages.shown.isEmpty());
+        }
     }
 
     void cierreConEditorAbierto() {
