@@ -478,6 +478,23 @@ class TstFrmContri : public QObject {
         QCOMPARE(focused(), u"Combo1_2"_s);
     }
 
+    // The accept button's access key does not leave "Exento": the norm that
+    // "SI" asks for is still opened to be filled.
+    void acceptKeyWithoutLeavingExento() {
+        open();
+        fill({});
+        auto *exento = w<QComboBox>(u"Combo1_1"_s);
+        exento->setFocus();
+        QTest::keyClick(exento, Qt::Key_Down);
+        QCOMPARE(exento->currentText(), u"SI"_s);
+        w<QPushButton>(u"Command1_0"_s)->click(); // as Alt+A: the focus stays in the list
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().text, u"Debe completar el campo: Norma y Nro. de Exento"_s);
+        QVERIFY(w(u"Text1_1"_s)->isEnabled());
+        QCOMPARE(focused(), u"Text1_1"_s);
+        QVERIFY(!loadContri(db(), u"123451"_s));
+    }
+
     // Opening the list moves the focus into its popup: that is not leaving
     // the field, so "SI" chosen in the list still opens the norm on leaving.
     void choosingInTheOpenExentoList() {

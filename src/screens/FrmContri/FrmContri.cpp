@@ -292,6 +292,9 @@ void FrmContri::enfocar(const frmcontri::Falla &falla) {
         field = TDBMask1_[0];
         break;
     case Campo::Norma:
+        // "SI" without leaving the list (the accept button's access key):
+        // the norm it asks for opens as leaving the list would open it.
+        Text1_[1]->setEnabled(true);
         field = Text1_[1];
         break;
     case Campo::IngresosBrutos:
