@@ -281,6 +281,16 @@ class TstFields : public QObject {
             QCOMPARE(date->dateText(), c.kept);
         }
         QCOMPARE(date->displayText(), u"__/__/____"_s);
+        // Read before leaving (the accept button's access key): a date out of
+        // range reads as what leaving keeps.
+        date->setDateText(u"12/07/1970"_s);
+        date->setFocus();
+        date->clearValue();
+        date->setCursorPosition(0);
+        QTest::keyClicks(date, u"02012001"_s);
+        QCOMPARE(date->dateText(), u"12/07/1970"_s);
+        date->clearValue();
+        QCOMPARE(date->dateText(), u""_s);
     }
 
     void numberField() {

@@ -94,11 +94,21 @@ void DateField::setRange(const QDate &lowest, const QDate &highest) {
     highest_ = highest;
 }
 
-QDate DateField::date() const {
-    const QString typed = value();
+namespace {
+// The date a full "99/99/9999" text shows, or an invalid QDate.
+QDate fechaMostrada(const QString &typed, const QString &shown) {
     if (typed.size() != 8)
         return {};
-    return QDate::fromString(displayText(), u"dd/MM/yyyy"_s);
+    return QDate::fromString(shown, u"dd/MM/yyyy"_s);
+}
+} // namespace
+
+QDate DateField::date() const {
+    const QDate shown = fechaMostrada(value(), displayText());
+    if (value().isEmpty() || accepts(shown))
+        return shown;
+    // Read before leaving (an access key): what leaving would keep.
+    return accepted_.size() == 8 ? QDate::fromString(accepted_, u"ddMMyyyy"_s) : QDate();
 }
 
 QString DateField::dateText() const {
@@ -132,7 +142,7 @@ bool DateField::accepts(const QDate &date) const {
 
 bool DateField::commit() {
     const QString typed = value();
-    if (typed.isEmpty() || accepts(date())) {
+    if (typed.isEmpty() || accepts(fechaMostrada(typed, displayText()))) {
         accepted_ = typed;
         return true;
     }

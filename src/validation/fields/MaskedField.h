@@ -58,7 +58,9 @@ class DateField : public MaskedField {
     QDate minimumDate() const { return lowest_; }
     QDate maximumDate() const { return highest_; }
 
-    // The date shown, or an invalid QDate when empty or incomplete.
+    // The date shown, or an invalid QDate when empty or incomplete. A date
+    // that the field does not accept reads as the last accepted content,
+    // which is what leaving the field keeps.
     QDate date() const;
     // "dd/mm/yyyy", or "" when there is no date.
     QString dateText() const;
