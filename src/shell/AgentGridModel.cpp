@@ -49,10 +49,19 @@ int AgentGridModel::columnCount(const QModelIndex &parent) const {
 QVariant AgentGridModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rows_ || index.column() >= schema::contri::FieldCount)
         return {};
-    if (role == Qt::DisplayRole)
-        return displayText(index.row(), index.column());
-    if (role == Qt::EditRole)
-        return value(index.row(), index.column());
+    // The view asks while painting: a failure must not reach the event loop.
+    try {
+        if (role == Qt::DisplayRole)
+            return displayText(index.row(), index.column());
+        if (role == Qt::EditRole)
+            return value(index.row(), index.column());
+    } catch (const Error &error) {
+        if (!failureReported_) {
+            failureReported_ = true;
+            emit const_cast<AgentGridModel *>(this)->lecturaFallida(error.number(),
+                                                                    error.description());
+        }
+    }
     return {};
 }
 
@@ -80,6 +89,7 @@ void AgentGridModel::refresh() {
     windows_.clear();
     recent_.clear();
     rows_ = rows;
+    failureReported_ = false;
     endResetModel();
 }
 

@@ -48,6 +48,13 @@ class AgentGridModel : public QAbstractTableModel {
     static QString agentNumberFromGridText(const QString &text);
 
     static constexpr int WindowRows = 128;
+
+  signals:
+    // A window of rows could not be read while the view asked for it. Emitted
+    // once until the next refresh; the rows show empty meanwhile.
+    void lecturaFallida(int number, const QString &description);
+
+  public:
     // Agents scanned in key order before a search turns to the field's index.
     static constexpr int ScanFirstRows = 2048;
 
@@ -62,6 +69,7 @@ class AgentGridModel : public QAbstractTableModel {
     QString selectList_;
     mutable QHash<int, QVector<Row>> windows_;
     mutable QList<int> recent_; // most recently used window first
+    mutable bool failureReported_ = false;
 };
 
 } // namespace reten

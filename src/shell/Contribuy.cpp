@@ -140,6 +140,13 @@ void Contribuy::buildUi() {
 
     model_ = new AgentGridModel(ctx_.db(), this);
     model_->setObjectName(u"Data1"_s);
+    // Reported after the paint that met it, never from inside the view.
+    connect(
+        model_, &AgentGridModel::lecturaFallida, this,
+        [this](int number, const QString &description) {
+            ControlarError(ctx_.messages, number, description);
+        },
+        Qt::QueuedConnection);
     DBGrid1_ = new QTableView(this);
     DBGrid1_->setObjectName(u"DBGrid1"_s);
     DBGrid1_->setModel(model_);

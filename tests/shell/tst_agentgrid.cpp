@@ -3,6 +3,7 @@
 #include "store/Schema.h"
 #include "support/Fixtures.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +122,23 @@ class TestAgentGrid : public QObject {
         db->execute(u"ALTER TABLE contri_aparte RENAME TO contri"_s);
         model.refresh();
         QCOMPARE(model.rowCount(), 1);
+    }
+
+    void aFailedReadWhilePaintingIsSignalledOnce() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        test::insertAgent(*db, u"022222"_s);
+        AgentGridModel model(*db);
+        QSignalSpy failures(&model, &AgentGridModel::lecturaFallida);
+        db->execute(u"ALTER TABLE contri RENAME TO contri_aparte"_s);
+        // The view's requests get empty cells, never an exception.
+        QVERIFY(!model.data(model.index(0, 0)).isValid());
+        QVERIFY(!model.data(model.index(0, 6)).isValid());
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(failures.first().at(1).toString().contains(u"contri"_s));
+        db->execute(u"ALTER TABLE contri_aparte RENAME TO contri"_s);
+        model.refresh();
+        QCOMPARE(model.data(model.index(0, 0)).toString(), u"02222-2"_s);
     }
 
     void searchByPrefix_data() {
