@@ -30,7 +30,10 @@ QMessageBox::Icon iconoDeCaja(MessageIcon icon) {
 
 MessageAnswer MessageBoxMessages::show(const QString &text, const QString &title, MessageIcon icon,
                                        MessageButtons buttons) {
-    QWidget *padre = parent_ ? parent_ : QApplication::activeWindow();
+    // Over the modal dialog that asked, when there is one (the export screen).
+    QWidget *padre = QApplication::activeModalWidget();
+    if (!padre)
+        padre = parent_ ? parent_ : QApplication::activeWindow();
     // Texts join their lines with LF+CR or CR+LF; the box shows one break.
     QString mostrado = text;
     mostrado.replace(u"\n\r"_s, u"\n"_s).replace(u"\r\n"_s, u"\n"_s);
