@@ -1,4 +1,4 @@
-#include "export/DdjjCli.h"
+#include "app/ddjj/DdjjCli.h"
 #include "export/DdjjLayout.h"
 #include "platform/FolderDrives.h"
 #include "support/Fixtures.h"
@@ -162,6 +162,17 @@ class TestDdjjCli : public QObject {
         const Run r = runDdjj({u"listar"_s, u"--base"_s, u"/no/existe/RETEN.MDB"_s});
         QCOMPARE(r.code, 2);
         QCOMPARE(r.err, u"No existe la base de datos /no/existe/RETEN.MDB\n"_s);
+    }
+
+    void baseUnderAnotherKeyIsAFailure() {
+        QTemporaryDir dir;
+        const QString otra = test::createTestDatabaseFile(dir, u"OTRA"_s);
+        QTemporaryDir disk;
+        const Run r = runDdjj({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
+                               disk.path(), u"--base"_s, otra});
+        QCOMPARE(r.code, 6);
+        QCOMPARE(r.err, u"Error de Usuario o Contraseña\n"_s);
+        QVERIFY(QDir(disk.path()).isEmpty());
     }
 
     void listShowsEveryAgent() {

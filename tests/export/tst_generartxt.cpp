@@ -1,4 +1,4 @@
-#include "export/DdjjCli.h"
+#include "app/ddjj/DdjjCli.h"
 #include "export/widgets/GenerarTXT.h"
 #include "platform/FolderDrives.h"
 #include "platform/RecordingMessages.h"

@@ -1,5 +1,5 @@
+#include "app/ddjj/DdjjImprimir.h"
 #include "platform/RecordingMessages.h"
-#include "print/DdjjImprimir.h"
 #include "print/Elementos.h"
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
@@ -75,7 +75,8 @@ struct Ddjj {
 
     int imprimir(const QStringList &args) {
         QTextStream out(&salida), err(&errores);
-        return ddjjImprimir(args, out, err);
+        cli::Contexto ctx{out, err, dir.path()};
+        return cli::imprimir(args, ctx);
     }
     int imprimir(const QString &agente) {
         return imprimir({u"--agente"_s, agente, u"--pdf"_s, pdf, u"--base"_s, base});

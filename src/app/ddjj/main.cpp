@@ -1,6 +1,6 @@
 // `ddjj`: the declaration's products from the command line.
-#include "export/DdjjCli.h"
-#include "print/DdjjImprimir.h"
+#include "app/ddjj/DdjjCli.h"
+#include "app/ddjj/DdjjImprimir.h"
 
 #include <QGuiApplication>
 
@@ -28,9 +28,6 @@ int main(int argc, char *argv[]) {
 
     reten::cli::Programa ddjj;
     reten::cli::registrarComandosExportacion(ddjj);
-    ddjj.registerCommand(u"imprimir"_s, u"imprimir --agente NNNNNN --pdf ARCHIVO [--base RUTA]"_s,
-                         [](const QStringList &args, reten::cli::Contexto &c) {
-                             return reten::ddjjImprimir(args, c.out, c.err, c.carpetaPrograma);
-                         });
+    reten::cli::registrarComandoImpresion(ddjj);
     return ddjj.run(QCoreApplication::arguments().mid(1), ctx);
 }

@@ -20,12 +20,11 @@ namespace cli {
 // Exit codes of `ddjj`.
 namespace Salida {
 inline constexpr int Ok = 0;
-inline constexpr int ErrorBase = 1;           // the database could not be opened or read
 inline constexpr int ArgumentosInvalidos = 2; // bad arguments, or no such agent
 inline constexpr int AgenteIncompleto = 3;
 inline constexpr int DestinoConDatos = 4;
 inline constexpr int UnidadIlegible = 5;
-inline constexpr int Falla = 6;
+inline constexpr int Falla = 6; // any other failure, the database's included
 } // namespace Salida
 
 // What a subcommand works with: its output streams and where the program lives.
@@ -55,9 +54,10 @@ std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int
 // The agent number of --agente ("NNNNNN" or "NNNNN-N"); nullopt after a message.
 std::optional<QString> numeroAgente(const Opciones &opciones, Contexto &ctx);
 // The agent's declaration when it is ready; nullopt and `salida` set (with a
-// message) when the agent does not exist or is incomplete.
-std::optional<Declaration> declaracionLista(Database &db, const QString &agente, Contexto &ctx,
-                                            int &salida);
+// message) when the agent does not exist or is incomplete for the process
+// `modoProceso` ("ARMODKT" for the diskette, "LISTODDJJ" for printing).
+std::optional<Declaration> declaracionLista(Database &db, const QString &agente,
+                                            const QString &modoProceso, Contexto &ctx, int &salida);
 
 // A subcommand: its arguments (after its name) -> exit code.
 using Subcomando = std::function<int(const QStringList &args, Contexto &ctx)>;

@@ -1,6 +1,6 @@
 #include "DdjjCli.h"
 
-#include "Grabar.h"
+#include "export/Grabar.h"
 
 #include "platform/Drives.h"
 #include "platform/Messages.h"
@@ -93,7 +93,7 @@ std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int
     } catch (const Error &e) {
         const ErrorMessage m = mensajeDeError(e.number(), e.description());
         ctx.err << m.text << Qt::endl;
-        salida = Salida::ErrorBase;
+        salida = Salida::Falla;
         return nullptr;
     }
 }
@@ -116,7 +116,8 @@ std::optional<QString> numeroAgente(const Opciones &opciones, Contexto &ctx) {
     return numero;
 }
 
-std::optional<Declaration> declaracionLista(Database &db, const QString &agente, Contexto &ctx,
+std::optional<Declaration> declaracionLista(Database &db, const QString &agente,
+                                            const QString &modoProceso, Contexto &ctx,
                                             int &salida) {
     Readiness r = verificarCarga(db, agente);
     if (!r.agentFound) {
@@ -125,7 +126,7 @@ std::optional<Declaration> declaracionLista(Database &db, const QString &agente,
         return std::nullopt;
     }
     if (!r.ready) {
-        ctx.err << readinessRefusalText(ModoProcesoValor::ArmoDkt) << Qt::endl;
+        ctx.err << readinessRefusalText(modoProceso) << Qt::endl;
         salida = Salida::AgenteIncompleto;
         return std::nullopt;
     }
@@ -153,7 +154,7 @@ int Programa::run(const QStringList &args, Contexto &ctx) const {
         return comandos_.value(args.first()).run(args.mid(1), ctx);
     } catch (const Error &e) {
         ctx.err << mensajeDeError(e.number(), e.description()).text << Qt::endl;
-        return Salida::ErrorBase;
+        return Salida::Falla;
     }
 }
 
@@ -173,7 +174,7 @@ int exportar(const QStringList &args, Contexto &ctx) {
     const auto db = abrirBase(*opciones, ctx, salida);
     if (!db)
         return salida;
-    const auto declaracion = declaracionLista(*db, *agente, ctx, salida);
+    const auto declaracion = declaracionLista(*db, *agente, ModoProcesoValor::ArmoDkt, ctx, salida);
     if (!declaracion)
         return salida;
 

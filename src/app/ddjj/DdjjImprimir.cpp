@@ -1,0 +1,64 @@
+#include "DdjjImprimir.h"
+
+#include "print/ImprimirDDJJ.h"
+#include "print/PainterPrinter.h"
+#include "store/Declaration.h"
+#include "store/Variables_Def.h"
+#include "store/errores1.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace reten::cli {
+
+namespace {
+const QString usoImprimir = u"imprimir --agente NNNNNN --pdf ARCHIVO [--base RUTA]"_s;
+
+int argumentosInvalidos(Contexto &ctx) {
+    ctx.err << u"Uso: ddjj "_s << usoImprimir << Qt::endl;
+    return Salida::ArgumentosInvalidos;
+}
+} // namespace
+
+int imprimir(const QStringList &args, Contexto &ctx) {
+    const auto opciones = Opciones::leer(args, {u"--agente"_s, u"--pdf"_s, u"--base"_s}, {}, ctx);
+    if (!opciones)
+        return argumentosInvalidos(ctx);
+    const auto agente = numeroAgente(*opciones, ctx);
+    if (!agente)
+        return argumentosInvalidos(ctx);
+    if (opciones->valor(u"--pdf"_s).isEmpty()) {
+        ctx.err << u"Falta --pdf"_s << Qt::endl;
+        return argumentosInvalidos(ctx);
+    }
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        ctx.err << u"La impresión necesita una aplicación gráfica"_s << Qt::endl;
+        return Salida::Falla;
+    }
+    int salida = Salida::Ok;
+    const auto db = abrirBase(*opciones, ctx, salida);
+    if (!db)
+        return salida;
+    Variables vars;
+    vars.ModoProceso = ModoProcesoValor::ListoDdjj;
+    const auto declaracion = declaracionLista(*db, *agente, vars.ModoProceso, ctx, salida);
+    if (!declaracion)
+        return salida;
+    try {
+        PdfPrinter pdf(opciones->valor(u"--pdf"_s));
+        ImprimirDDJJ(pdf, *declaracion, vars);
+        pdf.finish();
+        return Salida::Ok;
+    } catch (const Error &e) {
+        ctx.err << mensajeDeError(e.number(), e.description()).text << Qt::endl;
+        return Salida::Falla;
+    }
+}
+
+void registrarComandoImpresion(Programa &programa) {
+    programa.registerCommand(u"imprimir"_s, usoImprimir, imprimir);
+}
+
+} // namespace reten::cli
