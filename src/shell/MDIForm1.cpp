@@ -6,6 +6,7 @@
 #include "shell/ConfiguracionRegional.h"
 #include "shell/IconosMDI.h"
 #include "shell/SectionTree.h"
+#include "store/DatabaseFile.h"
 #include "store/errores1.h"
 
 #include <QAction>
@@ -190,14 +191,7 @@ void MDIForm1::VERIFICO() {
     Variables &vars = ctx_.vars;
     vars.RutaAplicacion = QDir::cleanPath(arranque_.directorioAplicacion);
     // The file name is compared without regard to case (reten.mdb counts).
-    QString archivo;
-    const QDir carpeta(vars.RutaAplicacion);
-    for (const QString &nombre : carpeta.entryList(QDir::Files | QDir::Hidden)) {
-        if (nombre.toUpper() == u"RETEN.MDB"_s) {
-            archivo = carpeta.filePath(nombre);
-            break;
-        }
-    }
+    const QString archivo = buscarArchivoBase(vars.RutaAplicacion);
     if (archivo.isEmpty()) {
         ctx_.messages.inform(u"BASE DE DATOS INEXISTENTE, REINSTALE EL SISTEMA"_s, u"ATENCION"_s,
                              MessageIcon::Critical);

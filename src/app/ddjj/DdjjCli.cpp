@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "shell/Readiness.h"
 #include "store/Database.h"
+#include "store/DatabaseFile.h"
 #include "store/Declaration.h"
 #include "store/Schema.h"
 #include "store/Variables_Def.h"
@@ -50,11 +51,8 @@ class MensajesConsola : public Messages {
 };
 
 QString baseJuntoAlPrograma(const QString &carpeta) {
-    const QDir dir(carpeta);
-    for (const QString &name : dir.entryList(QDir::Files))
-        if (name.compare(u"RETEN.MDB"_s, Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return dir.filePath(u"RETEN.MDB"_s);
+    const QString encontrada = buscarArchivoBase(carpeta);
+    return encontrada.isEmpty() ? QDir(carpeta).filePath(NombreArchivoBase) : encontrada;
 }
 
 } // namespace
