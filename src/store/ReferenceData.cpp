@@ -87,6 +87,15 @@ void loadReferenceData(Database& db, const QString& dataDir)
     tx.commit();
 }
 
+void replaceReferenceData(Database& db, const QString& dataDir)
+{
+    Transaction tx(db);
+    db.execScript(u"DELETE FROM Sociedades; DELETE FROM Normas; DELETE FROM Actividades;"
+                  " DELETE FROM facultades; DELETE FROM NOMCAL;"_s);
+    loadReferenceData(db, dataDir);
+    tx.commit();
+}
+
 void createDatabase(const QString& path, const QString& key, const QString& dataDir)
 {
     const QString partial = path + u".nuevo"_s;

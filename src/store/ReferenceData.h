@@ -10,6 +10,10 @@ class Database;
 // (semicolon-separated UTF-8). Throws Error when a file is missing or malformed.
 void loadReferenceData(Database& db, const QString& dataDir);
 
+// Replaces the rows of the five reference tables with the data files' rows,
+// all or nothing. The agents' tables are not touched.
+void replaceReferenceData(Database& db, const QString& dataDir);
+
 // Creates a new encrypted database at `path` with the schema and the
 // reference tables. An existing file at `path` is replaced only once the new
 // one is complete.

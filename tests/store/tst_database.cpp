@@ -1,5 +1,6 @@
 #include "store/Database.h"
 #include "store/Declaration.h"
+#include "store/ReferenceData.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
 
@@ -63,6 +64,22 @@ private slots:
                      ->at(0)
                      .toString(),
                  u"Cultivo de arroz"_s);
+    }
+
+    void refreshingReferenceTablesKeepsTheAgents()
+    {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        test::insertCompleteAgent(*db);
+        db->execute(u"DELETE FROM NOMCAL WHERE rowid > 10"_s);
+        db->execute(u"INSERT INTO Sociedades VALUES ('ZZ', 'VIEJA')"_s);
+        replaceReferenceData(*db, QStringLiteral(RETEN_DATA_DIR));
+        QCOMPARE(db->queryOne(u"SELECT count(*) FROM NOMCAL"_s)->at(0).toInt(), 3608);
+        QCOMPARE(db->queryOne(u"SELECT count(*) FROM Sociedades"_s)->at(0).toInt(), 21);
+        const auto d = loadDeclaration(*db, u"011116"_s);
+        QVERIFY(d);
+        QCOMPARE(d->anexo1.size(), 1);
+        QCOMPARE(d->rubroIV.size(), 1);
     }
 
     void wrongKeyIsReportedAsWrongPassword()
