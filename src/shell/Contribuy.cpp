@@ -361,9 +361,7 @@ bool Contribuy::normaPresente() const {
 }
 
 QString Contribuy::tipoContSeleccionado() const {
-    const std::optional<Row> row = ctx_.db().queryOne(
-        u"SELECT [tipo_cont] FROM contri WHERE [nro_agente] = ?1"_s, {agenteSeleccionado()});
-    return row ? row->value(0).toString() : QString();
+    return tipoContribuyente(ctx_.db(), agenteSeleccionado());
 }
 
 void Contribuy::refrescarAgentes(bool keepAgent) {

@@ -397,12 +397,6 @@ bool MDIForm1::agenteConNorma(const QString &agente) const {
     return fila && !fila->value(0).isNull();
 }
 
-QString MDIForm1::tipoContribuyente(const QString &agente) const {
-    const std::optional<Row> fila =
-        ctx_.db().queryOne(u"SELECT tipo_cont FROM contri WHERE nro_agente = ?"_s, {agente});
-    return fila ? fila->value(0).toString() : QString();
-}
-
 void MDIForm1::botonBarra(int numero) {
     if (numero == 10) {
         close();
@@ -419,7 +413,7 @@ void MDIForm1::botonBarra(int numero) {
         if (numero == 1)
             ctx_.vars.AgenteActual = agente;
         if (numero == 4)
-            pantalla = editorForSection(u"Pers. Física o Jurídica"_s, tipoContribuyente(agente));
+            pantalla = editorForSection(seccion::Persona, tipoContribuyente(ctx_.db(), agente));
         abrirPantalla(pantalla);
     } catch (const Error &error) {
         ControlarError(ctx_.messages, error);

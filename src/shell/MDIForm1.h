@@ -97,7 +97,6 @@ class MDIForm1 : public QMainWindow, public EditorHost {
     void mostrarBrowser();
     void editorCerrado(QWidget *editor);
     bool agenteConNorma(const QString &agente) const;
-    QString tipoContribuyente(const QString &agente) const;
     void pintarFondo();
 
     AppContext &ctx_;

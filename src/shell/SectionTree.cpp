@@ -1,5 +1,7 @@
 #include "SectionTree.h"
 
+#include "store/Database.h"
+
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +66,12 @@ QString editorForSection(const QString &nodeText, const QString &tipoCont) {
     if (nodeText == seccion::Persona && tipoCont == u"SOCIEDAD"_s)
         return u"PERJURID"_s;
     return editors.value(nodeText);
+}
+
+QString tipoContribuyente(Database &db, const QString &agentNumber) {
+    const std::optional<Row> row =
+        db.queryOne(u"SELECT [tipo_cont] FROM contri WHERE [nro_agente] = ?1"_s, {agentNumber});
+    return row ? row->value(0).toString() : QString();
 }
 
 } // namespace reten

@@ -4,6 +4,10 @@
 #include <QVector>
 
 namespace reten {
+class Database;
+}
+
+namespace reten {
 
 // The fixed tree of the declaration's sections shown beside the agent grid.
 // It never lists agents; each node stands for one section (or a group).
@@ -53,5 +57,9 @@ const QVector<int> &tickedPositions();
 // `nodeText` for an agent whose tipo_cont is `tipoCont`. Empty for the
 // nodes that open nothing (the root and the two groups).
 QString editorForSection(const QString &nodeText, const QString &tipoCont);
+
+// The stored tipo_cont of agent `agentNumber` ("" when null or no such agent),
+// which chooses the person editor.
+QString tipoContribuyente(Database &db, const QString &agentNumber);
 
 } // namespace reten
