@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "validation/juntadas.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -11,18 +12,6 @@ using namespace Qt::StringLiterals;
 namespace reten {
 
 namespace {
-
-int checkDigit(const QString &digits, std::initializer_list<int> weights) {
-    int sum = 0;
-    int i = 0;
-    for (int weight : weights) {
-        const QChar ch = i < digits.size() ? digits.at(i) : QChar(u'0');
-        ++i;
-        sum += (ch.isDigit() ? ch.digitValue() : 0) * weight;
-    }
-    const int result = 11 - sum % 11;
-    return result >= 10 ? 0 : result;
-}
 
 QString insertSql(const QString &table, const QStringList &fields) {
     QStringList marks;
@@ -41,12 +30,6 @@ const QStringList companies = {u"ACEROS"_s,  u"ALIMENTOS"_s, u"TRANSPORTES"_s,  
                                u"QUIMICA"_s, u"TEXTIL"_s,    u"CONSTRUCTORA"_s, u"AGRO"_s};
 
 } // namespace
-
-int digitoAgente(const QString &fiveDigits) { return checkDigit(fiveDigits, {5, 4, 3, 2, 7}); }
-
-int digitoCuit(const QString &tenDigits) {
-    return checkDigit(tenDigits, {5, 4, 3, 2, 7, 6, 5, 4, 3, 2});
-}
 
 int generarAgentes(Database &db, int count, int firstNumber, unsigned seed) {
     count = std::clamp(count, 0, 100000 - std::clamp(firstNumber, 0, 100000));
@@ -75,13 +58,13 @@ int generarAgentes(Database &db, int count, int firstNumber, unsigned seed) {
 
     for (int i = 0; i < count; ++i) {
         const QString base = QString::number(firstNumber + i).rightJustified(5, u'0');
-        const QString number = base + QString::number(digitoAgente(base));
+        const QString number = base + QString::number(DigitoAgente(base + u'0').value_or(0));
         const bool sociedad = random.bounded(2) == 0;
         // One agent in eight misses one section, chosen at random.
         const int missing = random.bounded(8) == 0 ? int(random.bounded(8)) : -1;
         const QString cuitBase =
             (sociedad ? u"30"_s : u"20"_s) + QString::number(10000000 + i).rightJustified(8, u'0');
-        const QString cuit = cuitBase + QString::number(digitoCuit(cuitBase));
+        const QString cuit = cuitBase + QString::number(DigitoCuit(cuitBase).value_or(0));
         const QString name = sociedad ? pick(companies) + u' ' + pick(surnames) + u" SA"_s
                                       : pick(surnames) + u' ' + pick(names);
         const QVariant none;

@@ -14,9 +14,4 @@ class Database;
 // transaction: all or nothing. Returns the number of agents written.
 int generarAgentes(Database &db, int count, int firstNumber = 0, unsigned seed = 1);
 
-// The check digit of a five-digit agent number (weights 5, 4, 3, 2, 7 modulo 11).
-int digitoAgente(const QString &fiveDigits);
-// The check digit of the first ten digits of a CUIT.
-int digitoCuit(const QString &tenDigits);
-
 } // namespace reten

@@ -2,6 +2,7 @@
 #include "shell/AgentGridModel.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
+#include "validation/juntadas.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -230,17 +231,15 @@ class TestAgentGrid : public QObject {
         for (const Row &row : db->query(u"SELECT nro_agente, cuit FROM contri"_s)) {
             const QString number = row[0].toString();
             QCOMPARE(number.size(), 6);
-            QCOMPARE(number.right(1).toInt(), digitoAgente(number.left(5)));
+            QCOMPARE(DigitoAgente(number), number.right(1).toInt());
             const QString cuit = row[1].toString();
             QCOMPARE(cuit.size(), 11);
-            QCOMPARE(cuit.right(1).toInt(), digitoCuit(cuit.left(10)));
+            QCOMPARE(DigitoCuit(cuit.left(10)), cuit.right(1).toInt());
         }
         for (const QString &table : {u"rubroII"_s, u"rubroIII"_s, u"rubroIV"_s, u"anexo1"_s})
             QVERIFY(db->queryOne(u"SELECT count(*) FROM "_s + table)->value(0).toInt() > 100);
         // Numbers are five digits and a check digit: at most 100000 agents.
         QCOMPARE(generarAgentes(*db, 500, 99900, 3), 100);
-        QCOMPARE(digitoAgente(u"01111"_s), 6);
-        QCOMPARE(digitoCuit(u"3070000000"_s), 8);
     }
 };
 
