@@ -4,6 +4,7 @@
 
 #include "store/Error.h"
 #include "store/Schema.h"
+#include "validation/patrones.h"
 
 #include <QList>
 #include <QMetaType>
@@ -53,15 +54,6 @@ bool isAbsent(const QVariant &value) {
            (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
-bool allDigits(const QString &text) {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // Whole centavos from the stored amount; integers are centavos already.
 qint64 centavos(const QVariant &value, const QString &field, const QString &table) {
     bool ok = false;
@@ -74,7 +66,7 @@ qint64 centavos(const QVariant &value, const QString &field, const QString &tabl
         amount = value.toLongLong(&ok);
         break;
     case QMetaType::QString:
-        if (allDigits(value.toString()))
+        if (soloDigitos(value.toString()))
             amount = value.toString().toLongLong(&ok);
         break;
     default:
@@ -125,7 +117,7 @@ QString encodeInstalment(const QVariant &value, const QString &field, const QStr
         return u"000"_s;
     const QString text = value.toString();
     const QString digits = text.trimmed();
-    if (!allDigits(digits))
+    if (!soloDigitos(digits))
         throw Error(ErrorNumber::TypeMismatch,
                     fieldRef(field, table) + u" no es un número: "_s + quotedValue(text));
     qsizetype first = 0;

@@ -1,5 +1,7 @@
 #include "Formatos.h"
 
+#include "validation/patrones.h"
+
 using namespace Qt::StringLiterals;
 
 namespace reten::formatos {
@@ -11,15 +13,6 @@ QString agruparMiles(quint64 value) {
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, u'.');
     return digits;
-}
-
-bool soloDigitos(const QString &text) {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
 }
 
 } // namespace
@@ -47,32 +40,7 @@ QString numeroAgrupado(const QString &digits) {
     return value == 0 ? QString() : agruparMiles(value);
 }
 
-QString cuit(const QString &digits) {
-    const QString trimmed = digits.trimmed();
-    if (!soloDigitos(trimmed))
-        return digits;
-    // Digits fill the pattern from the right; positions left of the first
-    // digit (and their hyphens) are dropped, as a numeric pattern does.
-    const QString pattern = u"##-########-#"_s;
-    const QString number = QString::number(trimmed.toULongLong());
-    QString out;
-    qsizetype next = number.size() - 1;
-    for (qsizetype i = pattern.size() - 1; i >= 0; --i) {
-        if (pattern[i] == u'#') {
-            if (next < 0)
-                break;
-            out.prepend(number[next--]);
-        } else {
-            if (next < 0)
-                break;
-            out.prepend(pattern[i]);
-        }
-    }
-    // Digits beyond the pattern go in front.
-    if (next >= 0)
-        out.prepend(number.left(next + 1));
-    return out;
-}
+QString cuit(const QString &digits) { return conPatronNumerico(digits, u"##-########-#"_s); }
 
 QString numeroAgente(const QString &stored) { return stored.left(5) + u'-' + stored.right(1); }
 

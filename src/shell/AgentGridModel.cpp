@@ -1,6 +1,7 @@
 #include "AgentGridModel.h"
 
 #include "store/Schema.h"
+#include "validation/patrones.h"
 
 #include <algorithm>
 
@@ -11,11 +12,6 @@ namespace reten {
 namespace {
 
 constexpr int MaxCachedWindows = 24;
-
-bool allDigits(const QString &text) {
-    return !text.isEmpty() &&
-           std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); });
-}
 
 QString withoutLeadingZeros(const QString &digits) {
     qsizetype first = 0;
@@ -156,31 +152,14 @@ int AgentGridModel::findFirst(Criterio criterio, const QString &prefix) const {
 
 QString AgentGridModel::formatAgentNumber(const QVariant &value) {
     const QString text = value.isNull() ? QString() : value.toString();
-    if (!allDigits(text))
+    if (!soloDigitos(text))
         return text;
     QString digits = withoutLeadingZeros(text).rightJustified(6, u'0');
     return digits.insert(digits.size() - 1, u'-');
 }
 
 QString AgentGridModel::formatCuit(const QVariant &value) {
-    const QString text = value.isNull() ? QString() : value.toString();
-    if (!allDigits(text))
-        return text;
-    const QString digits = withoutLeadingZeros(text);
-    static const QString pattern = u"##-########-#"_s;
-    // Digit placeholders take the digits from the right; the literals show
-    // only between digits, and digits beyond the pattern go in front.
-    QString result;
-    qsizetype next = digits.size() - 1;
-    for (qsizetype i = pattern.size() - 1; i >= 0 && next >= 0; --i) {
-        if (pattern[i] == u'#')
-            result.prepend(digits[next--]);
-        else
-            result.prepend(pattern[i]);
-    }
-    if (next >= 0)
-        result.prepend(digits.left(next + 1));
-    return result;
+    return conPatronNumerico(value.isNull() ? QString() : value.toString(), u"##-########-#"_s);
 }
 
 QString AgentGridModel::agentNumberFromGridText(const QString &text) {

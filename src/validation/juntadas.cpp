@@ -1,5 +1,7 @@
 #include "juntadas.h"
 
+#include "patrones.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -32,11 +34,8 @@ int ceroSiMayorANueve(int d) { return d >= 10 ? 0 : d; }
 // A whole number as typed: digits only once blanks are trimmed.
 std::optional<int> numeroEntero(const QString &parte) {
     const QString t = parte.trimmed();
-    if (t.isEmpty())
+    if (!soloDigitos(t))
         return std::nullopt;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
     return t.toInt();
 }
 

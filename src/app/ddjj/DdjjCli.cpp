@@ -12,6 +12,7 @@
 #include "store/Schema.h"
 #include "store/Variables_Def.h"
 #include "store/errores1.h"
+#include "validation/patrones.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,10 +105,7 @@ std::optional<QString> numeroAgente(const Opciones &opciones, Contexto &ctx) {
     QString numero = opciones.valor(u"--agente"_s);
     if (numero.size() == 7 && numero[5] == u'-')
         numero.remove(5, 1);
-    bool digitos = numero.size() == 6;
-    for (QChar c : numero)
-        digitos = digitos && c >= u'0' && c <= u'9';
-    if (!digitos) {
+    if (numero.size() != 6 || !soloDigitos(numero)) {
         ctx.err << u"Número de agente inválido: "_s << opciones.valor(u"--agente"_s) << Qt::endl;
         return std::nullopt;
     }

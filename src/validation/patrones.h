@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace reten {
+
+// True when `text` is not empty and holds only the digits 0 to 9.
+bool soloDigitos(const QString &text);
+
+// A stored number shown through a numeric display pattern such as
+// "##-########-#": the digits (leading zeros dropped) fill the "#" positions
+// from the right, literals show only between digits, and digits beyond the
+// pattern go in front. A text that is not all digits is returned unchanged.
+QString conPatronNumerico(const QString &digits, const QString &pattern);
+
+} // namespace reten
