@@ -4,10 +4,13 @@
 
 #include <QFile>
 
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
 namespace reten {
 
-int errorNumberForEngineCode(int extendedCode)
-{
+int errorNumberForEngineCode(int extendedCode) {
     switch (extendedCode) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -35,15 +38,13 @@ int errorNumberForEngineCode(int extendedCode)
 
 // ---- Statement ------------------------------------------------------------
 
-Statement::Statement(Database& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) {}
+Statement::Statement(Database &db, sqlite3_stmt *stmt) : db_(&db), stmt_(stmt) {}
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_)
-{
+Statement::Statement(Statement &&other) noexcept : db_(other.db_), stmt_(other.stmt_) {
     other.stmt_ = nullptr;
 }
 
-Statement& Statement::operator=(Statement&& other) noexcept
-{
+Statement &Statement::operator=(Statement &&other) noexcept {
     if (this != &other) {
         sqlite3_finalize(stmt_);
         db_ = other.db_;
@@ -55,8 +56,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
-Statement& Statement::bind(int index, const QVariant& value)
-{
+Statement &Statement::bind(int index, const QVariant &value) {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt_, index);
@@ -85,23 +85,20 @@ Statement& Statement::bind(int index, const QVariant& value)
     return *this;
 }
 
-Statement& Statement::bindAll(const QVector<QVariant>& values)
-{
+Statement &Statement::bindAll(const QVector<QVariant> &values) {
     for (int i = 0; i < values.size(); ++i)
         bind(i + 1, values[i]);
     return *this;
 }
 
-Statement& Statement::bindAll(Params values)
-{
+Statement &Statement::bindAll(Params values) {
     int index = 1;
-    for (const QVariant& v : values)
+    for (const QVariant &v : values)
         bind(index++, v);
     return *this;
 }
 
-bool Statement::step()
-{
+bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -111,27 +108,23 @@ bool Statement::step()
     db_->fail(rc);
 }
 
-void Statement::run()
-{
+void Statement::run() {
     while (step()) {
     }
 }
 
-void Statement::reset()
-{
+void Statement::reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
-QString Statement::columnName(int column) const
-{
+QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(stmt_, column));
 }
 
-QVariant Statement::value(int column) const
-{
+QVariant Statement::value(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_NULL:
         return {};
@@ -140,14 +133,13 @@ QVariant Statement::value(int column) const
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt_, column));
     default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
         return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
     }
     }
 }
 
-Row Statement::row() const
-{
+Row Statement::row() const {
     const int n = columnCount();
     Row r;
     r.reserve(n);
@@ -158,25 +150,24 @@ Row Statement::row() const
 
 // ---- Database -------------------------------------------------------------
 
-Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+Database::Database(sqlite3 *db, QString path) : db_(db), path_(std::move(path)) {}
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
-std::unique_ptr<Database> Database::open(const QString& path, const QString& key, bool create)
-{
-    sqlite3* raw = nullptr;
+std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create) {
+    sqlite3 *raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray nativePath = QFile::encodeName(path);
     int rc = sqlite3_open_v2(nativePath.constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = raw ? QString::fromUtf8(sqlite3_errmsg(raw))
-                                    : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(raw);
         throw Error(errorNumberForEngineCode(rc), message);
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 2000);
     std::unique_ptr<Database> db(new Database(raw, path));
+    db->setBusyTimeout(defaultBusyTimeoutMs);
 
     const QByteArray keyBytes = key.toUtf8();
     rc = sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size()));
@@ -188,41 +179,41 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
     return db;
 }
 
-void Database::fail(int rc) const
-{
+void Database::setBusyTimeout(int milliseconds) {
+    const int rc = sqlite3_busy_timeout(db_, milliseconds);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    busyTimeoutMs_ = milliseconds;
+}
+
+void Database::fail(int rc) const {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
     const int code = (extended & 0xff) == (rc & 0xff) ? extended : rc;
-    const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
-                                : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString message =
+        db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
     throw Error(errorNumberForEngineCode(code), message);
 }
 
-Statement Database::prepare(const QString& sql)
-{
+Statement Database::prepare(const QString &sql) {
     const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
+    sqlite3_stmt *stmt = nullptr;
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
     return Statement(*this, stmt);
 }
 
-void Database::execScript(const QString& sql)
-{
-    char* message = nullptr;
+void Database::execScript(const QString &sql) {
+    char *message = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK)
         fail(rc);
 }
 
-void Database::execute(const QString& sql, Params params)
-{
-    prepare(sql).bindAll(params).run();
-}
+void Database::execute(const QString &sql, Params params) { prepare(sql).bindAll(params).run(); }
 
-QVector<Row> Database::query(const QString& sql, Params params)
-{
+QVector<Row> Database::query(const QString &sql, Params params) {
     Statement st = prepare(sql);
     st.bindAll(params);
     QVector<Row> rows;
@@ -231,8 +222,7 @@ QVector<Row> Database::query(const QString& sql, Params params)
     return rows;
 }
 
-std::optional<Row> Database::queryOne(const QString& sql, Params params)
-{
+std::optional<Row> Database::queryOne(const QString &sql, Params params) {
     Statement st = prepare(sql);
     st.bindAll(params);
     if (st.step())
@@ -240,8 +230,7 @@ std::optional<Row> Database::queryOne(const QString& sql, Params params)
     return std::nullopt;
 }
 
-bool Database::exists(const QString& sql, Params params)
-{
+bool Database::exists(const QString &sql, Params params) {
     Statement st = prepare(sql);
     st.bindAll(params);
     return st.step();
@@ -252,28 +241,107 @@ qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_)
 int Database::changes() const { return sqlite3_changes(db_); }
 
 // ---- Transaction ----------------------------------------------------------
-// Savepoints nest, so a unit of work may run inside another one.
+// The outermost unit holds the write lock from BEGIN IMMEDIATE to COMMIT; the
+// units inside it are savepoints. Whatever ends the outermost unit, the
+// connection must not stay inside a transaction: later units would nest in it
+// and their "saved" changes would be lost, while other programs stay locked
+// out of the file.
 
-Transaction::Transaction(Database& db) : db_(db)
-{
-    db_.execScript(QStringLiteral("SAVEPOINT reten_unit;"));
+namespace {
+
+QByteArray savepointName(int level) { return "reten_unit_" + QByteArray::number(level); }
+
+// Runs SQL text; the failure, if any, stays on the connection for fail().
+int exec(sqlite3 *db, const QByteArray &sql) {
+    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
-Transaction::~Transaction()
-{
-    if (done_)
-        return;
-    try {
-        db_.execScript(QStringLiteral("ROLLBACK TO reten_unit; RELEASE reten_unit;"));
-    } catch (const Error&) {
-        // Nothing more can be done while unwinding.
+// Discards the connection's transaction, if any. Unlike COMMIT, ROLLBACK
+// does not wait for other connections' locks. Should it fail all the same,
+// the next outermost unit finds the connection outside autocommit and
+// tries again.
+void rollBackAll(sqlite3 *db) noexcept {
+    if (!sqlite3_get_autocommit(db))
+        exec(db, "ROLLBACK");
+}
+
+Error strayTransaction() {
+    return Error(SQLITE_ERROR, u"La base de datos había quedado dentro de una transacción;"
+                               " se deshicieron sus cambios"_s);
+}
+
+} // namespace
+
+Transaction::Transaction(Database &db) : db_(db), level_(db.openUnits_ + 1) {
+    sqlite3 *const handle = db_.handle();
+    int rc = SQLITE_OK;
+    if (level_ == 1) {
+        if (!sqlite3_get_autocommit(handle)) {
+            // Not opened by a unit of work: nothing is built on it.
+            rollBackAll(handle);
+            throw strayTransaction();
+        }
+        rc = exec(handle, "BEGIN IMMEDIATE");
+    } else {
+        // The enclosing unit's transaction is gone (the engine rolls back on
+        // some failures): a savepoint now would open one of its own.
+        if (sqlite3_get_autocommit(handle))
+            throw Error(SQLITE_ERROR, u"La transacción en curso fue deshecha"_s);
+        rc = exec(handle, "SAVEPOINT " + savepointName(level_));
     }
+    if (rc != SQLITE_OK)
+        db_.fail(rc);
+    db_.openUnits_ = level_;
 }
 
-void Transaction::commit()
-{
-    db_.execScript(QStringLiteral("RELEASE reten_unit;"));
+Transaction::~Transaction() {
+    if (!done_)
+        end();
+}
+
+void Transaction::commit() {
+    if (done_)
+        throw Error(SQLITE_MISUSE, u"La transacción ya había terminado"_s);
+    if (db_.openUnits_ != level_)
+        throw Error(SQLITE_MISUSE, u"Hay una transacción interna sin terminar"_s);
+
+    sqlite3 *const handle = db_.handle();
+    const int rc =
+        exec(handle, level_ == 1 ? QByteArray("COMMIT") : "RELEASE " + savepointName(level_));
+    if (rc != SQLITE_OK) {
+        // A busy COMMIT has already waited for the busy timeout; the engine
+        // keeps the transaction open, so it is rolled back here.
+        try {
+            db_.fail(rc);
+        } catch (const Error &) {
+            end();
+            throw;
+        }
+    }
+    if (level_ == 1 && !sqlite3_get_autocommit(handle)) {
+        end();
+        throw strayTransaction();
+    }
     done_ = true;
+    db_.openUnits_ = level_ - 1;
+}
+
+void Transaction::end() noexcept {
+    done_ = true;
+    db_.openUnits_ = std::min(db_.openUnits_, level_ - 1);
+    sqlite3 *const handle = db_.handle();
+    if (level_ == 1) {
+        rollBackAll(handle);
+        return;
+    }
+    if (sqlite3_get_autocommit(handle))
+        return;
+    const QByteArray name = savepointName(level_);
+    // Should the savepoint not roll back, neither may the units around it commit.
+    if (exec(handle, "ROLLBACK TO " + name) != SQLITE_OK)
+        rollBackAll(handle);
+    else
+        exec(handle, "RELEASE " + name);
 }
 
 } // namespace reten

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QString>
 #include <QVariant>
@@ -24,18 +24,18 @@ class Database;
 
 // A prepared statement. Every value reaches SQL as a bound parameter.
 class Statement {
-public:
-    Statement(Statement&&) noexcept;
-    Statement& operator=(Statement&&) noexcept;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+  public:
+    Statement(Statement &&) noexcept;
+    Statement &operator=(Statement &&) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
     ~Statement();
 
     // Binds positional parameters (1-based). An invalid QVariant binds NULL;
     // integral variants bind integers; anything else binds text.
-    Statement& bind(int index, const QVariant& value);
-    Statement& bindAll(const QVector<QVariant>& values);
-    Statement& bindAll(Params values);
+    Statement &bind(int index, const QVariant &value);
+    Statement &bindAll(const QVector<QVariant> &values);
+    Statement &bindAll(Params values);
 
     // Advances to the next row; false at the end. Throws Error on failure.
     bool step();
@@ -48,58 +48,79 @@ public:
     QVariant value(int column) const;
     Row row() const;
 
-private:
+  private:
     friend class Database;
-    Statement(Database& db, sqlite3_stmt* stmt);
+    Statement(Database &db, sqlite3_stmt *stmt);
 
-    Database* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
+    Database *db_ = nullptr;
+    sqlite3_stmt *stmt_ = nullptr;
 };
 
 // The one connection on the encrypted agent database.
 class Database {
-public:
+  public:
     // Opens (or, when `create` is true, creates) the file and applies the key.
     // A wrong key throws Error 3029.
-    static std::unique_ptr<Database> open(const QString& path, const QString& key,
+    static std::unique_ptr<Database> open(const QString &path, const QString &key,
                                           bool create = false);
     ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
 
-    Statement prepare(const QString& sql);
+    Statement prepare(const QString &sql);
     // Runs SQL text with no parameters (schema statements, pragmas).
-    void execScript(const QString& sql);
+    void execScript(const QString &sql);
     // Convenience forms over prepare/bind/step.
-    void execute(const QString& sql, Params params = {});
-    QVector<Row> query(const QString& sql, Params params = {});
-    std::optional<Row> queryOne(const QString& sql, Params params = {});
-    bool exists(const QString& sql, Params params = {});
+    void execute(const QString &sql, Params params = {});
+    QVector<Row> query(const QString &sql, Params params = {});
+    std::optional<Row> queryOne(const QString &sql, Params params = {});
+    bool exists(const QString &sql, Params params = {});
     qint64 lastInsertRowId() const;
     int changes() const;
 
+    // How long a statement waits for another program's lock on the file
+    // before failing with Error 3260.
+    static constexpr int defaultBusyTimeoutMs = 2000;
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return busyTimeoutMs_; }
+
     // Throws the Error that matches the connection's last failure.
     [[noreturn]] void fail(int rc) const;
-    sqlite3* handle() const { return db_; }
-    const QString& path() const { return path_; }
+    sqlite3 *handle() const { return db_; }
+    const QString &path() const { return path_; }
 
-private:
-    explicit Database(sqlite3* db, QString path);
-    sqlite3* db_;
+  private:
+    friend class Transaction;
+    explicit Database(sqlite3 *db, QString path);
+    sqlite3 *db_;
     QString path_;
+    int busyTimeoutMs_ = 0;
+    int openUnits_ = 0; // Transactions open on this connection
 };
 
 // All-or-nothing unit of work: rolls back unless commit() was called.
+// The outermost unit on a connection is a BEGIN IMMEDIATE ... COMMIT
+// transaction; a unit opened inside another one is a savepoint in it, and its
+// changes are saved only when the outermost unit commits. Once the outermost
+// unit ends, by commit, failure or destruction, the connection is back in
+// autocommit.
 class Transaction {
-public:
-    explicit Transaction(Database& db);
+  public:
+    // Throws Error 3260 when another connection is writing the file.
+    explicit Transaction(Database &db);
     ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    // On failure (for the outermost unit, 3260 when other programs keep
+    // reading the file beyond the busy timeout) everything the unit did is
+    // rolled back and Error is thrown; the unit is over either way.
     void commit();
 
-private:
-    Database& db_;
+  private:
+    void end() noexcept;
+
+    Database &db_;
+    int level_; // 1 for the outermost unit
     bool done_ = false;
 };
 
