@@ -6,8 +6,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,49 +14,6 @@ using namespace Qt::StringLiterals;
 namespace reten {
 
 namespace {
-
-// A diskette: the write action.
-QIcon diskIcon() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath body;
-    body.moveTo(3, 3);
-    body.lineTo(25, 3);
-    body.lineTo(29, 7);
-    body.lineTo(29, 29);
-    body.lineTo(3, 29);
-    body.closeSubpath();
-    p.setPen(QPen(QColor(20, 30, 70), 1.5));
-    p.setBrush(QColor(40, 70, 150));
-    p.drawPath(body);
-    p.setBrush(QColor(200, 205, 215));
-    p.drawRect(QRectF(9, 4, 14, 9));
-    p.setBrush(QColor(40, 70, 150));
-    p.drawRect(QRectF(18, 5.5, 3, 6));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(7, 17, 18, 11));
-    p.setPen(QPen(QColor(150, 150, 150), 1));
-    p.drawLine(QPointF(9, 21), QPointF(23, 21));
-    p.drawLine(QPointF(9, 24), QPointF(23, 24));
-    return QIcon(pm);
-}
-
-// A red cross in a circle: the close action.
-QIcon closeIcon() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(120, 10, 10), 1.5));
-    p.setBrush(QColor(200, 35, 35));
-    p.drawEllipse(QRectF(3, 3, 26, 26));
-    p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(11, 11), QPointF(21, 21));
-    p.drawLine(QPointF(21, 11), QPointF(11, 21));
-    return QIcon(pm);
-}
 
 QToolButton *pictureButton(QWidget *parent, const QString &name, const QIcon &icon,
                            const QString &tip) {
@@ -95,8 +50,11 @@ GenerarTXT::GenerarTXT(Declaration declaration, Drives &drives, Messages &messag
     auto *frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(Drive1);
 
-    Command1[0] = pictureButton(this, u"Command1_0"_s, diskIcon(), u"Grabar"_s);
-    Command1[1] = pictureButton(this, u"Command1_1"_s, closeIcon(), u"Salir"_s);
+    // A diskette writes the file; a red cross closes the screen.
+    Command1[0] =
+        pictureButton(this, u"Command1_0"_s, QIcon(u":/export/icons/grabar.png"_s), u"Grabar"_s);
+    Command1[1] =
+        pictureButton(this, u"Command1_1"_s, QIcon(u":/export/icons/salir.png"_s), u"Salir"_s);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
