@@ -5,6 +5,10 @@
 #include "support/Fixtures.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -71,30 +75,59 @@ QStringList textosEn(const RecordingPrinter &p, int documento, int hoja, const Q
     return out;
 }
 
-QStringList encabezadoEsperado(int documento) {
-    QStringList e{
-        texto(0, 0, tnr, 8, false, false, {}),
-        marco(1.1, 0.1, 18.7, 2.2),
-        marco(4.0, 1.1, 10.3, 0.8),
-        emblema(1.5, 0.3),
-        caja(3.2, 0.1, 3.25, 2.27),
-        caja(15.0, 0.1, 15.05, 2.27),
-        texto(4.4, 0.2, tnr, 12, true, true, u"VALTORIA"_s),
-        texto(4.6, 0.6, tnr, 12, true, true, u"     ORVALIA"_s),
-        texto(4.56, 1.14, tnr, 9, true, true, u"    DECLARACION JURADA, RELEVAMIENTO DE DATOS"_s),
-        texto(5.56, 1.54, tnr, 9, true, true, u"    AGENTES DE RETENCION/PERCEPCION."_s),
-    };
-    if (documento == 3)
-        e << texto(15.8, 0.9, tnr, 20, true, false, u"ANEXO I"_s);
-    e << texto(0, 0, tnr, 8, false, false, {});
-    return e;
+// Expected marks kept as data in golden/<tabla>.txt: "[name]" opens a section,
+// then one mark per line as describir() writes it. Blank lines and lines
+// starting with '#' are skipped. A missing or malformed table, or an unknown or
+// empty section, stops the run: an empty expectation would pass unnoticed.
+QHash<QString, QStringList> leerTabla(const QString &tabla) {
+    static const QRegularExpression formato(
+        uR"(^(T \S+ \S+ .+ \S+ [B-] [TO] \|.*\|)"
+        uR"(|[LM]( \S+){4}|C( \S+){4} #[0-9a-f]{6}|E \S+ \S+)$)"_s);
+    const QString ruta = QDir(QStringLiteral(RETEN_PRINT_GOLDEN_DIR)).filePath(tabla + u".txt"_s);
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        qFatal("%s: %s", qPrintable(ruta), qPrintable(archivo.errorString()));
+    QHash<QString, QStringList> secciones;
+    QString seccion;
+    int numero = 0;
+    for (const QByteArray &bytes : archivo.readAll().split('\n')) {
+        ++numero;
+        QString linea = QString::fromUtf8(bytes);
+        if (linea.endsWith(u'\r'))
+            linea.chop(1);
+        if (linea.isEmpty() || linea.startsWith(u'#'))
+            continue;
+        if (linea.startsWith(u'[') && linea.endsWith(u']')) {
+            seccion = linea.mid(1, linea.size() - 2);
+            if (secciones.contains(seccion))
+                qFatal("%s:%d: section [%s] repeated", qPrintable(ruta), numero,
+                       qPrintable(seccion));
+            secciones.insert(seccion, {});
+        } else if (seccion.isEmpty() || !formato.match(linea).hasMatch()) {
+            qFatal("%s:%d: not a mark: %s", qPrintable(ruta), numero, qPrintable(linea));
+        } else {
+            secciones[seccion] << linea;
+        }
+    }
+    return secciones;
+}
+
+QStringList marcasEsperadas(const QString &tabla, const QString &seccion) {
+    static QHash<QString, QHash<QString, QStringList>> tablas;
+    auto t = tablas.find(tabla);
+    if (t == tablas.end())
+        t = tablas.insert(tabla, leerTabla(tabla));
+    const QStringList marcas = t->value(seccion);
+    if (marcas.isEmpty())
+        qFatal("%s.txt: no marks in section [%s]", qPrintable(tabla), qPrintable(seccion));
+    return marcas;
 }
 
 // A temporary database holding the complete agent 011116.
 struct Base {
     QTemporaryDir dir;
     std::unique_ptr<Database> db = test::openTestDatabase(dir);
-    Variables vars;
+    int totalHojas = 0; // Rubro V pages of the last print.
 
     Base() { test::insertCompleteAgent(*db); }
 
@@ -102,7 +135,7 @@ struct Base {
 
     RecordingPrinter imprimir() {
         RecordingPrinter p;
-        ImprimirDDJJ(p, declaracion(), vars);
+        totalHojas = ImprimirDDJJ(p, declaracion());
         return p;
     }
 
@@ -117,20 +150,6 @@ struct Base {
                                 u"20/06/2000"_s, u"Retención"_s});
     }
 };
-
-QStringList filaEsperada(double y, const QString &cuota, const QString &anio,
-                         const QString &retenido, const QString &presentacion, const QString &tipo,
-                         const QString &depositado, const QString &deposito) {
-    return {
-        texto(2.4, y, courier, 8, false, false, cuota),
-        texto(3.65, y, courier, 8, false, false, anio),
-        texto(4.8, y, courier, 8, false, false, retenido),
-        texto(8.25, y, courier, 8, false, false, presentacion),
-        texto(10.5, y, courier, 8, false, false, tipo),
-        texto(12.55, y, courier, 8, false, false, depositado),
-        texto(16.8, y, courier, 8, false, false, deposito),
-    };
-}
 
 QStringList firmanteRubroVEsperado(const QString &obs1 = u"SIN OBSERVACIONES"_s,
                                    const QString &obs2 = {}, const QString &obs3 = {}) {
@@ -204,7 +223,7 @@ class TestImpresion : public QObject {
             }
         QCOMPARE(finales, 3);
         QCOMPARE(p.calls.last().kind, PrintCall::CancelDocument);
-        QCOMPARE(b.vars.TotalHojas, 1);
+        QCOMPARE(b.totalHojas, 1);
     }
 
     void encabezadoDeCadaHoja() {
@@ -214,7 +233,8 @@ class TestImpresion : public QObject {
         QCOMPARE(p.documents.size(), 3);
         QCOMPARE(p.documents[2].pages.size(), 3);
         for (int documento = 1; documento <= 3; ++documento) {
-            const QStringList e = encabezadoEsperado(documento);
+            const QStringList e =
+                marcasEsperadas(u"encabezado"_s, u"encabezado %1"_s.arg(documento));
             for (int hoja = 1; hoja <= p.documents[documento - 1].pages.size(); ++hoja) {
                 const QStringList marcas = pagina(p, documento, hoja);
                 QCOMPARE(marcas.mid(0, e.size()), e);
@@ -229,15 +249,7 @@ class TestImpresion : public QObject {
     void hoja1Marco() {
         Base b;
         const QStringList marcas = pagina(b.imprimir(), 1, 1);
-        const QStringList esperado{
-            caja(1.1, 2.2, 1.14, 26.0),    caja(19.7, 2.2, 19.74, 26.0),
-            caja(1.1, 26.0, 19.74, 26.04), marco(3.8, 2.8, 5.3, 1.2),
-            caja(3.8, 3.4, 9.055, 3.42),   marco(9.7, 2.8, 1.6, 1.2),
-            caja(9.7, 3.4, 11.3, 3.42),    marco(12.0, 2.8, 5.0, 1.2),
-            caja(12.0, 3.4, 16.955, 3.42), marco(3.8, 4.6, 5.3, 1.2),
-            caja(3.8, 5.2, 9.055, 5.22),   marco(12.0, 4.6, 5.0, 1.2),
-            caja(12.0, 5.2, 16.955, 5.22),
-        };
+        const QStringList esperado = marcasEsperadas(u"hoja1"_s, u"marco"_s);
         QCOMPARE(marcas.mid(11, esperado.size()), esperado);
     }
 
@@ -261,131 +273,35 @@ class TestImpresion : public QObject {
     }
 
     void hoja1Rotulos_data() {
-        QTest::addColumn<double>("x");
-        QTest::addColumn<double>("y");
-        QTest::addColumn<QString>("rotulo");
-        const auto fila = [](double x, double y, const QString &t) {
-            QTest::addRow("%s %g", qPrintable(t), y) << x << y << t;
-        };
-        fila(4.03, 2.93, u"Nro. Agente Retención/Percepción"_s);
-        fila(10.0, 2.93, u"Exento"_s);
-        fila(12.2, 2.93, u"Norma por la cual está exento y Nro."_s);
-        fila(4.9, 4.625, u"Ingresos Brutos Locales o"_s);
-        fila(5.03, 4.9, u"Convenio Multilateral"_s);
-        fila(13.5, 4.725, u"Nro. de Inscripción"_s);
-        fila(1.95, 6.33, u"RUBRO I: DATOS DEL CONTRIBUYENTE."_s);
-        fila(1.95, 6.65, u"Razón Social o Apellido y Nombre:"_s);
-        fila(1.95, 7.43, u"A-Domicilio Fiscal:"_s);
-        fila(16.8, 7.78, u"Dpto.:"_s);
-        fila(5.55, 8.53, u"Localidad:"_s);
-        fila(12.5, 9.25, u"Teléfono:"_s);
-        fila(1.95, 10.03, u"B-Domicilio Especial:"_s);
-        fila(14.9, 10.38, u"Piso:"_s);
-        fila(1.95, 11.12, u"C. Postal:"_s);
-        fila(1.95, 11.9, u"E-Mail:"_s);
-        fila(1.95, 13.05, u"C-Personas Físicas:"_s);
-        fila(5.55, 13.4, u"Sucesión Indivisa:"_s);
-        fila(8.55, 14.15, u"Estado Civil:"_s);
-        fila(11.55, 13.4, u"Número:"_s);
-        fila(1.95, 15.3, u"D-Personas Jurídicas / Sociedades de Hecho:"_s);
-        fila(1.95, 15.65, u"Fecha de Inscripción en Inspección General de Justicia:"_s);
-        fila(6.2, 16.4, u"Fecha Cierre Ejercicio:"_s);
-        fila(10.45, 16.4, u"Naturaleza Jurídica:"_s);
-        fila(15.25, 16.4, u"Duración en Años:"_s);
-        fila(17.1, 15.65, u"Folio:"_s);
-        fila(1.95, 17.55,
-             u"RUBRO II: DATOS EN LA ACTIVIDAD DEL IMPUESTO SOBRE LOS INGRESOS BRUTOS."_s);
-        fila(1.95, 17.85,
-             u"Actividad que desarrolla la firma por orden decreciente de importancia:"_s);
-        fila(1.95, 18.95, u"1."_s);
-        fila(1.95, 20.95, u"6."_s);
-        fila(16.35, 18.6, u"de actividades:"_s);
-        fila(1.95, 21.75, u"RUBRO III: DATOS DE LA ACTIVIDAD DE AGENTE DE RECAUDACION."_s);
-        fila(1.95, 22.1, u"Regímenes por los cuales actúa:"_s);
-        fila(1.95, 23.2, u"1."_s);
-        fila(1.95, 25.2, u"6."_s);
-        fila(3.25, 22.8, u"el que actúa:"_s);
-        fila(7.55, 22.5, u"Descripción:"_s);
-        fila(16.85, 22.8, u"Liquidación:"_s);
+        QTest::addColumn<QString>("marca");
+        for (const QString &m : marcasEsperadas(u"hoja1"_s, u"rotulos"_s))
+            QTest::addRow("%s %g", qPrintable(m.section(u'|', 1, -2)),
+                          m.section(u' ', 2, 2).toDouble())
+                << m;
     }
     void hoja1Rotulos() {
-        QFETCH(double, x);
-        QFETCH(double, y);
-        QFETCH(QString, rotulo);
+        QFETCH(QString, marca);
         static Base b;
         static const QStringList marcas = pagina(b.imprimir(), 1, 1);
-        QVERIFY2(marcas.contains(texto(x, y, tnr, 8, true, true, rotulo)), qPrintable(rotulo));
+        QVERIFY2(marcas.contains(marca), qPrintable(marca));
     }
 
     void hoja1Separadores() {
         Base b;
         const QStringList marcas = pagina(b.imprimir(), 1, 1);
-        for (const QString &s : {caja(4.05, 7.75, 4.055, 8.5), caja(12.35, 10.35, 12.355, 12.6),
-                                 caja(5.4, 11.12, 5.405, 11.85), caja(11.4, 13.37, 11.405, 14.85),
-                                 caja(16.9, 15.6, 16.905, 16.35), caja(16.15, 18.2, 16.155, 21.3),
-                                 caja(16.65, 22.45, 16.655, 25.55)})
+        for (const QString &s : marcasEsperadas(u"hoja1"_s, u"separadores"_s))
             QVERIFY2(marcas.contains(s), qPrintable(s));
         // Drawn among the labels: after "Código Calle:", before "Nombre Calle:".
         const qsizetype codigo =
             marcas.indexOf(texto(1.95, 7.78, tnr, 8, true, true, u"Código Calle:"_s));
-        QCOMPARE(marcas.mid(codigo + 1, 5),
-                 (QStringList{caja(4.05, 7.75, 4.055, 8.5), caja(12.35, 7.75, 12.355, 10.0),
-                              caja(14.75, 7.75, 14.755, 8.85), caja(16.65, 7.75, 16.655, 8.85),
-                              texto(4.2, 7.78, tnr, 8, true, true, u"Nombre Calle:"_s)}));
+        const QStringList calle = marcasEsperadas(u"hoja1"_s, u"tras codigo calle"_s);
+        QCOMPARE(marcas.mid(codigo + 1, calle.size()), calle);
     }
 
     void hoja1ValoresDeUnaSociedad() {
         Base b;
         const RecordingPrinter p = b.imprimir();
-        const auto v = [](double x, double y, const QString &t) {
-            return texto(x, y, courier, 8, false, true, t);
-        };
-        const QStringList esperado{
-            v(5.53, 3.55, u"01111-6"_s),
-            v(10.3, 3.55, u"NO"_s),
-            v(12.1, 3.55, QString()),
-            v(4.53, 5.35, u"CONVENIO MULTILATERAL"_s),
-            v(13.5, 5.35, u"901-123456-3"_s),
-            v(1.95, 8.18, u"1001"_s),
-            v(4.2, 8.18, u"ACASSUSO"_s),
-            v(12.5, 8.18, u"5200"_s),
-            v(14.9, 8.18, u"3"_s),
-            v(16.8, 8.18, u"B"_s),
-            v(1.95, 8.93, u"1408"_s),
-            v(5.55, 8.93, u"CAPITAL FEDERAL"_s),
-            v(12.5, 8.93, u"BUENOS AIRES"_s),
-            v(1.95, 9.65, u"info@estrella.com.ar"_s),
-            v(12.5, 9.65, u"4555-1234"_s),
-            v(1.95, 10.78, u"1003"_s),
-            v(4.2, 10.78, u"ACEVEDO"_s),
-            v(12.5, 10.78, u"100"_s),
-            v(14.9, 10.78, QString()),
-            v(16.8, 10.78, QString()),
-            v(1.95, 11.52, u"1414"_s),
-            v(5.55, 11.52, u"CAPITAL FEDERAL"_s),
-            v(12.5, 11.52, u"BUENOS AIRES"_s),
-            v(1.95, 12.3, QString()),
-            v(12.5, 12.3, QString()),
-            v(1.95, 13.8, u"SOCIEDAD"_s),
-            // No natural-person value: those fields are null.
-            v(1.95, 16.05, u"10/05/1990"_s),
-            v(1.95, 16.8, u"01/03/1990"_s),
-            v(6.2, 16.8, u"31/12"_s),
-            v(10.45, 16.05, u"1234"_s),
-            v(10.45, 16.8, u"SOCIEDAD ANONIMA"_s),
-            v(13.05, 16.05, u"12"_s),
-            v(15.25, 16.05, u"3"_s),
-            v(15.25, 16.8, u"99"_s),
-            v(17.1, 16.05, u"45"_s),
-            v(3.05, 19.0, u"011111"_s),
-            v(6.05, 19.0, u"Cultivo de arroz "_s),
-            v(16.35, 19.0, u"01/02/1995"_s),
-            v(3.25, 23.2, u"Retención"_s),
-            v(5.25, 23.2, u"RES 430/01"_s),
-            v(7.55, 23.2, u"Res. 430/2001: agentes de retención."_s),
-            v(14.85, 23.2, u"01/01/2001"_s),
-            v(16.85, 23.2, u"Devengado"_s),
-        };
+        const QStringList esperado = marcasEsperadas(u"hoja1"_s, u"sociedad"_s);
         QCOMPARE(textosEn(p, 1, 1, courier, 8), esperado);
         QVERIFY(pagina(p, 1, 1).contains(
             texto(1.95, 7.1, tnr, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s)));
@@ -401,35 +317,25 @@ class TestImpresion : public QObject {
                       "duracion = NULL"_s,
                       {u"123456"_s});
         const QStringList valores = textosEn(b.imprimir(), 1, 1, courier, 8);
-        const auto v = [](double x, double y, const QString &t) {
-            return texto(x, y, courier, 8, false, true, t);
-        };
-        const qsizetype tipo = valores.indexOf(v(1.95, 13.8, u"INDIVIDUAL"_s));
+        const QStringList esperado = marcasEsperadas(u"hoja1"_s, u"persona fisica"_s);
+        const qsizetype tipo = valores.indexOf(esperado.first());
         QVERIFY(tipo >= 0);
         // natu_jurid is still set, but without fecha_insc no legal form prints.
-        QCOMPARE(valores.mid(tipo, 8),
-                 (QStringList{v(1.95, 13.8, u"INDIVIDUAL"_s), v(1.95, 14.55, u"01/01/1960"_s),
-                              v(5.55, 13.8, u"No"_s), v(5.55, 14.55, u"ARGENTINA"_s),
-                              v(8.55, 13.8, u"DNI"_s), v(8.55, 14.55, u"Casado"_s),
-                              v(11.55, 13.8, u"123.456"_s), v(11.55, 14.55, u"Masculino"_s)}));
-        QCOMPARE(valores.value(tipo + 8), v(3.05, 19.0, u"011111"_s));
+        QCOMPARE(valores.mid(tipo, esperado.size()), esperado);
+        QCOMPARE(valores.value(tipo + esperado.size()),
+                 texto(3.05, 19.0, courier, 8, false, true, u"011111"_s));
     }
 
     void hoja1IngresosBrutos_data() {
         QTest::addColumn<QString>("imp");
         QTest::addColumn<QString>("numero");
         QTest::addColumn<QStringList>("esperado");
-        const auto v = [](double x, double y, const QString &t) {
-            return texto(x, y, courier, 8, false, true, t);
-        };
         QTest::newRow("CM") << u"CM"_s << u"9011234563"_s
-                            << QStringList{v(4.53, 5.35, u"CONVENIO MULTILATERAL"_s),
-                                           v(13.5, 5.35, u"901-123456-3"_s)};
+                            << marcasEsperadas(u"hoja1"_s, u"ingresos brutos CM"_s);
         QTest::newRow("IB") << u"IB"_s << u"123456789"_s
-                            << QStringList{v(4.0, 5.32, u"INGRESOS BRUTOS LOCALES"_s),
-                                           v(13.8, 5.35, u"1234567-89"_s)};
+                            << marcasEsperadas(u"hoja1"_s, u"ingresos brutos IB"_s);
         QTest::newRow("exento") << u" "_s << u" "_s
-                                << QStringList{v(4.0, 5.32, u"INGRESOS BRUTOS EXENTO"_s)};
+                                << marcasEsperadas(u"hoja1"_s, u"ingresos brutos exento"_s);
     }
     void hoja1IngresosBrutos() {
         QFETCH(QString, imp);
@@ -485,51 +391,7 @@ class TestImpresion : public QObject {
     void hoja2Plantilla() {
         Base b;
         const QStringList marcas = pagina(b.imprimir(), 2, 1);
-        const auto rotulo = [](double x, double y, const QString &t) {
-            return texto(x, y, tahoma, 7, true, false, t);
-        };
-        const auto declara = [](double x, double y, const QString &t) {
-            return texto(x, y, tahoma, 8, false, true, t);
-        };
-        const QStringList presentes{
-            caja(1.1, 2.2, 1.14, 28.04),
-            caja(19.7, 2.2, 19.75, 28.04),
-            caja(1.14, 28.0, 19.7, 28.05),
-            linea(1.8, 2.8, 18.9, 2.8),
-            linea(1.8, 6.05, 18.9, 6.05),
-            linea(1.8, 2.8, 1.8, 6.5),
-            linea(18.9, 14.15, 18.9, 17.45),
-            linea(1.8, 21.05, 18.9, 21.05),
-            linea(18.9, 19.35, 18.9, 21.565),
-            linea(1.8, 26.73, 18.9, 26.73),
-            texto(
-                1.9, 2.86, tahoma, 7, true, true,
-                u"RUBRO IV: NOMINA DE LOS INTEGRANTES DE LA SOCIEDAD por orden decreciente de importancia."_s),
-            rotulo(1.9, 3.18, u"Apellido y Nombre:"_s),
-            rotulo(16.72, 7.65, u"Dpto.:"_s),
-            rotulo(12.15, 12.04, u"Provincia:"_s),
-            rotulo(13.05, 16.46, u"Facultad:"_s),
-            rotulo(1.9, 16.75, u"Documento:"_s),
-            texto(1.9, 17.87, tnr, 9, true, false, u"Observaciones:"_s),
-            declara(1.9, 19.45, u"El que suscribe"_s + QString(94, u'.')),
-            declara(1.9, 19.85,
-                    u"En su carácter de "_s + QString(69, u'.') + u", afirma que los"_s),
-            declara(
-                1.9, 20.44,
-                u"confeccionado esta Declaración Jurada sin omitir ni  falsear dato alguno que"_s),
-            declara(1.9, 20.73,
-                    u"deba contener, siendo fiel expresión de la verdad."_s + QString(45, u' ')),
-            texto(12.96, 19.45, tahoma, 8, true, false, u"Firma y Sello:"_s),
-            texto(1.9, 24.66, tnr, 9, true, false, u"Reservado ORVALIA:"_s),
-            texto(1.9, 25.06, tnr, 9, true, false, u"Firma y Aclaración del Receptor:"_s),
-            linea(12.05, 11.25, 12.05, 12.74),
-            linea(14.43, 11.25, 14.43, 12.01),
-            linea(5.4, 15.65, 5.4, 16.4),
-            linea(12.9, 16.4, 12.9, 17.45),
-            linea(12.8, 19.35, 12.8, 21.02),
-            linea(10.1, 24.54, 10.1, 26.73),
-        };
-        for (const QString &s : presentes)
+        for (const QString &s : marcasEsperadas(u"hoja2"_s, u"plantilla"_s))
             QVERIFY2(marcas.contains(s), qPrintable(s));
         // Column separators come after the last label.
         QVERIFY(marcas.indexOf(linea(12.05, 3.9, 12.05, 5.4)) >
@@ -550,13 +412,7 @@ class TestImpresion : public QObject {
         const auto v = [](double x, double y, const QString &t, bool transparente = false) {
             return texto(x, y, courier, 7, false, transparente, t);
         };
-        QCOMPARE(valores.mid(0, 12),
-                 (QStringList{v(1.9, 3.6, u"SOCIO 1"_s, true), v(1.9, 4.35, u"CALLE 1"_s),
-                              v(12.15, 4.35, u"101"_s), v(14.55, 4.35, u"1"_s),
-                              v(16.72, 4.35, u"A"_s), v(1.9, 5.1, u"1000"_s),
-                              v(5.5, 5.1, u"LOCALIDAD"_s), v(12.15, 5.1, u"PROVINCIA"_s),
-                              v(1.9, 6.15, u"DNI"_s), v(4.4, 6.15, u"20000001"_s),
-                              v(7.65, 6.15, u"CARGO"_s), v(13.05, 6.15, u"01 - 02"_s)}));
+        QCOMPARE(valores.mid(0, 12), marcasEsperadas(u"hoja2"_s, u"primer integrante"_s));
         QCOMPARE(valores[12], v(1.9, 7.3, u"SOCIO 2"_s, true));
         QCOMPARE(valores[24], v(1.9, 10.95, u"SOCIO 3"_s, true));
         QCOMPARE(valores[36], v(1.9, 14.62, u"SOCIO 4"_s, true));
@@ -571,12 +427,7 @@ class TestImpresion : public QObject {
         Base b;
         b.db->execute(u"DELETE FROM rubroIV"_s);
         const QStringList valores = textosEn(b.imprimir(), 2, 1, courier, 7);
-        QCOMPARE(valores,
-                 (QStringList{
-                     texto(1.9, 18.25, courier, 7, false, false, u"SIN OBSERVACIONES"_s),
-                     texto(5.2, 19.44, courier, 7, false, false, u"PEREZ JUAN"_s),
-                     texto(5.2, 19.84, courier, 7, false, false, u"PRESIDENTE"_s),
-                     texto(4.2, 21.17, courier, 7, false, false, u"BUENOS AIRES,15/08/2001"_s)}));
+        QCOMPARE(valores, marcasEsperadas(u"hoja2"_s, u"sin integrantes"_s));
     }
 
     void observaciones_data() {
@@ -619,32 +470,7 @@ class TestImpresion : public QObject {
     void rubroVPlantilla() {
         Base b;
         const QStringList marcas = pagina(b.imprimir(), 3, 1);
-        const auto titulo = [](double x, double y, const QString &t) {
-            return texto(x, y, tahoma, 8, true, true, t);
-        };
-        QStringList esperado{
-            caja(1.09, 2.2, 1.14, 28.0),
-            caja(19.7, 2.2, 19.75, 28.0),
-            caja(1.14, 27.95, 19.7, 28.0),
-            caja(1.8, 2.6, 18.9, 3.3, qRgb(230, 230, 230)),
-            titulo(2, 2.8, u"Nro. de Agente de Recaudación"_s),
-            titulo(9, 2.8, u"Nro. de CUIT"_s),
-            titulo(16, 2.8, u"Nro. de Hoja"_s),
-            caja(1.8, 3.3, 18.9, 3.9, qRgb(250, 250, 250)),
-            caja(1.8, 3.9, 18.9, 4.6, qRgb(230, 230, 230)),
-            titulo(2, 4.1, u"Razón Social o Apellido y Nombre"_s),
-            caja(1.8, 4.6, 18.9, 5.2, qRgb(250, 250, 250)),
-            caja(1.8, 5.8, 18.9, 6.6, qRgb(230, 230, 230)),
-            titulo(
-                2, 6.0,
-                u"RUBRO V: Detalle de montos retenidos y/o percibidos, años 1999, 2000 y 2001 (hasta el anticipo Nro. 4)"_s),
-            linea(1.8, 6.6, 1.8, 7.5),
-            linea(1.8, 6.6, 18.9, 6.6),
-            linea(1.8, 7.5, 18.9, 7.5),
-            linea(18.9, 6.6, 18.9, 7.5),
-        };
-        for (double x : {1.8, 3.3, 4.7, 7.9, 10.4, 12.4, 16.2, 18.9})
-            esperado << linea(x, 6.6, x, 21.0);
+        const QStringList esperado = marcasEsperadas(u"rubroV"_s, u"plantilla"_s);
         QCOMPARE(marcas.mid(12, esperado.size()), esperado);
 
         QStringList filas;
@@ -659,15 +485,7 @@ class TestImpresion : public QObject {
             QVERIFY2(filas.contains(y), qPrintable(y));
         QCOMPARE(esperadas.size(), 29);
 
-        for (const QString &s :
-             {texto(2, 21.75, tahoma, 8, true, false, u"TOTAL GENERAL"_s),
-              texto(2, 22.75, tahoma, 8, false, false, u"Observaciones"_s),
-              texto(2, 24.35, tahoma, 8, false, true,
-                    u"En su carácter de "_s + QString(55, u'.') + u", afirma que los datos"_s),
-              texto(2, 26.15, tahoma, 8, false, true, u"Lugar y Fecha"_s),
-              titulo(16.8, 7.0, u"Depósito"_s), titulo(10.5, 7.0, u"Rectificativa"_s),
-              linea(4.7, 21.5, 4.7, 22.4), linea(12.4, 23.85, 12.4, 26.05),
-              linea(1.8, 26.05, 18.9, 26.05)})
+        for (const QString &s : marcasEsperadas(u"rubroV"_s, u"presentes"_s))
             QVERIFY2(marcas.contains(s), qPrintable(s));
     }
 
@@ -681,14 +499,8 @@ class TestImpresion : public QObject {
             if (m.contains(u" 3.4 tahoma 8 - T "_s) || m.contains(u" 4.7 tahoma 8 - T "_s) ||
                 m.contains(u" courier new "_s) || m.contains(u" 21.75 tahoma 8 B O |$"_s))
                 valores << m;
-        QStringList esperado = franjaEsperada(u"1 de 1"_s);
-        esperado << filaEsperada(7.6, u"05"_s, u"2000"_s, u"          1.234,50"_s, u"15/06/2000"_s,
-                                 u"Original"_s, QString(13, u' ') + u"1.234,50"_s, u"20/06/2000"_s)
-                 << firmanteRubroVEsperado()
-                 << texto(4.8, 21.75, tahoma, 8, true, false, u"$ 1.234,50"_s)
-                 << texto(12.5, 21.75, tahoma, 8, true, false, u"$ 1.234,50"_s);
-        QCOMPARE(valores, esperado);
-        QCOMPARE(b.vars.TotalHojas, 1);
+        QCOMPARE(valores, marcasEsperadas(u"rubroV"_s, u"una linea"_s));
+        QCOMPARE(b.totalHojas, 1);
     }
 
     void rubroVHojas_data() {
@@ -707,7 +519,7 @@ class TestImpresion : public QObject {
         Base b;
         b.lineasAnexo(filas);
         const RecordingPrinter p = b.imprimir();
-        QCOMPARE(b.vars.TotalHojas, hojas);
+        QCOMPARE(b.totalHojas, hojas);
         QCOMPARE(p.documents.size(), 3);
         QCOMPARE(p.documents[2].pages.size(), hojas);
         const QString total =
@@ -779,7 +591,7 @@ class TestImpresion : public QObject {
             },
             Error(ErrorDeImpresora, u"Papel atascado"_s));
         RecordingMessages messages;
-        QVERIFY(!ImprimirDDJJ(p, b.declaracion(), b.vars, messages));
+        QVERIFY(!ImprimirDDJJ(p, b.declaracion(), messages));
         QCOMPARE(p.endedDocuments().size(), 1);
         QCOMPARE(p.documents.size(), 1);
         QCOMPARE(p.discardedDocuments, 1);
@@ -798,13 +610,13 @@ class TestImpresion : public QObject {
         RecordingPrinter p;
         p.failWhen([](const PrintCall &c) { return c.kind == PrintCall::Scale; },
                    Error(ErrorNumber::NoCurrentRecord, u"No current record"_s));
-        QVERIFY_THROWS_EXCEPTION(Error, ImprimirDDJJ(p, b.declaracion(), b.vars));
+        QVERIFY_THROWS_EXCEPTION(Error, ImprimirDDJJ(p, b.declaracion()));
         QCOMPARE(p.endedDocuments().size(), 0);
         RecordingMessages messages;
         RecordingPrinter otra;
         otra.failWhen([](const PrintCall &c) { return c.kind == PrintCall::Scale; },
                       Error(ErrorNumber::NoCurrentRecord, u"No current record"_s));
-        QVERIFY(!ImprimirDDJJ(otra, b.declaracion(), b.vars, messages));
+        QVERIFY(!ImprimirDDJJ(otra, b.declaracion(), messages));
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.last().text,
                  u"3021  : Atención se ha borrado el último registro existente "_s);
@@ -814,7 +626,7 @@ class TestImpresion : public QObject {
         Base b;
         const Declaration d = b.declaracion();
         RecordingPrinter p;
-        ImpresionDDJJ impresion(p, d, b.vars);
+        ImpresionDDJJ impresion(p, d);
         impresion.ArmarHoja(0);
         impresion.ArmarHoja(4);
         impresion.LlenarHoja(4);
