@@ -4,7 +4,7 @@
 #include "platform/Settings.h"
 #include "store/Database.h"
 #include "store/DatabaseFile.h"
-#include "store/Error.h"
+#include "core/Error.h"
 #include "store/ReferenceData.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "platform/Settings.h"
 #include "shell/AgentGenerator.h"
 #include "store/Database.h"
-#include "store/Error.h"
+#include "core/Error.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

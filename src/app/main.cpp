@@ -12,7 +12,7 @@
 #include "shell/AppContext.h"
 #include "shell/Contribuy.h"
 #include "shell/MDIForm1.h"
-#include "store/errores1.h"
+#include "platform/ErrorReport.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -32,16 +32,15 @@ int main(int argc, char *argv[]) {
     reten::MessageBoxMessages messages;
     reten::SystemClock clock;
 
-    reten::Variables vars;
-    reten::AppContext ctx{vars, messages, clock, {}, {}, {}, {}, {}, {}, {}};
+    reten::AppContext ctx{messages, clock};
 
     // ---- Section editors: one entry per screen name -------------------------
     ctx.editors.insert(u"FrmContri"_s, &reten::FrmContri::crear);
 
     // ---- Products of a ready declaration --------------------------------------
-    ctx.imprimirDeclaracion = [&vars](const reten::Declaration &d) {
+    ctx.imprimirDeclaracion = [](const reten::Declaration &d) {
         reten::SystemPrinter impresora; // the system's default printer
-        reten::ImprimirDDJJ(impresora, d, vars);
+        reten::ImprimirDDJJ(impresora, d);
     };
     ctx.generarDiskette = [&ctx](const reten::Declaration &d) {
         reten::abrirGenerarTXT(d, ctx.messages, QApplication::activeWindow());
@@ -63,7 +62,17 @@ int main(int argc, char *argv[]) {
         reten::ControlarError(messages, error);
         return 1;
     }
-    ventana.verificoCarga = [browser] { browser->VERIFICOCARGA(); };
+    // The agent travels from the browser to the editors and back by signals.
+    ventana.verificoCarga = [browser](const QString &modo) { browser->VERIFICOCARGA(modo); };
+    ventana.agenteSeleccionado = [browser] { return browser->agenteSeleccionado(); };
+    QObject::connect(browser, &reten::Contribuy::pantallaPedida, &ventana,
+                     [&ventana](const QString &pantalla, const QString &agente) {
+                         ventana.abrirPantalla(pantalla, agente);
+                     });
+    QObject::connect(&ventana, &reten::MDIForm1::agenteGrabado, browser,
+                     &reten::Contribuy::mostrarAgente);
+    QObject::connect(&ventana, &reten::MDIForm1::editoresCerrados, browser,
+                     &reten::Contribuy::editoresCerrados);
     ventana.setBrowser(browser);
 
     QObject::connect(

@@ -2,7 +2,7 @@
 
 #include "Windows1252.h"
 
-#include "store/Error.h"
+#include "core/Error.h"
 #include "store/Schema.h"
 #include "validation/patrones.h"
 

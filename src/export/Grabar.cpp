@@ -4,7 +4,7 @@
 
 #include "platform/Drives.h"
 #include "platform/Messages.h"
-#include "store/Error.h"
+#include "core/Error.h"
 
 using namespace Qt::StringLiterals;
 

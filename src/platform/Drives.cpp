@@ -1,6 +1,6 @@
 #include "Drives.h"
 
-#include "store/Error.h"
+#include "core/Error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "errores1.h"
+#include "ErrorReport.h"
 
-#include "platform/Messages.h"
+#include "Messages.h"
 
 using namespace Qt::StringLiterals;
 
 namespace reten {
 
-ErrorMessage mensajeDeError(int number, const QString& description)
+Message mensajeDeError(int number, const QString& description)
 {
     const QString n = QString::number(number);
     switch (number) {
@@ -42,13 +42,29 @@ void ControlarError(Messages& messages, int number, const QString& description)
 {
     if (number == 0)
         return;
-    const ErrorMessage m = mensajeDeError(number, description);
-    messages.inform(m.text, m.title, MessageIcon::Exclamation);
+    messages.inform(mensajeDeError(number, description));
 }
 
 void ControlarError(Messages& messages, const Error& error)
 {
     ControlarError(messages, error.number(), error.description());
+}
+
+Message mensajeDeErrorNumerado(const Error& error)
+{
+    return {u"N° de error "_s + QString::number(error.number()) + u": "_s + error.description()
+                + u" "_s,
+            u"ERROR"_s, MessageIcon::Exclamation};
+}
+
+FailureReport controlarError(Messages& messages)
+{
+    return [&messages](const Error& error) { ControlarError(messages, error); };
+}
+
+FailureReport errorNumerado(Messages& messages)
+{
+    return [&messages](const Error& error) { messages.inform(mensajeDeErrorNumerado(error)); };
 }
 
 } // namespace reten

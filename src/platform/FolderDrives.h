@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Drives.h"
-#include "store/Error.h"
+#include "core/Error.h"
 
 #include <QSet>
 #include <functional>

@@ -28,16 +28,15 @@ QMessageBox::Icon iconoDeCaja(MessageIcon icon) {
 
 } // namespace
 
-MessageAnswer MessageBoxMessages::show(const QString &text, const QString &title, MessageIcon icon,
-                                       MessageButtons buttons) {
+MessageAnswer MessageBoxMessages::show(const Message &message, MessageButtons buttons) {
     // Over the modal dialog that asked, when there is one (the export screen).
     QWidget *padre = QApplication::activeModalWidget();
     if (!padre)
         padre = parent_ ? parent_ : QApplication::activeWindow();
     // Texts join their lines with LF+CR or CR+LF; the box shows one break.
-    QString mostrado = text;
+    QString mostrado = message.text;
     mostrado.replace(u"\n\r"_s, u"\n"_s).replace(u"\r\n"_s, u"\n"_s);
-    QMessageBox caja(iconoDeCaja(icon), title, mostrado, QMessageBox::NoButton, padre);
+    QMessageBox caja(iconoDeCaja(message.icon), message.title, mostrado, QMessageBox::NoButton, padre);
     caja.setObjectName(u"MsgBox"_s);
     caja.setTextFormat(Qt::PlainText);
     if (buttons == MessageButtons::YesNo) {

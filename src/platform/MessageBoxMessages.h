@@ -12,7 +12,7 @@ class MessageBoxMessages : public Messages {
   public:
     explicit MessageBoxMessages(QWidget *parent = nullptr) : parent_(parent) {}
     void setParent(QWidget *parent) { parent_ = parent; }
-    MessageAnswer show(const QString &text, const QString &title, MessageIcon icon,
+    MessageAnswer show(const Message &message,
                        MessageButtons buttons = MessageButtons::Ok) override;
 
   private:

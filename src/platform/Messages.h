@@ -1,29 +1,26 @@
 #pragma once
 
-#include <QString>
+#include "core/Message.h"
 
 namespace reten {
-
-// Icons of the system's message boxes. Exclamation is the usual one.
-enum class MessageIcon { None, Information, Exclamation, Critical, Question };
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
 
 // Every message box of the program goes through this seam, so tests can
 // assert the exact text, title, icon and buttons, and script the answers.
 class Messages {
-public:
+  public:
     virtual ~Messages() = default;
-    virtual MessageAnswer show(const QString& text, const QString& title, MessageIcon icon,
+    virtual MessageAnswer show(const Message &message,
                                MessageButtons buttons = MessageButtons::Ok) = 0;
 
-    void inform(const QString& text, const QString& title, MessageIcon icon)
-    {
-        show(text, title, icon, MessageButtons::Ok);
+    void inform(const Message &message) { show(message, MessageButtons::Ok); }
+    bool ask(const Message &message) {
+        return show(message, MessageButtons::YesNo) == MessageAnswer::Yes;
     }
-    bool ask(const QString& text, const QString& title, MessageIcon icon)
-    {
-        return show(text, title, icon, MessageButtons::YesNo) == MessageAnswer::Yes;
+    void inform(const QString &text, const QString &title, MessageIcon icon) {
+        inform(Message{text, title, icon});
+    }
+    bool ask(const QString &text, const QString &title, MessageIcon icon) {
+        return ask(Message{text, title, icon});
     }
 };
 

@@ -10,18 +10,13 @@ namespace reten {
 // Test double: records every message and answers questions from a script
 // (No when the script is empty, so an unexpected question never destroys data).
 class RecordingMessages : public Messages {
-public:
-    struct Shown {
-        QString text;
-        QString title;
-        MessageIcon icon;
-        MessageButtons buttons;
+  public:
+    struct Shown : Message {
+        MessageButtons buttons = MessageButtons::Ok;
     };
 
-    MessageAnswer show(const QString& text, const QString& title, MessageIcon icon,
-                       MessageButtons buttons) override
-    {
-        shown.append({text, title, icon, buttons});
+    MessageAnswer show(const Message &message, MessageButtons buttons) override {
+        shown.append({message, buttons});
         if (buttons == MessageButtons::Ok)
             return MessageAnswer::Ok;
         if (answers.empty())
@@ -32,8 +27,11 @@ public:
     }
 
     void answerNext(MessageAnswer answer) { answers.push_back(answer); }
-    void clear() { shown.clear(); answers.clear(); }
-    const Shown& last() const { return shown.constLast(); }
+    void clear() {
+        shown.clear();
+        answers.clear();
+    }
+    const Shown &last() const { return shown.constLast(); }
 
     QList<Shown> shown;
     std::deque<MessageAnswer> answers;

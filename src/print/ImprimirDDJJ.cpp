@@ -2,7 +2,7 @@
 
 #include "Formularios.h"
 #include "store/Schema.h"
-#include "store/errores1.h"
+#include "platform/ErrorReport.h"
 
 #include <exception>
 
@@ -10,8 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-ImpresionDDJJ::ImpresionDDJJ(Printer &printer, const Declaration &declaracion, Variables &vars)
-    : printer_(printer), declaracion_(declaracion), vars_(vars) {}
+ImpresionDDJJ::ImpresionDDJJ(Printer &printer, const Declaration &declaracion)
+    : printer_(printer), declaracion_(declaracion) {}
 
 void ImpresionDDJJ::ImprimirDDJJ() {
     try {
@@ -103,12 +103,12 @@ void ImpresionDDJJ::ArmarRubroV() {
 }
 
 void ImpresionDDJJ::FranjaRubroV() {
-    dibujar(printer_, franjaRubroV(declaracion_.contri, printer_.pageNumber(), vars_.TotalHojas));
+    dibujar(printer_, franjaRubroV(declaracion_.contri, printer_.pageNumber(), totalHojas_));
 }
 
 void ImpresionDDJJ::LlenarRubroV() {
     const QVector<Record> filas = declaracion_.anexo1ByYearAndCuota();
-    vars_.TotalHojas = hojasRubroV(int(filas.size()));
+    totalHojas_ = hojasRubroV(int(filas.size()));
     FranjaRubroV();
 
     // Rows are 0.5 cm apart from 7.6; the 28th row of a page opens the next.
@@ -139,19 +139,14 @@ void ImpresionDDJJ::terminarDocumento() {
     printer_.cancelDocument();
 }
 
-void ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Variables &vars) {
-    ImpresionDDJJ(printer, declaracion, vars).ImprimirDDJJ();
+int ImprimirDDJJ(Printer &printer, const Declaration &declaracion) {
+    ImpresionDDJJ impresion(printer, declaracion);
+    impresion.ImprimirDDJJ();
+    return impresion.TotalHojas();
 }
 
-bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Variables &vars,
-                  Messages &messages) {
-    try {
-        ImprimirDDJJ(printer, declaracion, vars);
-        return true;
-    } catch (const Error &e) {
-        ControlarError(messages, e);
-        return false;
-    }
+bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Messages &messages) {
+    return attempt(controlarError(messages), [&] { ImprimirDDJJ(printer, declaracion); });
 }
 
 } // namespace reten

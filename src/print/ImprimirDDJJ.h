@@ -2,7 +2,6 @@
 
 #include "Printer.h"
 #include "store/Declaration.h"
-#include "store/Variables_Def.h"
 
 namespace reten {
 
@@ -13,7 +12,7 @@ class Messages;
 // signer), and the Rubro V pages.
 class ImpresionDDJJ {
   public:
-    ImpresionDDJJ(Printer &printer, const Declaration &declaracion, Variables &vars);
+    ImpresionDDJJ(Printer &printer, const Declaration &declaracion);
 
     // Prints the three documents. The first failure stops the run and is
     // thrown as Error; documents already ended stay printed and the one being
@@ -33,20 +32,22 @@ class ImpresionDDJJ {
     void FranjaRubroV();
     void LlenarRubroV();
 
+    // Rubro V pages of the declaration, known once they are being filled.
+    int TotalHojas() const { return totalHojas_; }
+
   private:
     void terminarDocumento();
 
     Printer &printer_;
     const Declaration &declaracion_;
-    Variables &vars_;
+    int totalHojas_ = 0;
 };
 
-// Runs the print and throws Error on failure.
-void ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Variables &vars);
+// Runs the print and throws Error on failure. Returns the number of Rubro V pages.
+int ImprimirDDJJ(Printer &printer, const Declaration &declaracion);
 
 // Runs the print and reports a failure through the common error reporter;
 // false when it failed.
-bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Variables &vars,
-                  Messages &messages);
+bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Messages &messages);
 
 } // namespace reten

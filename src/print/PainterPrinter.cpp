@@ -1,6 +1,6 @@
 #include "PainterPrinter.h"
 
-#include "store/Error.h"
+#include "core/Error.h"
 
 #include <QFile>
 #include <QFontDatabase>

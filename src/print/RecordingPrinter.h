@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Printer.h"
-#include "store/Error.h"
+#include "core/Error.h"
 
 #include <QVector>
 #include <functional>

@@ -1,7 +1,6 @@
 #include "AgentGenerator.h"
 
-#include "store/Database.h"
-#include "store/Schema.h"
+#include "store/RowInserter.h"
 #include "validation/juntadas.h"
 
 #include <QRandomGenerator>
@@ -12,14 +11,6 @@ using namespace Qt::StringLiterals;
 namespace reten {
 
 namespace {
-
-QString insertSql(const QString &table, const QStringList &fields) {
-    QStringList marks;
-    for (int i = 1; i <= fields.size(); ++i)
-        marks << u'?' + QString::number(i);
-    return u"INSERT INTO "_s + table + u" ("_s + schema::columnList(fields) + u") VALUES ("_s +
-           marks.join(u", "_s) + u")"_s;
-}
 
 const QStringList surnames = {u"GOMEZ"_s,    u"FERNANDEZ"_s, u"LOPEZ"_s,   u"DIAZ"_s,
                               u"MARTINEZ"_s, u"PEREZ"_s,     u"GARCIA"_s,  u"SANCHEZ"_s,
@@ -50,11 +41,11 @@ int generarAgentes(Database &db, int count, int firstNumber, unsigned seed) {
         u"en_caracter_de"_s, u"lugar"_s,        u"fecha_firma"_s,
         u"cuit"_s,           u"tipoddjj"_s,
     };
-    Statement contri = db.prepare(insertSql(u"contri"_s, contriInsert));
-    Statement rubroII = db.prepare(insertSql(u"rubroII"_s, schema::rubroIIFields()));
-    Statement rubroIII = db.prepare(insertSql(u"rubroIII"_s, schema::rubroIIIFields()));
-    Statement rubroIV = db.prepare(insertSql(u"rubroIV"_s, schema::rubroIVFields()));
-    Statement anexo1 = db.prepare(insertSql(u"anexo1"_s, schema::anexo1Fields()));
+    RowInserter contri(db, tables::contri(), contriInsert);
+    RowInserter rubroII(db, tables::rubroII());
+    RowInserter rubroIII(db, tables::rubroIII());
+    RowInserter rubroIV(db, tables::rubroIV());
+    RowInserter anexo1(db, tables::anexo1());
 
     for (int i = 0; i < count; ++i) {
         const QString base = QString::number(firstNumber + i).rightJustified(5, u'0');
@@ -68,8 +59,7 @@ int generarAgentes(Database &db, int count, int firstNumber, unsigned seed) {
         const QString name = sociedad ? pick(companies) + u' ' + pick(surnames) + u" SA"_s
                                       : pick(surnames) + u' ' + pick(names);
         const QVariant none;
-        contri.reset();
-        contri.bindAll({number,
+        contri.insert({number,
                         u"NO"_s,
                         u"IB"_s,
                         u"901123456"_s,
@@ -95,41 +85,32 @@ int generarAgentes(Database &db, int count, int firstNumber, unsigned seed) {
                         u"15/08/2001"_s,
                         cuit,
                         u"ORIGINAL"_s});
-        contri.run();
 
         if (missing != 4) {
             for (quint32 n = 0, rows = 1 + random.bounded(3); n < rows; ++n) {
-                rubroII.reset();
-                rubroII.bindAll({number, u"01111"_s + QString::number(n + 1),
+                rubroII.insert({number, u"01111"_s + QString::number(n + 1),
                                  u"Cultivo de cereales "_s, u"01/02/1995"_s});
-                rubroII.run();
             }
         }
         if (missing != 5) {
-            rubroIII.reset();
-            rubroIII.bindAll({number, u"Retención"_s, u"R01"_s,
+            rubroIII.insert({number, u"Retención"_s, u"R01"_s,
                               u"Res. 430/2001: agentes de retención."_s, u"01/01/2001"_s,
                               u"Devengado"_s});
-            rubroIII.run();
         }
         if (missing != 6) {
             for (quint32 n = 0, rows = 1 + random.bounded(2); n < rows; ++n) {
-                rubroIV.reset();
-                rubroIV.bindAll({number, pick(surnames) + u' ' + pick(names), u"ACASSUSO"_s,
+                rubroIV.insert({number, pick(surnames) + u' ' + pick(names), u"ACASSUSO"_s,
                                  qlonglong(5200), qlonglong(3), u"B"_s, u"1408"_s,
                                  u"CAPITAL FEDERAL"_s, u"BUENOS AIRES"_s, u"DNI"_s,
                                  qlonglong(12000000 + n), u"PRESIDENTE"_s, u"01"_s});
-                rubroIV.run();
             }
         }
         if (missing != 7) {
             for (quint32 n = 0, rows = 1 + random.bounded(4); n < rows; ++n) {
                 const qlonglong amount = 10000 + qlonglong(random.bounded(10000000));
-                anexo1.reset();
-                anexo1.bindAll({number, QString::number(n + 1).rightJustified(2, u'0'), u"2000"_s,
+                anexo1.insert({number, QString::number(n + 1).rightJustified(2, u'0'), u"2000"_s,
                                 amount, u"15/06/2000"_s, u"O"_s, amount, u"20/06/2000"_s,
                                 u"Retención"_s});
-                anexo1.run();
             }
         }
     }

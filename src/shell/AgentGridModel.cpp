@@ -3,7 +3,6 @@
 #include "store/Schema.h"
 #include "validation/patrones.h"
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -20,17 +19,10 @@ QString withoutLeadingZeros(const QString &digits) {
     return digits.mid(first);
 }
 
-// An upper bound for every text that begins with `prefix`, in binary order.
-QString prefixUpperBound(const QString &prefix) {
-    const char32_t last = 0x10FFFF;
-    return prefix + QString::fromUcs4(&last, 1);
-}
-
 } // namespace
 
 AgentGridModel::AgentGridModel(Database &db, QObject *parent)
-    : QAbstractTableModel(parent), db_(db),
-      selectList_(schema::columnList(schema::contriFields())) {
+    : QAbstractTableModel(parent), list_(db) {
     rows_ = countRows();
 }
 
@@ -109,45 +101,18 @@ QString AgentGridModel::displayText(int row, int column) const {
 }
 
 int AgentGridModel::rowOfAgent(const QString &agentNumber) const {
-    if (!db_.exists(u"SELECT 1 FROM contri WHERE [nro_agente] = ?1"_s, {agentNumber}))
+    if (!list_.contains(agentNumber))
         return -1;
     return rowOfKey(agentNumber);
 }
 
 int AgentGridModel::findFirst(Criterio criterio, const QString &prefix) const {
-    std::optional<Row> found;
-    switch (criterio) {
-    case Criterio::NroAgente:
-        // Texts that begin with the prefix follow it directly in key order.
-        found = db_.queryOne(u"SELECT [nro_agente] FROM contri WHERE [nro_agente] >= ?1 "
-                             "ORDER BY [nro_agente] LIMIT 1"_s,
-                             {prefix});
-        if (found && !found->value(0).toString().startsWith(prefix))
-            return -1;
-        break;
-    case Criterio::RazonSocial:
-    case Criterio::Cuit: {
-        const bool byName = criterio == Criterio::RazonSocial;
-        const QString field = byName ? u"[razon_social]"_s : u"[cuit]"_s;
-        const QString collate = byName ? u" COLLATE NOCASE"_s : QString();
-        const QString match = u"substr("_s + field + u", 1, ?3) = ?1"_s + collate;
-        // A common prefix is met among the first agents in key order; a rare
-        // one is looked up through the field's index.
-        found = db_.queryOne(u"SELECT [nro_agente] FROM (SELECT [nro_agente], "_s + field +
-                                 u" FROM contri ORDER BY [nro_agente] LIMIT ?2) WHERE "_s + match +
-                                 u" LIMIT 1"_s,
-                             {prefix, qlonglong(ScanFirstRows), qlonglong(prefix.size())});
-        if (!found)
-            found =
-                db_.queryOne(u"SELECT min([nro_agente]) FROM contri WHERE "_s + field + collate +
-                                 u" >= ?1 AND "_s + field + collate + u" < ?2 AND "_s + match,
-                             {prefix, prefixUpperBound(prefix), qlonglong(prefix.size())});
-        break;
-    }
-    }
-    if (!found || found->value(0).isNull())
-        return -1;
-    return rowOfKey(found->value(0).toString());
+    const AgentList::SearchField field = criterio == Criterio::NroAgente ? AgentList::SearchField::Number
+                                         : criterio == Criterio::RazonSocial
+                                             ? AgentList::SearchField::Name
+                                             : AgentList::SearchField::Cuit;
+    const std::optional<QString> found = list_.firstWithPrefix(field, prefix, ScanFirstRows);
+    return found ? rowOfKey(*found) : -1;
 }
 
 QString AgentGridModel::formatAgentNumber(const QVariant &value) {
@@ -187,37 +152,18 @@ const Row *AgentGridModel::rowAt(int row) const {
 }
 
 QVector<Row> AgentGridModel::fetchWindow(int window) const {
-    const QString select = u"SELECT "_s + selectList_ + u" FROM contri "_s;
-    const qlonglong limit = WindowRows;
     // Keyset from a neighbouring window when one is at hand.
     auto before = windows_.constFind(window - 1);
     if (before != windows_.constEnd() && before->size() == WindowRows)
-        return db_.query(select + u"WHERE [nro_agente] > ?1 ORDER BY [nro_agente] LIMIT ?2"_s,
-                         {before->constLast().value(0), limit});
+        return list_.rowsAfter(before->constLast().value(0), WindowRows);
     auto after = windows_.constFind(window + 1);
-    if (after != windows_.constEnd() && !after->isEmpty()) {
-        QVector<Row> rows =
-            db_.query(select + u"WHERE [nro_agente] < ?1 ORDER BY [nro_agente] DESC LIMIT ?2"_s,
-                      {after->constFirst().value(0), limit});
-        std::reverse(rows.begin(), rows.end());
-        return rows;
-    }
-    // Otherwise the window's first key is found through the key index alone.
-    return db_.query(select + u"WHERE [nro_agente] >= (SELECT [nro_agente] FROM contri "
-                              "ORDER BY [nro_agente] LIMIT 1 OFFSET ?1) "
-                              "ORDER BY [nro_agente] LIMIT ?2"_s,
-                     {qlonglong(window) * WindowRows, limit});
+    if (after != windows_.constEnd() && !after->isEmpty())
+        return list_.rowsBefore(after->constFirst().value(0), WindowRows);
+    return list_.rowsFrom(window * WindowRows, WindowRows);
 }
 
-int AgentGridModel::countRows() const {
-    const std::optional<Row> row = db_.queryOne(u"SELECT count(*) FROM contri"_s);
-    return row ? row->value(0).toInt() : 0;
-}
+int AgentGridModel::countRows() const { return list_.count(); }
 
-int AgentGridModel::rowOfKey(const QString &key) const {
-    const std::optional<Row> row =
-        db_.queryOne(u"SELECT count(*) FROM contri WHERE [nro_agente] < ?1"_s, {key});
-    return row ? row->value(0).toInt() : -1;
-}
+int AgentGridModel::rowOfKey(const QString &key) const { return list_.countBefore(key); }
 
 } // namespace reten

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Database.h"
+#include "store/AgentList.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -64,9 +64,8 @@ class AgentGridModel : public QAbstractTableModel {
     int countRows() const;
     int rowOfKey(const QString &key) const;
 
-    Database &db_;
+    AgentList list_;
     int rows_ = 0;
-    QString selectList_;
     mutable QHash<int, QVector<Row>> windows_;
     mutable QList<int> recent_; // most recently used window first
     mutable bool failureReported_ = false;

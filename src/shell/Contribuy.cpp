@@ -3,10 +3,12 @@
 #include "Deletion.h"
 #include "ImageList.h"
 #include "Readiness.h"
+#include "SectionCatalogue.h"
 #include "SectionTree.h"
+#include "store/AgentRepository.h"
 #include "Ticks.h"
 #include "store/Schema.h"
-#include "store/errores1.h"
+#include "platform/ErrorReport.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -19,7 +21,6 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
@@ -71,7 +72,6 @@ Contribuy::Contribuy(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(c
 
     // Load.
     timer1_->stop();
-    ctx_.vars.ModoProceso = ModoProcesoValor::ListoTodo;
     ArmarArbol();
     for (int position : tickedPositions())
         ponerImagen(position, sectionNode(position)->emptyPicture);
@@ -79,27 +79,17 @@ Contribuy::Contribuy(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(c
     option1_[0]->setChecked(true);
     opcionElegida(0);
 
-    ctx_.agenteSeleccionado = [this] { return agenteSeleccionado(); };
-    ctx_.refrescoTildes = [this] {
-        try {
-            refrescarAgentes(true);
-        } catch (const Error &e) {
-            ControlarError(ctx_.messages, e);
-        }
-        REFRESCOTILDES();
-    };
-    ctx_.agenteGrabado = [this](const QString &agentNumber) { mostrarAgente(agentNumber); };
-
     // The first row becomes current and its ticks are shown.
     irAFila(0);
     if (hayAgentes())
         REFRESCOTILDES();
 }
 
-Contribuy::~Contribuy() {
-    ctx_.agenteSeleccionado = {};
-    ctx_.refrescoTildes = {};
-    ctx_.agenteGrabado = {};
+Contribuy::~Contribuy() = default;
+
+void Contribuy::editoresCerrados() {
+    attempt(controlarError(ctx_.messages), [this] { refrescarAgentes(true); });
+    REFRESCOTILDES();
 }
 
 void Contribuy::buildUi() {
@@ -361,7 +351,12 @@ bool Contribuy::normaPresente() const {
 }
 
 QString Contribuy::tipoContSeleccionado() const {
-    return tipoContribuyente(ctx_.db(), agenteSeleccionado());
+    return AgentRepository(ctx_.db()).agentType(agenteSeleccionado());
+}
+
+QString Contribuy::pantallaDeSeccion(const QString &nodeText) const {
+    const Section *seccion = sectionByCaption(nodeText);
+    return seccion ? seccion->screenFor(tipoContSeleccionado()) : QString();
 }
 
 void Contribuy::refrescarAgentes(bool keepAgent) {
@@ -464,33 +459,16 @@ void Contribuy::abrirDesdeArbol(QTreeWidgetItem *node) {
 }
 
 void Contribuy::abrirEditorDeSeccion(const QString &nodeText) {
-    const QString pantalla = editorForSection(nodeText, tipoContSeleccionado());
+    const QString pantalla = pantallaDeSeccion(nodeText);
     if (!pantalla.isEmpty())
         abrirEditor(pantalla);
 }
 
 void Contribuy::abrirEditor(const QString &pantalla) {
-    abrirPantalla(pantalla, agenteSeleccionado());
+    emit pantallaPedida(pantalla, agenteSeleccionado());
 }
 
-void Contribuy::agregarAgente() { abrirPantalla(u"FrmContri"_s, QString()); }
-
-void Contribuy::abrirPantalla(const QString &pantalla, const QString &agenteActual) {
-    const auto factory = ctx_.editors.constFind(pantalla);
-    if (factory == ctx_.editors.constEnd() || !*factory)
-        return;
-    if (pantalla == u"FrmContri"_s)
-        ctx_.vars.AgenteActual = agenteActual;
-    QWidget *editor = (*factory)(ctx_);
-    if (!editor)
-        return;
-    if (ctx_.host) {
-        ctx_.host->openEditor(editor);
-    } else {
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-        editor->show();
-    }
-}
+void Contribuy::agregarAgente() { emit pantallaPedida(u"FrmContri"_s, QString()); }
 
 void Contribuy::command(int index) {
     try {
@@ -519,11 +497,10 @@ void Contribuy::commandAction(int index) {
         window()->close();
         break;
     case 5:
-        VERIFICOCARGA();
+        VERIFICOCARGA(ModoProcesoValor::ListoDdjj);
         break;
     case 6:
-        ctx_.vars.ModoProceso = ModoProcesoValor::ArmoDkt;
-        VERIFICOCARGA();
+        VERIFICOCARGA(ModoProcesoValor::ArmoDkt);
         break;
     default:
         break;
@@ -541,7 +518,7 @@ void Contribuy::modificar() {
         return;
     }
     try {
-        const QString pantalla = editorForSection(node->text(0), tipoContSeleccionado());
+        const QString pantalla = pantallaDeSeccion(node->text(0));
         if (pantalla.isEmpty()) {
             aviso(u"Debe Tener seleccionado un Item"_s);
             return;
@@ -576,14 +553,11 @@ void Contribuy::borrarItem() {
     }
 }
 
-void Contribuy::VERIFICOCARGA() {
+void Contribuy::VERIFICOCARGA(const QString &modo) {
     conta_ = 0;
     bannerText_->show();
     timer1_->start();
     ok_ = 0;
-    // The process mode returns to rest whatever happens.
-    const auto atRest =
-        qScopeGuard([this] { ctx_.vars.ModoProceso = ModoProcesoValor::ListoTodo; });
 
     if (!hayAgentes()) {
         aviso(textoBorrado::SinAgentes);
@@ -599,13 +573,12 @@ void Contribuy::VERIFICOCARGA() {
     }
     ok_ = readiness.completeSections;
     if (!readiness.ready || !readiness.declaration) {
-        aviso(readinessRefusalText(ctx_.vars.ModoProceso));
+        aviso(readinessRefusalText(modo));
         REFRESCOTILDES();
         return;
     }
 
-    ctx_.vars.FormularioLlamador = u"contribuy"_s;
-    if (ctx_.vars.ModoProceso == ModoProcesoValor::ArmoDkt) {
+    if (modo == ModoProcesoValor::ArmoDkt) {
         if (ctx_.generarDiskette) {
             try {
                 ctx_.generarDiskette(*readiness.declaration);

@@ -39,8 +39,13 @@ class Contribuy : public QWidget {
 
     // Recomputes the tick of every section node for the selected agent.
     void REFRESCOTILDES();
-    // The readiness check in front of printing and the diskette, by ModoProceso.
-    void VERIFICOCARGA();
+    // The readiness check in front of printing or the diskette (`modo` is
+    // ModoProcesoValor::ListoDdjj or ArmoDkt); a ready agent is printed or
+    // its diskette written.
+    void VERIFICOCARGA(const QString &modo);
+    // After the last editor closed: re-reads the agents, keeping the current
+    // one, and recomputes the ticks. Failures are reported.
+    void editoresCerrados();
     // Re-reads the agent list. With `keepAgent` the grid stays on the same
     // agent when it still exists; otherwise the first row becomes current.
     void refrescarAgentes(bool keepAgent);
@@ -53,10 +58,10 @@ class Contribuy : public QWidget {
     // Whether the current row's norma holds a value (the tool bar's rule).
     bool normaPresente() const;
 
-    // Opens the main-data editor for a new agent (AgenteActual empty).
+    // Asks for the main-data editor for a new agent.
     void agregarAgente();
-    // Opens the editor registered under `pantalla` for the selected agent;
-    // "FrmContri" modifies it. Screens that are not registered open nothing.
+    // Asks for the editor `pantalla` for the selected agent; "FrmContri"
+    // modifies it.
     void abrirEditor(const QString &pantalla);
     // Opens the editor of the section whose node caption is `nodeText`.
     void abrirEditorDeSeccion(const QString &nodeText);
@@ -76,6 +81,9 @@ class Contribuy : public QWidget {
   signals:
     // The exit button was pressed.
     void salir();
+    // The user asked for the editor `pantalla` for the agent `agente`
+    // (empty: a new agent). The main window opens it.
+    void pantallaPedida(const QString &pantalla, const QString &agente);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,7 +99,7 @@ class Contribuy : public QWidget {
     void buscar(const QString &typed);
     void filaCambiada(int row);
     void abrirDesdeArbol(QTreeWidgetItem *node);
-    void abrirPantalla(const QString &pantalla, const QString &agenteActual);
+    QString pantallaDeSeccion(const QString &nodeText) const;
     void command(int index);
     void commandAction(int index);
     void modificar();

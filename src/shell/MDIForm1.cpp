@@ -5,9 +5,11 @@
 #include "platform/RegionalSettings.h"
 #include "shell/ConfiguracionRegional.h"
 #include "shell/IconosMDI.h"
-#include "shell/SectionTree.h"
+#include "shell/Readiness.h"
+#include "shell/SectionCatalogue.h"
+#include "store/AgentRepository.h"
 #include "store/DatabaseFile.h"
-#include "store/errores1.h"
+#include "platform/ErrorReport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,30 +31,6 @@ namespace reten {
 const QString MDIForm1::Titulo = u"Agentes de Retención y/o Percepción   Versión 2.0"_s;
 const QString MDIForm1::NombreAyuda = u"ayuda en linea.html"_s;
 
-namespace {
-
-struct BotonBarra {
-    const char16_t *tooltip;
-    const char16_t *pantalla; // screen it opens; empty for the special ones
-};
-
-// Buttons 1 to 10 of the tool bar. Button 4 chooses its screen by the kind of
-// agent, button 10 closes the window.
-constexpr BotonBarra botones[] = {
-    {u"Datos Principales", u"FrmContri"},
-    {u"Domicilio Fiscal", u"domiciliofiscal"},
-    {u"Domicilio Especial", u"domicilioEspecial"},
-    {u"Pers.Físicas o Jurídicas", u""},
-    {u"Act.en Ing.Brutos", u"Actividad_Secundaria"},
-    {u"Act.Ag.de Retención", u"Actividad_agente"},
-    {u"Integrantes", u"FrmIntegrantes"},
-    {u"Anexo 1", u"AnexoI"},
-    {u"Firmante", u"firmante"},
-    {u"Salir del Sistema", u""},
-};
-
-} // namespace
-
 MDIForm1::MDIForm1(AppContext &ctx, Arranque arranque, QWidget *parent)
     : QMainWindow(parent), ctx_(ctx), arranque_(std::move(arranque)), mdi_(new QMdiArea(this)) {
     setObjectName(u"MDIForm1"_s);
@@ -71,16 +49,12 @@ MDIForm1::MDIForm1(AppContext &ctx, Arranque arranque, QWidget *parent)
     construirBarra();
     construirBarraDeEstado();
     pintarFondo();
-    if (!ctx_.host)
-        ctx_.host = this;
 }
 
 MDIForm1::~MDIForm1() {
     // Children are deleted after this body: nothing may call back into us.
     for (const QMetaObject::Connection &c : std::as_const(conexiones_))
         disconnect(c);
-    if (ctx_.host == this)
-        ctx_.host = nullptr;
 }
 
 void MDIForm1::construirMenus() {
@@ -94,8 +68,7 @@ void MDIForm1::construirMenus() {
         // to the front instead of a second copy.
         if (activarEditorAbierto(u"FrmContri"_s))
             return;
-        ctx_.vars.AgenteActual.clear();
-        abrirPantalla(u"FrmContri"_s);
+        abrirPantalla(u"FrmContri"_s, QString());
     });
     QAction *salir = agentes->addAction(u"&Salir"_s);
     salir->setObjectName(u"mnuSalir"_s);
@@ -130,9 +103,10 @@ void MDIForm1::construirBarra() {
     toolbar_->setFloatable(false);
     toolbar_->setIconSize(QSize(32, 32));
     toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
-    int numero = 1;
-    for (const BotonBarra &b : botones) {
-        const QString tip = QString::fromUtf16(b.tooltip);
+    // Buttons 1 to 9 open the sections' editors, button 10 closes the window.
+    for (int numero = 1; numero <= 10; ++numero) {
+        const Section *seccion = sectionByToolButton(numero);
+        const QString tip = seccion ? seccion->toolTip : u"Salir del Sistema"_s;
         QAction *accion = toolbar_->addAction(iconoBoton(numero), tip);
         accion->setObjectName(u"Toolbar1_"_s + QString::number(numero));
         accion->setToolTip(tip);
@@ -140,7 +114,6 @@ void MDIForm1::construirBarra() {
         connect(accion, &QAction::triggered, this, [this, numero] { botonBarra(numero); });
         if (numero == 9)
             toolbar_->addSeparator();
-        ++numero;
     }
 }
 
@@ -183,15 +156,14 @@ bool MDIForm1::cargar() {
     }
     if (terminado_)
         return false;
-    archivoAyuda_ = QDir(ctx_.vars.RutaAplicacion).filePath(NombreAyuda);
+    archivoAyuda_ = QDir(rutaAplicacion_).filePath(NombreAyuda);
     return true;
 }
 
 void MDIForm1::VERIFICO() {
-    Variables &vars = ctx_.vars;
-    vars.RutaAplicacion = QDir::cleanPath(arranque_.directorioAplicacion);
+    rutaAplicacion_ = QDir::cleanPath(arranque_.directorioAplicacion);
     // The file name is compared without regard to case (reten.mdb counts).
-    const QString archivo = buscarArchivoBase(vars.RutaAplicacion);
+    const QString archivo = buscarArchivoBase(rutaAplicacion_);
     if (archivo.isEmpty()) {
         ctx_.messages.inform(u"BASE DE DATOS INEXISTENTE, REINSTALE EL SISTEMA"_s, u"ATENCION"_s,
                              MessageIcon::Critical);
@@ -199,9 +171,8 @@ void MDIForm1::VERIFICO() {
         return;
     }
     const QString clave = arranque_.claveBase ? arranque_.claveBase() : QString();
-    vars.BaseDatos = Database::open(archivo, clave);
-    // Marked open only once it is: unload closes what was really opened.
-    vars.BaseAbierta = u"SI"_s;
+    // Kept only once it is open: unload closes what was really opened.
+    ctx_.baseDatos = Database::open(archivo, clave);
 }
 
 bool MDIForm1::event(QEvent *e) {
@@ -266,11 +237,7 @@ void MDIForm1::closeEvent(QCloseEvent *e) {
         }
         delete v.data();
     }
-    Variables &vars = ctx_.vars;
-    if (vars.BaseAbierta == u"SI"_s) {
-        vars.BaseDatos.reset();
-        vars.BaseAbierta.clear();
-    }
+    ctx_.baseDatos.reset();
     e->accept();
 }
 
@@ -298,7 +265,7 @@ void MDIForm1::mostrarBrowser() {
     }
 }
 
-void MDIForm1::openEditor(QWidget *editor) {
+void MDIForm1::openEditor(SectionEditor *editor) {
     if (!editor)
         return;
     for (const QPointer<QWidget> &abierto : std::as_const(editores_))
@@ -309,6 +276,7 @@ void MDIForm1::openEditor(QWidget *editor) {
     ventana->setObjectName(editor->objectName() + u"Ventana"_s);
     ventana->setWindowIcon(windowIcon());
     editores_.append(editor);
+    connect(editor, &SectionEditor::agentSaved, this, &MDIForm1::agenteGrabado);
     QPointer<QMdiSubWindow> vigilada(ventana);
     conexiones_.append(connect(editor, &QObject::destroyed, this, [this, editor, vigilada] {
         if (vigilada)
@@ -337,12 +305,7 @@ void MDIForm1::editorCerrado(QWidget *editor) {
         return;
     toolbar_->setEnabled(true);
     mostrarBrowser();
-    try {
-        if (ctx_.refrescoTildes)
-            ctx_.refrescoTildes();
-    } catch (const Error &error) {
-        ControlarError(ctx_.messages, error);
-    }
+    emit editoresCerrados();
     refrescarBarraDeEstado();
 }
 
@@ -357,20 +320,15 @@ bool MDIForm1::activarEditorAbierto(const QString &nombre) {
     return false;
 }
 
-bool MDIForm1::abrirPantalla(const QString &nombre) {
+bool MDIForm1::abrirPantalla(const QString &nombre, const QString &agente) {
     const EditorFactory fabrica = ctx_.editors.value(nombre);
-    if (!fabrica)
+    if (!fabrica || !ctx_.baseDatos)
         return false;
-    QWidget *editor = nullptr;
-    try {
-        editor = fabrica(ctx_);
-    } catch (const Error &error) {
-        ControlarError(ctx_.messages, error);
+    const std::optional<SectionEditor *> editor = attemptValue(
+        controlarError(ctx_.messages), [&] { return fabrica(ctx_.editorServices(), agente); });
+    if (!editor || !*editor)
         return false;
-    }
-    if (!editor)
-        return false;
-    openEditor(editor);
+    openEditor(*editor);
     return true;
 }
 
@@ -378,23 +336,8 @@ bool MDIForm1::abrirPantalla(const QString &nombre) {
 // Menus and tool bar
 
 void MDIForm1::procesoMenu(const QString &modo) {
-    ctx_.vars.ModoProceso = modo;
-    try {
-        if (verificoCarga)
-            verificoCarga();
-    } catch (const Error &error) {
-        ControlarError(ctx_.messages, error);
-    }
-    ctx_.vars.ModoProceso = ModoProcesoValor::ListoTodo;
-}
-
-bool MDIForm1::agenteConNorma(const QString &agente) const {
-    if (agente.isEmpty() || !ctx_.vars.BaseDatos)
-        return false;
-    const std::optional<Row> fila =
-        ctx_.db().queryOne(u"SELECT norma FROM contri WHERE nro_agente = ?"_s, {agente});
-    // An empty norm (a non-exempt agent) is a value; only null refuses.
-    return fila && !fila->value(0).isNull();
+    if (verificoCarga)
+        attempt(controlarError(ctx_.messages), [&] { verificoCarga(modo); });
 }
 
 void MDIForm1::botonBarra(int numero) {
@@ -402,22 +345,20 @@ void MDIForm1::botonBarra(int numero) {
         close();
         return;
     }
-    try {
-        const QString agente = ctx_.agenteSeleccionado ? ctx_.agenteSeleccionado() : QString();
-        if (!agenteConNorma(agente)) {
+    const Section *seccion = sectionByToolButton(numero);
+    if (!seccion || !ctx_.baseDatos)
+        return;
+    attempt(controlarError(ctx_.messages), [&] {
+        const QString agente = agenteSeleccionado ? agenteSeleccionado() : QString();
+        AgentRepository agentes(ctx_.db());
+        // An empty norm (a non-exempt agent) is a value; only null refuses.
+        if (agente.isEmpty() || !agentes.hasNorm(agente)) {
             ctx_.messages.inform(u"No Existen Agentes Cargados"_s, u"Atención"_s,
                                  MessageIcon::Exclamation);
             return;
         }
-        QString pantalla = QString::fromUtf16(botones[numero - 1].pantalla);
-        if (numero == 1)
-            ctx_.vars.AgenteActual = agente;
-        if (numero == 4)
-            pantalla = editorForSection(seccion::Persona, tipoContribuyente(ctx_.db(), agente));
-        abrirPantalla(pantalla);
-    } catch (const Error &error) {
-        ControlarError(ctx_.messages, error);
-    }
+        abrirPantalla(seccion->screenFor(agentes.agentType(agente)), agente);
+    });
 }
 
 // ---------------------------------------------------------------------------

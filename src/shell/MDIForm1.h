@@ -33,7 +33,7 @@ struct Arranque {
 // The main window: opens the agent database, refuses a second copy and an
 // unsuitable regional configuration, hosts the agent browser and the section
 // editors as child windows, and offers the menus and the tool bar.
-class MDIForm1 : public QMainWindow, public EditorHost {
+class MDIForm1 : public QMainWindow {
     Q_OBJECT
   public:
     static const QString Titulo;
@@ -56,21 +56,25 @@ class MDIForm1 : public QMainWindow, public EditorHost {
     void setBrowser(QWidget *browser);
     QWidget *browser() const;
 
-    // EditorHost: shows a section editor as a child window. The editor is
-    // deleted when it closes; then the browser returns, the tool bar is
-    // enabled again, the ticks are recomputed and the status bar refreshed.
-    void openEditor(QWidget *editor) override;
+    // Shows a section editor as a child window. The editor is deleted when it
+    // closes; then the browser returns, the tool bar is enabled again,
+    // editoresCerrados() is emitted and the status bar refreshed.
+    void openEditor(SectionEditor *editor);
     QList<QWidget *> editoresAbiertos() const;
 
-    // Opens the editor registered under a screen name; false when none is,
-    // or when building it failed (reported).
-    bool abrirPantalla(const QString &nombre);
+    // Opens the editor registered under a screen name for the agent
+    // `agente` (empty: a new agent); false when none is registered, or when
+    // building it failed (reported).
+    bool abrirPantalla(const QString &nombre, const QString &agente);
     // Brings an open editor of that screen to the front; false when none is open.
     bool activarEditorAbierto(const QString &nombre);
 
     // The browser's readiness check VERIFICOCARGA, run by the Procesos menu
-    // after it set ModoProceso.
-    std::function<void()> verificoCarga;
+    // for printing or for the diskette (ModoProcesoValor).
+    std::function<void(const QString &modo)> verificoCarga;
+    // The agent selected in the browser (empty when none); the tool bar's
+    // buttons open their editors for it.
+    std::function<QString()> agenteSeleccionado;
 
     void refrescarBarraDeEstado();
     void abrirAyuda();
@@ -80,6 +84,10 @@ class MDIForm1 : public QMainWindow, public EditorHost {
   signals:
     // A start-up check refused to go on: the application must end.
     void aplicacionTerminada();
+    // An editor wrote an agent's data; `agente` is the number it has now.
+    void agenteGrabado(const QString &agente);
+    // The last open editor closed: the browser is shown again.
+    void editoresCerrados();
 
   protected:
     bool event(QEvent *e) override;
@@ -96,7 +104,6 @@ class MDIForm1 : public QMainWindow, public EditorHost {
     void procesoMenu(const QString &modo);
     void mostrarBrowser();
     void editorCerrado(QWidget *editor);
-    bool agenteConNorma(const QString &agente) const;
     void pintarFondo();
 
     AppContext &ctx_;
@@ -109,6 +116,7 @@ class MDIForm1 : public QMainWindow, public EditorHost {
     QPointer<QMdiSubWindow> browserSub_;
     QList<QPointer<QWidget>> editores_;
     QList<QMetaObject::Connection> conexiones_;
+    QString rutaAplicacion_;
     QString archivoAyuda_;
     bool primeraVez_ = true;
     bool terminado_ = false;

@@ -1,11 +1,26 @@
 #include "Readiness.h"
 
+#include "SectionCatalogue.h"
 #include "store/Schema.h"
-#include "store/Variables_Def.h"
 
 using namespace Qt::StringLiterals;
 
 namespace reten {
+
+namespace {
+
+const QVector<Record>& rowsOf(const Declaration& declaration, const TableDefinition& table)
+{
+    if (&table == &tables::rubroII())
+        return declaration.rubroII;
+    if (&table == &tables::rubroIII())
+        return declaration.rubroIII;
+    if (&table == &tables::rubroIV())
+        return declaration.rubroIV;
+    return declaration.anexo1;
+}
+
+} // namespace
 
 Readiness verificarCarga(Declaration declaration)
 {
@@ -17,21 +32,14 @@ Readiness verificarCarga(Declaration declaration)
     r.activitiesPresent = !declaration.rubroII.isEmpty();
     r.regimesPresent = !declaration.rubroIII.isEmpty();
     const bool sociedad = row.text(c::tipo_cont) == u"SOCIEDAD"_s;
-    r.personTestPassed = sociedad ? declaration.legalFormKnown
-                                  : row.isFilled(c::nrodoc);
+    r.personTestPassed = sociedad ? declaration.legalFormKnown : row.isFilled(c::nrodoc);
 
-    const bool conditions[] = {
-        row.isFilled(c::ccallef),
-        row.isFilled(c::ccallep),
-        sociedad ? row.isFilled(c::fecha_insc) : row.isFilled(c::sucesion),
-        row.isFilled(c::apenom_firmante),
-        !declaration.rubroII.isEmpty(),
-        !declaration.rubroIII.isEmpty(),
-        !declaration.anexo1.isEmpty(),
-        !declaration.rubroIV.isEmpty(),
-    };
-    for (bool holds : conditions)
-        r.completeSections += holds ? 1 : 0;
+    const AgentSectionData data{row, [&declaration](const TableDefinition& table) {
+                                    return !rowsOf(declaration, table).isEmpty();
+                                }};
+    for (const Section& section : sections())
+        if (section.ready != Section::Rule::Always && sectionComplete(section, data))
+            ++r.completeSections;
 
     r.ready = r.regimesPresent && r.activitiesPresent && r.personTestPassed
               && r.completeSections == 8;

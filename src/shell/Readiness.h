@@ -24,6 +24,13 @@ struct Readiness {
 Readiness verificarCarga(Database& db, const QString& agentNumber);
 Readiness verificarCarga(Declaration declaration);
 
+// What the readiness check is run for.
+namespace ModoProcesoValor {
+inline const QString ListoTodo = QStringLiteral("LISTOTODO"); // at rest
+inline const QString ListoDdjj = QStringLiteral("LISTODDJJ"); // printing
+inline const QString ArmoDkt = QStringLiteral("ARMODKT");     // writing the diskette
+} // namespace ModoProcesoValor
+
 // "Faltan cargar datos para poder ... , revise la carga", by process mode.
 QString readinessRefusalText(const QString& modoProceso);
 

@@ -1,8 +1,5 @@
 #include "SectionTree.h"
 
-#include "store/Database.h"
-
-#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -49,29 +46,6 @@ QString sectionKey(int position) {
 const QVector<int> &tickedPositions() {
     static const QVector<int> positions = {2, 4, 5, 6, 8, 9, 10, 11, 12};
     return positions;
-}
-
-QString editorForSection(const QString &nodeText, const QString &tipoCont) {
-    static const QHash<QString, QString> editors = {
-        {seccion::DatosPrincipales, u"FrmContri"_s},
-        {seccion::DomicilioFiscal, u"domiciliofiscal"_s},
-        {seccion::DomicilioEspecial, u"domicilioEspecial"_s},
-        {seccion::Persona, u"PERFISICA"_s},
-        {seccion::ActIngBrutos, u"Actividad_Secundaria"_s},
-        {seccion::ActRecaudacion, u"Actividad_agente"_s},
-        {seccion::Integrantes, u"FrmIntegrantes"_s},
-        {seccion::Anexo1, u"AnexoI"_s},
-        {seccion::Firmante, u"firmante"_s},
-    };
-    if (nodeText == seccion::Persona && tipoCont == u"SOCIEDAD"_s)
-        return u"PERJURID"_s;
-    return editors.value(nodeText);
-}
-
-QString tipoContribuyente(Database &db, const QString &agentNumber) {
-    const std::optional<Row> row =
-        db.queryOne(u"SELECT [tipo_cont] FROM contri WHERE [nro_agente] = ?1"_s, {agentNumber});
-    return row ? row->value(0).toString() : QString();
 }
 
 } // namespace reten

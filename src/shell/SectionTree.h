@@ -4,10 +4,6 @@
 #include <QVector>
 
 namespace reten {
-class Database;
-}
-
-namespace reten {
 
 // The fixed tree of the declaration's sections shown beside the agent grid.
 // It never lists agents; each node stands for one section (or a group).
@@ -52,14 +48,5 @@ const SectionNode *sectionNodeByText(const QString &text);
 QString sectionKey(int position);
 // Positions of the nodes whose picture tells whether the section is filled in.
 const QVector<int> &tickedPositions();
-
-// The one table of section editors: the screen that edits the section of
-// `nodeText` for an agent whose tipo_cont is `tipoCont`. Empty for the
-// nodes that open nothing (the root and the two groups).
-QString editorForSection(const QString &nodeText, const QString &tipoCont);
-
-// The stored tipo_cont of agent `agentNumber` ("" when null or no such agent),
-// which chooses the person editor.
-QString tipoContribuyente(Database &db, const QString &agentNumber);
 
 } // namespace reten

@@ -1,5 +1,7 @@
 #include "Declaration.h"
 
+#include "AgentRepository.h"
+#include "ChildRowRepository.h"
 #include "Schema.h"
 
 #include <algorithm>
@@ -11,14 +13,11 @@ namespace reten {
 namespace {
 const QVariant nullValue;
 
-QVector<Record> selectRows(Database& db, const QString& table, const QStringList& fields,
-                           const QString& keyField, const QString& agentNumber)
+QVector<Record> childRecords(Database& db, const TableDefinition& table, const QString& agentNumber)
 {
-    const QString sql = u"SELECT "_s + schema::columnList(fields) + u" FROM "_s + table
-                        + u" WHERE "_s + schema::quoted(keyField) + u" = ?1 ORDER BY rowid"_s;
     QVector<Record> records;
-    for (Row& row : db.query(sql, {agentNumber}))
-        records.append(Record(std::move(row)));
+    for (StoredRow& row : ChildRowRepository(db, table).list(agentNumber))
+        records.append(std::move(row.record));
     return records;
 }
 } // namespace
@@ -69,31 +68,27 @@ QVector<Record> Declaration::anexo1ByYearAndCuota() const
 
 std::optional<Record> loadContri(Database& db, const QString& agentNumber)
 {
-    const QString sql = u"SELECT "_s + schema::columnList(schema::contriFields())
-                        + u" FROM contri WHERE [nro_agente] = ?1"_s;
-    if (auto row = db.queryOne(sql, {agentNumber}))
-        return Record(std::move(*row));
-    return std::nullopt;
+    return AgentRepository(db).load(agentNumber);
 }
 
 QVector<Record> loadRubroII(Database& db, const QString& agentNumber)
 {
-    return selectRows(db, u"rubroII"_s, schema::rubroIIFields(), u"Nro Agente"_s, agentNumber);
+    return childRecords(db, tables::rubroII(), agentNumber);
 }
 
 QVector<Record> loadRubroIII(Database& db, const QString& agentNumber)
 {
-    return selectRows(db, u"rubroIII"_s, schema::rubroIIIFields(), u"Nro Agente"_s, agentNumber);
+    return childRecords(db, tables::rubroIII(), agentNumber);
 }
 
 QVector<Record> loadRubroIV(Database& db, const QString& agentNumber)
 {
-    return selectRows(db, u"rubroIV"_s, schema::rubroIVFields(), u"nro_exento"_s, agentNumber);
+    return childRecords(db, tables::rubroIV(), agentNumber);
 }
 
 QVector<Record> loadAnexo1(Database& db, const QString& agentNumber)
 {
-    return selectRows(db, u"anexo1"_s, schema::anexo1Fields(), u"Nro Agente"_s, agentNumber);
+    return childRecords(db, tables::anexo1(), agentNumber);
 }
 
 std::optional<Declaration> loadDeclaration(Database& db, const QString& agentNumber)

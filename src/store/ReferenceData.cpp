@@ -1,7 +1,7 @@
 #include "ReferenceData.h"
 
 #include "Database.h"
-#include "Error.h"
+#include "core/Error.h"
 #include "Schema.h"
 
 #include <QDir>

@@ -41,7 +41,7 @@ std::optional<int> numeroEntero(const QString &parte) {
 
 ResultadoVerificacion rechazo(const QString &texto, const QString &titulo, MessageIcon icono,
                               bool vaciar) {
-    return {false, Aviso{texto, titulo, icono}, vaciar};
+    return {false, Message{texto, titulo, icono}, vaciar};
 }
 
 } // namespace

@@ -24,20 +24,11 @@ DigitoVerificador DigitoCM(const QString &digitos);
 // Local gross-income number, nine digits; the check is the last two. 1 to 11.
 DigitoVerificador DigitoIBL(const QString &digitos);
 
-// A message box the caller must show.
-struct Aviso {
-    QString texto;
-    QString titulo;
-    MessageIcon icono = MessageIcon::Exclamation;
-
-    friend bool operator==(const Aviso &, const Aviso &) = default;
-};
-
 // Outcome of a field check: whether the value is accepted, the message to
 // show when it is not, and whether the field must be emptied afterwards.
 struct ResultadoVerificacion {
     bool aceptado = true;
-    std::optional<Aviso> aviso;
+    std::optional<Message> aviso;
     bool vaciarCampo = false;
 };
 
@@ -53,7 +44,7 @@ ResultadoVerificacion VerificarFecha(const QString &texto);
 // Shows the outcome's message, if any, and returns whether it was accepted.
 inline bool informar(Messages &messages, const ResultadoVerificacion &resultado) {
     if (resultado.aviso)
-        messages.inform(resultado.aviso->texto, resultado.aviso->titulo, resultado.aviso->icono);
+        messages.inform(*resultado.aviso);
     return resultado.aceptado;
 }
 

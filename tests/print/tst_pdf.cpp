@@ -345,10 +345,9 @@ class TestPdf : public QObject {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertCompleteAgent(*db);
-        Variables vars;
         RecordingMessages messages;
         SystemPrinter impresora;
-        QVERIFY(!ImprimirDDJJ(impresora, *loadDeclaration(*db, u"011116"_s), vars, messages));
+        QVERIFY(!ImprimirDDJJ(impresora, *loadDeclaration(*db, u"011116"_s), messages));
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.last().text, u" ERROR  #482  : No hay ninguna impresora instalada"_s);
         QCOMPARE(messages.last().title, u"ERROR"_s);

@@ -37,19 +37,22 @@ class TstFrmContri : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    Variables vars;
     RecordingMessages messages;
     FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
     std::unique_ptr<AppContext> ctx;
     QPointer<FrmContri> frm;
     QStringList grabados;
 
-    Database &db() { return *vars.BaseDatos; }
+    Database &db() { return ctx->db(); }
     Record contri(const QString &n) { return loadContri(db(), n).value_or(Record()); }
 
+    // The editor for `agente` (empty: a new agent), its saved numbers recorded.
+    void create(const QString &agente) {
+        frm = new FrmContri(ctx->editorServices(), agente);
+        connect(frm, &SectionEditor::agentSaved, this, [this](const QString &n) { grabados << n; });
+    }
     void open(const QString &agente = {}) {
-        vars.AgenteActual = agente;
-        frm = new FrmContri(*ctx);
+        create(agente);
         frm->show();
         frm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frm));
@@ -118,10 +121,8 @@ class TstFrmContri : public QObject {
         const QString path = dir.filePath(u"RETEN.MDB"_s);
         QFile::remove(path);
         QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
-        vars.BaseDatos = Database::open(path, test::testKey);
-        vars.AgenteActual.clear();
-        ctx.reset(new AppContext{vars, messages, clock});
-        ctx->agenteGrabado = [this](const QString &n) { grabados << n; };
+        ctx.reset(new AppContext{messages, clock});
+        ctx->baseDatos = Database::open(path, test::testKey);
         test::insertCompleteAgent(db(), u"011116"_s);
         test::insertAgent(db(), u"000000"_s,
                           {{u"tipoddjj"_s, u"RECTIFICATIVA"_s},
@@ -137,7 +138,7 @@ class TstFrmContri : public QObject {
     }
     void cleanup() {
         delete frm.data();
-        vars.BaseDatos.reset();
+        ctx.reset();
     }
 
     void newAgentInitialState() {
@@ -287,7 +288,6 @@ class TstFrmContri : public QObject {
         QCOMPARE(r.text(f::cuit), u"20123456786"_s);
         QCOMPARE(grabados, QStringList{u"123451"_s});
         QVERIFY(closed());
-        QCOMPARE(vars.AgenteActual, u""_s);
     }
 
     void loadForModification() {
@@ -332,7 +332,6 @@ class TstFrmContri : public QObject {
         QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN CARLOS"_s);
         QCOMPARE(grabados, QStringList{u"000000"_s});
         QVERIFY(closed());
-        QCOMPARE(vars.AgenteActual, u""_s);
     }
 
     void modifyToExistingNumberIsRefused() {
@@ -419,7 +418,6 @@ class TstFrmContri : public QObject {
         type(u"TDBMask1_2"_s, u"20123456786"_s);
         key(field, Qt::Key_Escape);
         QVERIFY(closed());
-        QCOMPARE(vars.AgenteActual, u""_s);
         QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN"_s);
         QCOMPARE(contri(u"000000"_s).text(f::cuit), u"20000000001"_s);
         QVERIFY(messages.shown.isEmpty());
@@ -431,7 +429,7 @@ class TstFrmContri : public QObject {
         type(u"Text1_0"_s, u"OTRO"_s);
         click(u"Command1_1"_s);
         QVERIFY(closed());
-        QCOMPARE(vars.AgenteActual, u""_s);
+        QVERIFY(grabados.isEmpty());
         QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN"_s);
     }
 
@@ -548,14 +546,13 @@ class TstFrmContri : public QObject {
     }
 
     void unknownAgentIsReportedAndCloses() {
-        vars.AgenteActual = u"999999"_s;
-        frm = new FrmContri(*ctx);
+        create(u"999999"_s);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.last().text, u"No se encontró el Nro. de Agente"_s);
         QCOMPARE(messages.last().title, u"Atención"_s);
         QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
         QVERIFY(closed());
-        QCOMPARE(vars.AgenteActual, u""_s);
+        QVERIFY(grabados.isEmpty());
     }
 
     void databaseFailureOnLoad() {

@@ -1,3 +1,4 @@
+#include "platform/ErrorReport.h"
 #include "screens/FrmContri/ContriCore.h"
 #include "store/Declaration.h"
 #include "store/Schema.h"
@@ -252,18 +253,18 @@ class TstFrmContriCore : public QObject {
         d.cuit = cuit;
         d.cuitMostrado = cuit.left(2) + u'-' + cuit.mid(2, 8) + u'-' + cuit.right(1);
         const auto falla = ControlarCarga(*db, d, viejos);
-        QCOMPARE(falla ? falla->aviso.texto : QString(), mensaje);
+        QCOMPARE(falla ? falla->aviso.text : QString(), mensaje);
         if (falla) {
-            QCOMPARE(falla->aviso.titulo, u"Datos del Agente"_s);
+            QCOMPARE(falla->aviso.title, u"Datos del Agente"_s);
             QVERIFY(falla->seleccionar);
         }
     }
 
     void failureReport() {
-        const Aviso a = mensajeDeFalla(Error(3022, u"Campo clave existente"_s));
-        QCOMPARE(a.texto, u"N° de error 3022: Campo clave existente "_s);
-        QCOMPARE(a.titulo, u"ERROR"_s);
-        QCOMPARE(a.icono, MessageIcon::Exclamation);
+        const Message a = mensajeDeErrorNumerado(Error(3022, u"Campo clave existente"_s));
+        QCOMPARE(a.text, u"N° de error 3022: Campo clave existente "_s);
+        QCOMPARE(a.title, u"ERROR"_s);
+        QCOMPARE(a.icon, MessageIcon::Exclamation);
     }
 };
 

@@ -25,7 +25,6 @@ class TstFrmContriHost : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    Variables vars;
     RecordingMessages messages;
     FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
     FixedRegionalSettings regional;
@@ -61,20 +60,28 @@ class TstFrmContriHost : public QObject {
         QVERIFY(!editor());
         QVERIFY(browser->isVisible());
         QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
-        QCOMPARE(vars.AgenteActual, u""_s);
+        QVERIFY(ventana->editoresAbiertos().isEmpty());
     }
 
   private slots:
     void init() {
         messages.clear();
         test::createTestDatabaseFile(dir);
-        ctx = std::make_unique<AppContext>(vars, messages, clock);
+        ctx = std::make_unique<AppContext>(messages, clock);
         ctx->editors.insert(u"FrmContri"_s, &FrmContri::crear);
         ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
                                                             [] { return test::testKey; },
                                                             u"Consultas"_s});
         QVERIFY(ventana->cargar());
         browser = new Contribuy(*ctx);
+        // Wired as the application wires them.
+        ventana->verificoCarga = [b = browser](const QString &modo) { b->VERIFICOCARGA(modo); };
+        ventana->agenteSeleccionado = [b = browser] { return b->agenteSeleccionado(); };
+        MDIForm1 *v = ventana.get();
+        connect(browser, &Contribuy::pantallaPedida, v,
+                [v](const QString &p, const QString &a) { v->abrirPantalla(p, a); });
+        connect(v, &MDIForm1::agenteGrabado, browser, &Contribuy::mostrarAgente);
+        connect(v, &MDIForm1::editoresCerrados, browser, &Contribuy::editoresCerrados);
         ventana->setBrowser(browser);
         QVERIFY(ventana->activar());
         ventana->resize(1000, 700);
@@ -85,7 +92,6 @@ class TstFrmContriHost : public QObject {
     void cleanup() {
         ventana.reset();
         ctx.reset();
-        vars.BaseDatos.reset();
         QFile::remove(dir.filePath(u"RETEN.MDB"_s));
     }
 
@@ -107,35 +113,35 @@ class TstFrmContriHost : public QObject {
     }
 
     void modifiedAgentStaysCurrent() {
-        test::insertCompleteAgent(*vars.BaseDatos, u"011116"_s);
-        test::insertAgent(*vars.BaseDatos, u"000000"_s, {{u"norma"_s, u""_s}});
+        test::insertCompleteAgent(ctx->db(), u"011116"_s);
+        test::insertAgent(ctx->db(), u"000000"_s, {{u"norma"_s, u""_s}});
         browser->mostrarAgente(u"011116"_s);
         // The node "Datos Principales" modifies the selected agent.
         browser->abrirEditorDeSeccion(u"Datos Principales"_s);
         QVERIFY(editor());
-        QCOMPARE(vars.AgenteActual, u"011116"_s);
+        QCOMPARE(editor()->agentNumber(), u"011116"_s);
         type(u"TDBMask1_0"_s, u"123451"_s); // renumbered
         acceptEditor();
         QVERIFY(messages.shown.isEmpty());
         verifyBrowserBack();
         QCOMPARE(browser->agenteSeleccionado(), u"123451"_s);
-        const auto moved = loadDeclaration(*vars.BaseDatos, u"123451"_s);
+        const auto moved = loadDeclaration(ctx->db(), u"123451"_s);
         QVERIFY(moved);
         QCOMPARE(moved->anexo1.size(), 1);
         QCOMPARE(browser->imagenNodo(11), 2); // "Anexo 1" still ticked: the lines followed
     }
 
     void escapeReturnsToTheBrowser() {
-        test::insertCompleteAgent(*vars.BaseDatos, u"011116"_s);
+        test::insertCompleteAgent(ctx->db(), u"011116"_s);
         browser->mostrarAgente(u"011116"_s);
         ventana->findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
         QVERIFY(editor());
-        QCOMPARE(vars.AgenteActual, u""_s);
+        QCOMPARE(editor()->agentNumber(), u""_s); // a new agent
         type(u"TDBMask1_0"_s, u"123451"_s);
         QTest::keyClick(campo(u"TDBMask1_0"_s), Qt::Key_Escape);
         settle();
         verifyBrowserBack();
-        QVERIFY(!loadContri(*vars.BaseDatos, u"123451"_s));
+        QVERIFY(!loadContri(ctx->db(), u"123451"_s));
         QCOMPARE(browser->agenteSeleccionado(), u"011116"_s);
         QCOMPARE(browser->imagenNodo(2), 2);
     }

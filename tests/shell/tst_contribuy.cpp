@@ -1,6 +1,7 @@
 #include "platform/RecordingMessages.h"
 #include "shell/AgentGenerator.h"
 #include "shell/Contribuy.h"
+#include "shell/Readiness.h"
 #include "shell/SectionTree.h"
 #include "support/Fixtures.h"
 
@@ -24,33 +25,18 @@ namespace {
 
 const QString Titulo = u"Atención"_s;
 
-// Records the editors the browser opens, and deletes them.
-class FakeHost : public EditorHost {
-  public:
-    void openEditor(QWidget *editor) override {
-        opened << editor->objectName();
-        delete editor;
-    }
+// Records the editors the browser asks the main window for.
+struct FakeHost {
     QStringList opened;
+    QStringList agents;
 };
 
 // The browser over a fresh test database, with every seam recorded.
 struct Browser {
     explicit Browser(const std::function<void(Database &)> &fill = {}) {
-        vars.BaseDatos = test::openTestDatabase(dir);
+        ctx.baseDatos = test::openTestDatabase(dir);
         if (fill)
-            fill(*vars.BaseDatos);
-        ctx.host = &host;
-        for (const QString &screen :
-             {u"FrmContri"_s, u"domiciliofiscal"_s, u"domicilioEspecial"_s, u"PERJURID"_s,
-              u"PERFISICA"_s, u"Actividad_Secundaria"_s, u"Actividad_agente"_s, u"FrmIntegrantes"_s,
-              u"AnexoI"_s, u"firmante"_s})
-            ctx.editors.insert(screen, [this, screen](AppContext &c) {
-                agenteActual << c.vars.AgenteActual;
-                auto *editor = new QWidget;
-                editor->setObjectName(screen);
-                return editor;
-            });
+            fill(*ctx.baseDatos);
         ctx.imprimirDeclaracion = [this](const Declaration &d) {
             printed << d.agentNumber;
             bannerShownWhilePrinting = banner()->isVisible();
@@ -59,6 +45,11 @@ struct Browser {
         };
         ctx.generarDiskette = [this](const Declaration &d) { exported << d.agentNumber; };
         w = std::make_unique<Contribuy>(ctx);
+        QObject::connect(w.get(), &Contribuy::pantallaPedida,
+                         [this](const QString &pantalla, const QString &agente) {
+                             host.opened << pantalla;
+                             host.agents << agente;
+                         });
         w->resize(1200, 800);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
@@ -104,12 +95,10 @@ struct Browser {
     }
 
     QTemporaryDir dir;
-    Variables vars;
     RecordingMessages messages;
     FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
     FakeHost host;
-    AppContext ctx{.vars = vars, .messages = messages, .clock = clock};
-    QStringList agenteActual;
+    AppContext ctx{.messages = messages, .clock = clock};
     QStringList printed;
     QStringList exported;
     bool bannerShownWhilePrinting = false;
@@ -164,11 +153,9 @@ class TestContribuy : public QObject {
         QCOMPARE(b.find<QLabel>(u"Label4"_s)->text(), u"Imprimiendo Declaración Jurada"_s);
         QVERIFY(!b.timer()->isActive());
         QCOMPARE(b.timer()->interval(), 500);
-        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
         QCOMPARE(b.grid()->model()->columnCount(), 51);
         QCOMPARE(b.grid()->model()->rowCount(), 0);
-        QVERIFY(b.ctx.agenteSeleccionado);
-        QCOMPARE(b.ctx.agenteSeleccionado(), QString());
+        QCOMPARE(b.w->agenteSeleccionado(), QString());
     }
 
     void theSectionTree() {
@@ -349,8 +336,9 @@ class TestContribuy : public QObject {
             verifyShown(b.messages, {u"Debe Tener seleccionado un Item"_s});
         else
             QVERIFY(b.messages.shown.isEmpty());
-        if (screen == u"FrmContri"_s)
-            QCOMPARE(b.agenteActual, QStringList(3, u"011116"_s));
+        // Every way asks for the editor of the selected agent.
+        if (!screen.isEmpty())
+            QCOMPARE(b.host.agents, QStringList(3, u"011116"_s));
     }
 
     // The node under the pointer becomes the selected node, and the one the
@@ -367,19 +355,9 @@ class TestContribuy : public QObject {
 
     void addingAnAgentOpensTheMainDataEmpty() {
         Browser b(twoAgents);
-        b.vars.AgenteActual = u"011116"_s;
         b.click(0);
         QCOMPARE(b.host.opened, QStringList{u"FrmContri"_s});
-        QCOMPARE(b.agenteActual, QStringList{QString()});
-    }
-
-    void unregisteredEditorsOpenNothing() {
-        Browser b(twoAgents);
-        b.ctx.editors.remove(u"firmante"_s);
-        b.doubleClick(u"Firmante"_s);
-        b.w->abrirEditor(u"firmante"_s);
-        QVERIFY(b.host.opened.isEmpty());
-        QVERIFY(b.messages.shown.isEmpty());
+        QCOMPARE(b.host.agents, QStringList{QString()});
     }
 
     void refusalsWithoutAgents() {
@@ -402,7 +380,6 @@ class TestContribuy : public QObject {
         b.click(6);
         verifyShown(b.messages, {u"No existen agentes cargados"_s, u"No existen agentes cargados"_s,
                                  u"No existen agentes cargados"_s});
-        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
         QVERIFY(b.host.opened.isEmpty());
     }
 
@@ -436,14 +413,12 @@ class TestContribuy : public QObject {
         });
         b.click(5);
         b.click(6);
-        b.vars.ModoProceso = u"LISTODDJJ"_s;
-        b.w->VERIFICOCARGA();
+        b.w->VERIFICOCARGA(ModoProcesoValor::ListoDdjj);
         verifyShown(b.messages, {u"Faltan cargar datos para poder imprimir, revise la carga"_s,
                                  u"Faltan cargar datos para poder generar el diskette, revise "
                                  "la carga"_s,
                                  u"Faltan cargar datos para poder imprimir, revise la carga"_s});
         QCOMPARE(b.w->ok(), ok);
-        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
         QVERIFY(b.printed.isEmpty());
         QVERIFY(b.exported.isEmpty());
         QVERIFY(b.banner()->isHidden());
@@ -461,8 +436,6 @@ class TestContribuy : public QObject {
         QVERIFY(b.messages.shown.isEmpty());
         QCOMPARE(b.printed, QStringList{u"011116"_s});
         QVERIFY(b.exported.isEmpty());
-        QCOMPARE(b.vars.FormularioLlamador, u"contribuy"_s);
-        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
         QCOMPARE(b.currentAgent(), u"011116"_s);
         QCOMPARE(b.w->ok(), 8);
 
@@ -490,7 +463,6 @@ class TestContribuy : public QObject {
         QCOMPARE(b.messages.last().text,
                  u"3021  : Atención se ha borrado el último registro existente "_s);
         QCOMPARE(b.messages.last().title, u"ATENCION"_s);
-        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
         QCOMPARE(b.currentAgent(), u"011116"_s);
     }
 
@@ -504,7 +476,6 @@ class TestContribuy : public QObject {
         QCOMPARE(b.exported, QStringList{u"011116"_s});
         QVERIFY(b.printed.isEmpty());
         QVERIFY(b.banner()->isHidden());
-        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
         // The mode was reset: the print button prints.
         b.click(5);
         QCOMPARE(b.printed, QStringList{u"011116"_s});
@@ -522,7 +493,7 @@ class TestContribuy : public QObject {
         QCOMPARE(b.currentAgent(), QString());
         for (const QString &table : {u"rubroII"_s, u"rubroIII"_s, u"rubroIV"_s, u"anexo1"_s})
             QCOMPARE(
-                b.vars.BaseDatos->queryOne(u"SELECT count(*) FROM "_s + table)->value(0).toInt(),
+                b.ctx.baseDatos->queryOne(u"SELECT count(*) FROM "_s + table)->value(0).toInt(),
                 0);
     }
 
@@ -547,7 +518,7 @@ class TestContribuy : public QObject {
         QCOMPARE(b.messages.shown.size(), 2);
         QCOMPARE(b.grid()->model()->rowCount(), 2);
         QCOMPARE(b.pictures(), completeTree);
-        QCOMPARE(b.vars.BaseDatos
+        QCOMPARE(b.ctx.baseDatos
                      ->queryOne(u"SELECT en_caracter_de FROM contri "
                                 "WHERE nro_agente = '011116'"_s)
                      ->value(0)
@@ -578,24 +549,24 @@ class TestContribuy : public QObject {
     }
 
     // What an editor's closing and the main-data editor's saving call.
-    void contextHooks() {
+    void afterEditors() {
         Browser b(twoAgents);
         b.selectAgent(u"022222"_s);
-        QCOMPARE(b.ctx.agenteSeleccionado(), u"022222"_s);
-        test::insertRubroII(*b.vars.BaseDatos, u"022222"_s, {u"011111"_s});
-        b.ctx.refrescoTildes();
+        QCOMPARE(b.w->agenteSeleccionado(), u"022222"_s);
+        test::insertRubroII(*b.ctx.baseDatos, u"022222"_s, {u"011111"_s});
+        b.w->editoresCerrados();
         QCOMPARE(b.w->imagenNodo(8), 2);
         QCOMPARE(b.currentAgent(), u"022222"_s);
 
-        test::insertAgent(*b.vars.BaseDatos, u"033333"_s);
-        b.ctx.agenteGrabado(u"033333"_s);
+        test::insertAgent(*b.ctx.baseDatos, u"033333"_s);
+        b.w->mostrarAgente(u"033333"_s);
         QCOMPARE(b.grid()->model()->rowCount(), 3);
         QCOMPARE(b.currentAgent(), u"033333"_s);
         QCOMPARE(b.w->imagenNodo(8), 16);
         // Saved as the first row: the grid moves there and the ticks follow.
-        b.vars.BaseDatos->execute(
+        b.ctx.baseDatos->execute(
             u"UPDATE contri SET ccallef = NULL WHERE nro_agente = '011116'"_s);
-        b.ctx.agenteGrabado(u"011116"_s);
+        b.w->mostrarAgente(u"011116"_s);
         QCOMPARE(b.currentAgent(), u"011116"_s);
         QCOMPARE(b.w->imagenNodo(4), 15);
         QCOMPARE(b.w->imagenNodo(8), 2);
@@ -604,30 +575,25 @@ class TestContribuy : public QObject {
         QVERIFY(!b.w->normaPresente());
         b.selectAgent(u"011116"_s);
         QVERIFY(b.w->normaPresente()); // an empty norma is a value
-
-        b.w.reset();
-        QVERIFY(!b.ctx.agenteSeleccionado);
-        QVERIFY(!b.ctx.refrescoTildes);
     }
 
     // A database failure while an editor's closing re-reads the grid, or
     // during a button's action, does not escape to the event loop.
     void failuresStayInsideTheBrowser() {
         Browser b(twoAgents);
-        b.vars.BaseDatos->execute(u"ALTER TABLE contri RENAME TO contri_aparte"_s);
-        b.ctx.refrescoTildes();
+        b.ctx.baseDatos->execute(u"ALTER TABLE contri RENAME TO contri_aparte"_s);
+        b.w->editoresCerrados();
         QVERIFY(!b.messages.shown.isEmpty());
         QCOMPARE(b.messages.last().title, u"ERROR"_s);
         QCOMPARE(b.currentAgent(), u"011116"_s);
 
         b.messages.clear();
-        b.ctx.editors.insert(u"FrmContri"_s,
-                             [](AppContext &) -> QWidget * { throw Error(3021, u"falla"_s); });
-        b.click(0); // the add button: the action ends without a message
+        b.tree()->setCurrentItem(b.node(u"Firmante"_s));
+        b.click(1); // the modify button: the action ends without a message
         QVERIFY(b.host.opened.isEmpty());
         QVERIFY(b.messages.shown.isEmpty());
-        b.vars.BaseDatos->execute(u"ALTER TABLE contri_aparte RENAME TO contri"_s);
-        b.ctx.refrescoTildes();
+        b.ctx.baseDatos->execute(u"ALTER TABLE contri_aparte RENAME TO contri"_s);
+        b.w->editoresCerrados();
         QCOMPARE(b.grid()->model()->rowCount(), 2);
     }
 

@@ -24,10 +24,11 @@ Q_DECLARE_METATYPE(reten::MessageIcon)
 namespace {
 
 // An editor that notes what it saw when it was asked to close.
-class EditorDePrueba : public QWidget {
+class EditorDePrueba : public SectionEditor {
   public:
-    EditorDePrueba(Variables &vars, QList<bool> &cierres, QString nombre)
-        : vars_(vars), cierres_(cierres) {
+    EditorDePrueba(const EditorServices &services, const QString &agente, AppContext &ctx,
+                   QList<bool> &cierres, QString nombre)
+        : SectionEditor(services, agente), ctx_(ctx), cierres_(cierres) {
         setObjectName(nombre);
         resize(300, 200);
     }
@@ -36,7 +37,7 @@ class EditorDePrueba : public QWidget {
   protected:
     void closeEvent(QCloseEvent *e) override {
         // Whether the database was still open when the editor was asked.
-        cierres_.append(vars_.BaseDatos != nullptr);
+        cierres_.append(ctx_.baseDatos != nullptr);
         if (rehusarCierre)
             e->ignore();
         else
@@ -44,7 +45,7 @@ class EditorDePrueba : public QWidget {
     }
 
   private:
-    Variables &vars_;
+    AppContext &ctx_;
     QList<bool> &cierres_;
 };
 
@@ -56,15 +57,15 @@ const QStringList pantallas{u"FrmContri"_s,        u"domiciliofiscal"_s, u"domic
 // Everything the main window needs, with doubles and a test database.
 struct Banco {
     QTemporaryDir dir;
-    Variables vars;
     RecordingMessages messages;
     FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(10, 20, 30))};
-    AppContext ctx{vars, messages, clock, {}, {}, {}, {}, {}, {}, {}};
+    AppContext ctx{messages, clock};
     FixedRegionalSettings regional;
     FakeInstanceLock instancia;
     RecordingHelpViewer ayuda;
     QString clave = test::testKey;
     QStringList abiertas;
+    QStringList agentes; // the agent each editor was created for
     QList<bool> cierres;
     QPointer<EditorDePrueba> ultimoEditor;
     int refrescos = 0;
@@ -74,19 +75,21 @@ struct Banco {
         if (conBase)
             test::createTestDatabaseFile(dir);
         for (const QString &nombre : pantallas) {
-            ctx.editors.insert(nombre, [this, nombre](AppContext &) -> QWidget * {
+            ctx.editors.insert(nombre, [this, nombre](const EditorServices &services,
+                                                      const QString &agente) -> SectionEditor * {
                 abiertas.append(nombre);
-                ultimoEditor = new EditorDePrueba(vars, cierres, nombre);
+                agentes.append(agente);
+                ultimoEditor = new EditorDePrueba(services, agente, ctx, cierres, nombre);
                 return ultimoEditor;
             });
         }
-        ctx.refrescoTildes = [this] { ++refrescos; };
     }
 
     MDIForm1 &crear() {
         ventana = std::make_unique<MDIForm1>(ctx, Arranque{regional, instancia, ayuda, dir.path(),
                                                            [this] { return clave; },
                                                            u"Consultas: Tel. 4000-0000"_s});
+        QObject::connect(ventana.get(), &MDIForm1::editoresCerrados, [this] { ++refrescos; });
         return *ventana;
     }
 
@@ -102,7 +105,7 @@ struct Banco {
     }
 
     void seleccionar(const QString &agente) {
-        ctx.agenteSeleccionado = [agente] { return agente; };
+        ventana->agenteSeleccionado = [agente] { return agente; };
     }
 
     QAction *boton(int n) const {
@@ -157,8 +160,7 @@ class TestMDIForm1 : public QObject {
         QCOMPARE(b.messages.last().text, u"BASE DE DATOS INEXISTENTE, REINSTALE EL SISTEMA"_s);
         QCOMPARE(b.messages.last().title, u"ATENCION"_s);
         QCOMPARE(b.messages.last().icon, MessageIcon::Critical);
-        QVERIFY(!b.vars.BaseDatos);
-        QVERIFY(b.vars.BaseAbierta.isEmpty());
+        QVERIFY(!b.ctx.baseDatos);
         QVERIFY(!w.isVisible());
     }
 
@@ -168,9 +170,7 @@ class TestMDIForm1 : public QObject {
         MDIForm1 &w = b.crear();
         QVERIFY(w.cargar());
         QVERIFY(b.messages.shown.isEmpty());
-        QCOMPARE(b.vars.RutaAplicacion, QDir::cleanPath(b.dir.path()));
-        QCOMPARE(b.vars.BaseAbierta, u"SI"_s);
-        QVERIFY(b.vars.BaseDatos);
+        QVERIFY(b.ctx.baseDatos);
     }
 
     void claveErronea() {
@@ -182,8 +182,7 @@ class TestMDIForm1 : public QObject {
         QCOMPARE(b.messages.last().text, u"Error de Usuario o Contraseña"_s);
         QCOMPARE(b.messages.last().title, u"ATENCION"_s);
         QCOMPARE(b.messages.last().icon, MessageIcon::Exclamation);
-        QVERIFY(!b.vars.BaseDatos);
-        QVERIFY(b.vars.BaseAbierta.isEmpty());
+        QVERIFY(!b.ctx.baseDatos);
     }
 
     void segundaCopia() {
@@ -201,7 +200,7 @@ class TestMDIForm1 : public QObject {
         QCOMPARE(b.messages.last().icon, MessageIcon::Information);
         QCOMPARE(fin.size(), 1);
         QVERIFY(w.terminado());
-        QVERIFY(!b.vars.BaseDatos); // closed in order on the way out
+        QVERIFY(!b.ctx.baseDatos); // closed in order on the way out
         // Later activations do nothing more.
         QVERIFY(!w.activar());
         QCOMPARE(b.messages.shown.size(), 1);
@@ -249,7 +248,7 @@ class TestMDIForm1 : public QObject {
             QVERIFY(b.messages.shown.isEmpty());
             QVERIFY(!w.primeraVez());
             QVERIFY(!browser->isHidden());
-            QVERIFY(b.vars.BaseDatos);
+            QVERIFY(b.ctx.baseDatos);
             QCOMPARE(fin.size(), 0);
         } else {
             QCOMPARE(b.messages.shown.size(), 1);
@@ -262,7 +261,7 @@ class TestMDIForm1 : public QObject {
             QCOMPARE(b.messages.last().icon, MessageIcon::Exclamation);
             QCOMPARE(fin.size(), 1);
             QVERIFY(w.primeraVez());
-            QVERIFY(!b.vars.BaseDatos);
+            QVERIFY(!b.ctx.baseDatos);
         }
     }
 
@@ -316,8 +315,7 @@ class TestMDIForm1 : public QObject {
         b.boton(10)->trigger();
         QVERIFY(!w.isVisible());
         QVERIFY(b.messages.shown.isEmpty());
-        QVERIFY(!b.vars.BaseDatos);
-        QVERIFY(b.vars.BaseAbierta.isEmpty());
+        QVERIFY(!b.ctx.baseDatos);
     }
 
     void botonesAbrenEditores_data() {
@@ -356,13 +354,11 @@ class TestMDIForm1 : public QObject {
             campos.insert(u"tipo_cont"_s, tipo);
         test::insertAgent(b.ctx.db(), u"011116"_s, campos);
         b.seleccionar(u"011116"_s);
-        b.vars.AgenteActual = u"999999"_s;
 
         b.boton(boton)->trigger();
         QVERIFY(b.messages.shown.isEmpty());
         QCOMPARE(b.abiertas, QStringList{pantalla});
-        if (boton == 1)
-            QCOMPARE(b.vars.AgenteActual, u"011116"_s);
+        QCOMPARE(b.agentes, QStringList{u"011116"_s});
         QCOMPARE(w.editoresAbiertos().size(), 1);
         QVERIFY(!w.browser()->isVisibleTo(&w));
         QVERIFY(!w.barraDeHerramientas()->isEnabled());
@@ -387,10 +383,10 @@ class TestMDIForm1 : public QObject {
     void nuevoAgente() {
         Banco b;
         MDIForm1 &w = b.arrancado();
-        b.vars.AgenteActual = u"011116"_s;
+        b.seleccionar(u"011116"_s);
         w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
         QCOMPARE(b.abiertas, QStringList{u"FrmContri"_s});
-        QVERIFY(b.vars.AgenteActual.isEmpty());
+        QCOMPARE(b.agentes, QStringList{QString()});
         QVERIFY(b.messages.shown.isEmpty());
     }
 
@@ -400,19 +396,18 @@ class TestMDIForm1 : public QObject {
         test::insertAgent(b.ctx.db(), u"011116"_s, {{u"norma"_s, u"RG 1234"_s}});
         b.seleccionar(u"011116"_s);
         b.boton(1)->trigger();
-        QCOMPARE(b.vars.AgenteActual, u"011116"_s);
+        QCOMPARE(b.agentes, QStringList{u"011116"_s});
         // The editor being modified comes to the front; it keeps its agent.
         w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
         QCOMPARE(b.abiertas, QStringList{u"FrmContri"_s});
         QCOMPARE(w.editoresAbiertos().size(), 1);
-        QCOMPARE(b.vars.AgenteActual, u"011116"_s);
+        QCOMPARE(b.ultimoEditor->agentNumber(), u"011116"_s);
         QVERIFY(b.messages.shown.isEmpty());
     }
 
     void fallasDeLaBaseSeInforman_data() {
         QTest::addColumn<QString>("donde");
         QTest::newRow("al abrir un editor") << u"fabrica"_s;
-        QTest::newRow("al recalcular las tildes") << u"tildes"_s;
     }
 
     void fallasDeLaBaseSeInforman() {
@@ -421,9 +416,8 @@ class TestMDIForm1 : public QObject {
         const Error bloqueo(ErrorNumber::RecordLockedBusy, u"database is locked"_s);
         if (donde == u"fabrica"_s)
             b.ctx.editors.insert(u"FrmContri"_s,
-                                 [&bloqueo](AppContext &) -> QWidget * { throw bloqueo; });
-        else
-            b.ctx.refrescoTildes = [&bloqueo] { throw bloqueo; };
+                                 [&bloqueo](const EditorServices &,
+                                            const QString &) -> SectionEditor * { throw bloqueo; });
         MDIForm1 &w = b.arrancado();
         w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
         if (b.ultimoEditor) {
@@ -446,7 +440,7 @@ class TestMDIForm1 : public QObject {
         w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
         QVERIFY(w.editoresAbiertos().isEmpty());
         QVERIFY(w.barraDeHerramientas()->isEnabled());
-        QVERIFY(!w.abrirPantalla(u"Inexistente"_s));
+        QVERIFY(!w.abrirPantalla(u"Inexistente"_s, QString()));
     }
 
     void procesos_data() {
@@ -465,14 +459,13 @@ class TestMDIForm1 : public QObject {
         Banco b;
         MDIForm1 &w = b.arrancado();
         QStringList vistos;
-        w.verificoCarga = [&] {
-            vistos.append(b.vars.ModoProceso);
+        w.verificoCarga = [&](const QString &modoPedido) {
+            vistos.append(modoPedido);
             if (falla)
                 throw Error(ErrorNumber::RecordLocked, u"database table is locked"_s);
         };
         w.findChild<QAction *>(accion)->trigger();
         QCOMPARE(vistos, QStringList{modo});
-        QCOMPARE(b.vars.ModoProceso, u"LISTOTODO"_s);
         if (falla) {
             QCOMPARE(b.messages.shown.size(), 1);
             QCOMPARE(b.messages.last().text,
@@ -492,14 +485,14 @@ class TestMDIForm1 : public QObject {
         editor->rehusarCierre = true;
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
-        QVERIFY(b.vars.BaseDatos);
+        QVERIFY(b.ctx.baseDatos);
         QCOMPARE(b.cierres, QList<bool>{true});
 
         editor->rehusarCierre = false;
         QVERIFY(w.close());
         QVERIFY(!editor);                               // closed and gone
         QCOMPARE(b.cierres, (QList<bool>{true, true})); // closed before the database
-        QVERIFY(!b.vars.BaseDatos);
+        QVERIFY(!b.ctx.baseDatos);
         QCOMPARE(b.refrescos, 0); // no recomputation on the way out
     }
 

@@ -111,7 +111,7 @@ class TestPlataforma : public QObject {
         });
         MessageBoxMessages mensajes;
         const MessageAnswer r =
-            mensajes.show(u"Primera línea\n\rsegunda"_s, u"Atención "_s, icono, botones);
+            mensajes.show(Message{u"Primera línea\n\rsegunda"_s, u"Atención "_s, icono}, botones);
         QCOMPARE(int(r), respuesta);
         QCOMPARE(titulo, u"Atención "_s);
         QCOMPARE(texto, u"Primera línea\nsegunda"_s);

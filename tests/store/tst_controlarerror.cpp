@@ -1,5 +1,5 @@
 #include "platform/RecordingMessages.h"
-#include "store/errores1.h"
+#include "platform/ErrorReport.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "shell/Readiness.h"
-#include "store/Variables_Def.h"
+#include "shell/Readiness.h"
 #include "support/Fixtures.h"
 
 #include <QTest>

@@ -114,9 +114,9 @@ class TestJuntadas : public QObject {
             QVERIFY(!r.aviso);
         } else {
             QVERIFY(r.aviso);
-            QCOMPARE(r.aviso->texto, mensaje);
-            QCOMPARE(r.aviso->titulo, titulo);
-            QCOMPARE(r.aviso->icono, icono);
+            QCOMPARE(r.aviso->text, mensaje);
+            QCOMPARE(r.aviso->title, titulo);
+            QCOMPARE(r.aviso->icon, icono);
         }
     }
 
@@ -151,7 +151,7 @@ class TestJuntadas : public QObject {
             QVERIFY(!r.aviso);
         } else {
             QCOMPARE(r.aviso,
-                     (Aviso{u"Fecha Incorrecta "_s, u"Atención"_s, MessageIcon::Exclamation}));
+                     (Message{u"Fecha Incorrecta "_s, u"Atención"_s, MessageIcon::Exclamation}));
         }
     }
 

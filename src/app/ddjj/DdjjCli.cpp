@@ -10,8 +10,8 @@
 #include "store/DatabaseFile.h"
 #include "store/Declaration.h"
 #include "store/Schema.h"
-#include "store/Variables_Def.h"
-#include "store/errores1.h"
+#include "store/AgentList.h"
+#include "platform/ErrorReport.h"
 #include "validation/patrones.h"
 
 #include <QDir>
@@ -29,9 +29,9 @@ class MensajesConsola : public Messages {
   public:
     MensajesConsola(Contexto &ctx, bool reemplazar) : ctx_(ctx), reemplazar_(reemplazar) {}
 
-    MessageAnswer show(const QString &text, const QString &title, MessageIcon,
-                       MessageButtons buttons) override {
-        QString line = text;
+    MessageAnswer show(const Message &message, MessageButtons buttons) override {
+        const QString &title = message.title;
+        QString line = message.text;
         line.replace(u"\n\r"_s, u"\n"_s).replace(u"\r\n"_s, u"\n"_s);
         if (buttons == MessageButtons::YesNo) {
             if (reemplazar_)
@@ -90,7 +90,7 @@ std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int
     try {
         return Database::open(ruta, claveBase());
     } catch (const Error &e) {
-        const ErrorMessage m = mensajeDeError(e.number(), e.description());
+        const Message m = mensajeDeError(e.number(), e.description());
         ctx.err << m.text << Qt::endl;
         salida = Salida::Falla;
         return nullptr;
@@ -199,9 +199,7 @@ int listar(const QStringList &args, Contexto &ctx) {
     const auto db = abrirBase(*opciones, ctx, salida);
     if (!db)
         return salida;
-    const auto agentes = db->query(
-        u"SELECT [nro_agente], [razon_social], [cuit] FROM contri ORDER BY [nro_agente]"_s);
-    for (const Row &row : agentes) {
+    for (const Row &row : AgentList(*db).summaries()) {
         const QString numero = row.value(0).toString();
         const bool listo = verificarCarga(*db, numero).ready;
         ctx.out << numero << u'\t' << row.value(1).toString() << u'\t' << row.value(2).toString()

@@ -1,10 +1,10 @@
 #include "DdjjImprimir.h"
 
 #include "print/ImprimirDDJJ.h"
+#include "shell/Readiness.h"
 #include "print/PainterPrinter.h"
 #include "store/Declaration.h"
-#include "store/Variables_Def.h"
-#include "store/errores1.h"
+#include "platform/ErrorReport.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -41,14 +41,13 @@ int imprimir(const QStringList &args, Contexto &ctx) {
     const auto db = abrirBase(*opciones, ctx, salida);
     if (!db)
         return salida;
-    Variables vars;
-    vars.ModoProceso = ModoProcesoValor::ListoDdjj;
-    const auto declaracion = declaracionLista(*db, *agente, vars.ModoProceso, ctx, salida);
+    const auto declaracion =
+        declaracionLista(*db, *agente, ModoProcesoValor::ListoDdjj, ctx, salida);
     if (!declaracion)
         return salida;
     try {
         PdfPrinter pdf(opciones->valor(u"--pdf"_s));
-        ImprimirDDJJ(pdf, *declaracion, vars);
+        ImprimirDDJJ(pdf, *declaracion);
         pdf.finish();
         return Salida::Ok;
     } catch (const Error &e) {

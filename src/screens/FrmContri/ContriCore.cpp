@@ -1,9 +1,7 @@
 #include "ContriCore.h"
 
-#include "store/Declaration.h"
+#include "store/AgentRepository.h"
 #include "store/Schema.h"
-
-#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -25,73 +23,95 @@ bool coincide(const DigitoVerificador &digito, const QString &parte) {
     return ok && n == *digito;
 }
 
-Falla falla(Aviso aviso, Campo campo, bool seleccionar = true) {
+Falla falla(Message aviso, Campo campo, bool seleccionar = true) {
     return Falla{std::move(aviso), campo, seleccionar};
 }
 
 } // namespace
 
-Aviso MensajeError(const QString &NombreCampo) {
+Message MensajeError(const QString &NombreCampo) {
     return {u"Debe completar el campo: "_s + NombreCampo, atencion2, MessageIcon::Exclamation};
 }
 
-Aviso MensajeErrorNro(const QString &NombreCampo) {
+Message MensajeErrorNro(const QString &NombreCampo) {
     return {u"Error de carga: "_s + NombreCampo, u"Atención "_s, MessageIcon::Exclamation};
 }
 
-Aviso MensajeErrorExistente(const QString &Existente) {
+Message MensajeErrorExistente(const QString &Existente) {
     return {u"Carga rechazada: "_s + Existente, tituloPantalla, MessageIcon::Exclamation};
 }
 
-Aviso mensajeDeFalla(const Error &error) {
-    return {u"N° de error "_s + QString::number(error.number()) + u": "_s + error.description() +
-                u" "_s,
-            u"ERROR"_s, MessageIcon::Exclamation};
+const ListaValores &listaTipoDdjj() {
+    static const ListaValores lista = {{u"Original"_s, u"ORIGINAL"_s},
+                                       {u"Rectificativa"_s, u"RECTIFICATIVA"_s}};
+    return lista;
+}
+
+const ListaValores &listaExento() {
+    static const ListaValores lista = {{u"NO"_s, u"NO"_s}, {u"SI"_s, u"SI"_s}};
+    return lista;
+}
+
+const ListaValores &listaTipoContrib() {
+    static const ListaValores lista = {{u"Sociedad"_s, u"SOCIEDAD"_s},
+                                       {u"Individual"_s, u"INDIVIDUAL"_s}};
+    return lista;
+}
+
+QString mostradoEnLista(const ListaValores &lista, const QString &guardado) {
+    for (const auto &[mostrado, valor] : lista)
+        if (valor == guardado)
+            return mostrado;
+    return lista.constLast().first;
 }
 
 QString mascaraIngresosBrutos(Regimen regimen) {
     return regimen == Regimen::CM ? u"999-999999-9"_s : u"9999999-99"_s;
 }
 
-std::optional<AgenteCargado> cargarAgente(Database &db, const QString &nroAgente) {
+AgenteCargado decodificarAgente(const Record &row) {
     namespace f = schema::contri;
-    const std::optional<Record> row = loadContri(db, nroAgente);
-    if (!row)
-        return std::nullopt;
     AgenteCargado a;
     DatosAgente &d = a.datos;
-    d.tipoDdjj = row->text(f::tipoddjj) == u"ORIGINAL"_s ? u"Original"_s : u"Rectificativa"_s;
-    d.razonSocial = row->text(f::razon_social);
-    d.nroAgente = row->text(f::nro_agente);
-    d.exento = row->text(f::exento) == u"NO"_s ? u"NO"_s : u"SI"_s;
+    d.tipoDdjj = mostradoEnLista(listaTipoDdjj(), row.text(f::tipoddjj));
+    d.razonSocial = row.text(f::razon_social);
+    d.nroAgente = row.text(f::nro_agente);
+    d.exento = mostradoEnLista(listaExento(), row.text(f::exento));
     // Shown even when not exempt (the field is then disabled), so that saving
     // again writes back the norm text that is stored.
-    d.norma = row->text(f::norma);
-    d.tipoCont = row->text(f::tipo_cont) == u"SOCIEDAD"_s ? u"Sociedad"_s : u"Individual"_s;
-    const QString imp = row->text(f::imp);
+    d.norma = row.text(f::norma);
+    d.tipoCont = mostradoEnLista(listaTipoContrib(), row.text(f::tipo_cont));
+    const QString imp = row.text(f::imp);
     if (!imp.trimmed().isEmpty()) {
         d.regimen = imp.trimmed() == u"CM"_s ? Regimen::CM : Regimen::IBL;
-        d.ingresosBrutos = row->text(f::nro_ib_cm);
+        d.ingresosBrutos = row.text(f::nro_ib_cm);
         a.viejos.ib = d.ingresosBrutos;
     } else if (!imp.isEmpty()) {
         d.regimen = Regimen::Exento;
     }
-    d.cuit = row->text(f::cuit);
+    d.cuit = row.text(f::cuit);
     a.viejos.numero = d.nroAgente;
     a.viejos.cuit = d.cuit;
     return a;
 }
 
+std::optional<AgenteCargado> cargarAgente(Database &db, const QString &nroAgente) {
+    const std::optional<Record> row = AgentRepository(db).load(nroAgente);
+    if (!row)
+        return std::nullopt;
+    return decodificarAgente(*row);
+}
+
 bool existeNroAgente(Database &db, const QString &nroAgente) {
-    return db.exists(u"SELECT 1 FROM contri WHERE [nro_agente] = ?1"_s, {nroAgente});
+    return AgentRepository(db).exists(nroAgente);
 }
 
 bool existeIngresosBrutos(Database &db, const QString &nroIbCm) {
-    return db.exists(u"SELECT 1 FROM contri WHERE [nro_ib_cm] = ?1"_s, {nroIbCm});
+    return AgentRepository(db).existsWithGrossIncomeNumber(nroIbCm);
 }
 
 bool existeCuit(Database &db, const QString &cuit) {
-    return db.exists(u"SELECT 1 FROM contri WHERE [cuit] = ?1"_s, {cuit});
+    return AgentRepository(db).existsWithCuit(cuit);
 }
 
 std::optional<Falla> ControlarCarga(Database &db, const DatosAgente &d, const Viejos &viejos) {
@@ -184,63 +204,28 @@ ValoresContri valoresAGrabar(const DatosAgente &d) {
 }
 
 void GraboContri(Database &db, const DatosAgente &datos, const QString &agenteActual) {
+    namespace f = schema::contri;
     const ValoresContri v = valoresAGrabar(datos);
-    const QVector<QVariant> campos{v.tipoddjj, v.razon_social, v.nro_agente, v.exento, v.norma,
-                                   v.imp,      v.nro_ib_cm,    v.tipo_cont,  v.cuit};
-    const QStringList nombres{u"tipoddjj"_s,  u"razon_social"_s, u"nro_agente"_s,
-                              u"exento"_s,    u"norma"_s,        u"imp"_s,
-                              u"nro_ib_cm"_s, u"tipo_cont"_s,    u"cuit"_s};
-
+    ColumnValues campos{{f::tipoddjj, v.tipoddjj}, {f::razon_social, v.razon_social},
+                        {f::nro_agente, v.nro_agente}, {f::exento, v.exento},
+                        {f::norma, v.norma},       {f::imp, v.imp},
+                        {f::nro_ib_cm, v.nro_ib_cm}, {f::tipo_cont, v.tipo_cont},
+                        {f::cuit, v.cuit}};
+    AgentRepository agentes(db);
     Transaction transaction(db);
     if (agenteActual.isEmpty()) {
-        QStringList marcas;
-        for (int i = 1; i <= campos.size(); ++i)
-            marcas << u'?' + QString::number(i);
-        db.prepare(u"INSERT INTO contri ("_s + schema::columnList(nombres) + u") VALUES ("_s +
-                   marcas.join(u", "_s) + u")"_s)
-            .bindAll(campos)
-            .run();
+        agentes.insert(campos);
         transaction.commit();
         return;
     }
-
-    const std::optional<Row> guardado =
-        db.queryOne(u"SELECT [tipo_cont] FROM contri WHERE [nro_agente] = ?1"_s, {agenteActual});
-    if (!guardado)
-        throw Error(ErrorNumber::NoCurrentRecord,
-                    u"No hay un registro activo para el agente "_s + agenteActual);
-
-    QStringList asignaciones;
-    for (int i = 0; i < nombres.size(); ++i)
-        asignaciones << schema::quoted(nombres.at(i)) + u" = ?"_s + QString::number(i + 1);
     // Another kind of agent: its natural-person and legal-entity data go.
-    if (v.tipo_cont != guardado->value(0).toString()) {
-        const QStringList &todos = schema::contriFields();
-        for (int ordinal = schema::contri::sucesion; ordinal <= schema::contri::duracion; ++ordinal)
-            asignaciones << schema::quoted(todos.at(ordinal)) + u" = NULL"_s;
-    }
-    QVector<QVariant> parametros = campos;
-    parametros << agenteActual;
-    db.prepare(u"UPDATE contri SET "_s + asignaciones.join(u", "_s) + u" WHERE [nro_agente] = ?"_s +
-               QString::number(parametros.size()))
-        .bindAll(parametros)
-        .run();
-
+    if (v.tipo_cont != agentes.agentType(agenteActual))
+        for (int ordinal = f::sucesion; ordinal <= f::duracion; ++ordinal)
+            campos.append({ordinal, QVariant()});
+    agentes.update(agenteActual, campos);
     // The child rows are keyed by the number: they follow it.
-    if (v.nro_agente != agenteActual) {
-        const std::pair<const char16_t *, const char16_t *> hijas[] = {
-            {u"rubroII", u"Nro Agente"},
-            {u"rubroIII", u"Nro Agente"},
-            {u"rubroIV", u"nro_exento"},
-            {u"anexo1", u"Nro Agente"},
-        };
-        for (const auto &[tabla, campo] : hijas) {
-            const QString columna = schema::quoted(QString::fromUtf16(campo));
-            db.execute(u"UPDATE "_s + QString::fromUtf16(tabla) + u" SET "_s + columna +
-                           u" = ?1 WHERE "_s + columna + u" = ?2"_s,
-                       {v.nro_agente, agenteActual});
-        }
-    }
+    if (v.nro_agente != agenteActual)
+        agentes.renumberChildren(agenteActual, v.nro_agente);
     transaction.commit();
 }
 

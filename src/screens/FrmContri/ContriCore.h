@@ -1,9 +1,10 @@
 #pragma once
 
-#include "store/Database.h"
+#include "store/Declaration.h"
 #include "validation/juntadas.h"
 
 #include <QString>
+#include <QVector>
 #include <optional>
 
 namespace reten::frmcontri {
@@ -43,6 +44,8 @@ struct AgenteCargado {
 // imp of one blank (saved with EXENTO chosen) loads as EXENTO; a null or
 // empty imp chooses no option. Throws Error on a database failure.
 std::optional<AgenteCargado> cargarAgente(Database &db, const QString &nroAgente);
+// The same decoding of a row already read.
+AgenteCargado decodificarAgente(const Record &row);
 
 // Gross-income mask for a regime ("999-999999-9" for C.M., otherwise
 // "9999999-99").
@@ -52,22 +55,28 @@ QString mascaraIngresosBrutos(Regimen regimen);
 enum class Campo { Ninguno, Nombre, NroAgente, Norma, IngresosBrutos, Cuit };
 
 struct Falla {
-    Aviso aviso;
+    Message aviso;
     Campo campo = Campo::Ninguno;
     bool seleccionar = true; // select the whole text, not only give the focus
 
     friend bool operator==(const Falla &, const Falla &) = default;
 };
 
+// The lists of the screen as (shown, stored) pairs. A stored value that is
+// none of them shows the last item.
+using ListaValores = QVector<std::pair<QString, QString>>;
+const ListaValores &listaTipoDdjj();   // Original / Rectificativa
+const ListaValores &listaExento();     // NO / SI
+const ListaValores &listaTipoContrib(); // Sociedad / Individual
+QString mostradoEnLista(const ListaValores &lista, const QString &guardado);
+
 // The screen's caption, also the title of some of its messages.
 inline const QString tituloPantalla = QStringLiteral("Datos del Agente");
 
 // The three message forms of the screen.
-Aviso MensajeError(const QString &NombreCampo);
-Aviso MensajeErrorNro(const QString &NombreCampo);
-Aviso MensajeErrorExistente(const QString &Existente);
-// The report of an unexpected failure (load, check or save).
-Aviso mensajeDeFalla(const Error &error);
+Message MensajeError(const QString &NombreCampo);
+Message MensajeErrorNro(const QString &NombreCampo);
+Message MensajeErrorExistente(const QString &Existente);
 
 // The eleven checks of the main data, in order; the first failure or
 // nullopt. Duplicates are looked up with the typed values as parameters.

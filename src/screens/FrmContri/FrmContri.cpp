@@ -1,6 +1,6 @@
 #include "FrmContri.h"
 
-#include "shell/AppContext.h"
+#include "store/Schema.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
 #include "validation/fields/MaskedField.h"
@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -26,8 +25,6 @@ using frmcontri::Campo;
 using frmcontri::Regimen;
 
 namespace {
-
-QString indexed(const QString &name, int i) { return name + u'_' + QString::number(i); }
 
 Regimen regimenDeOpcion(int index) {
     switch (index) {
@@ -57,9 +54,10 @@ int opcionDeRegimen(Regimen regimen) {
 
 } // namespace
 
-FrmContri::FrmContri(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(ctx) {
+FrmContri::FrmContri(const EditorServices &services, const QString &agentNumber,
+                     QWidget *parent)
+    : FormEditor(services, agentNumber, parent) {
     setObjectName(u"FrmContri"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(frmcontri::tituloPantalla);
     construir();
     cargar();
@@ -67,7 +65,9 @@ FrmContri::FrmContri(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(c
 
 FrmContri::~FrmContri() { cerrando_ = true; }
 
-QWidget *FrmContri::crear(AppContext &ctx) { return new FrmContri(ctx); }
+SectionEditor *FrmContri::crear(const EditorServices &services, const QString &agentNumber) {
+    return new FrmContri(services, agentNumber);
+}
 
 void FrmContri::construir() {
     auto *grid = new QGridLayout;
@@ -160,68 +160,61 @@ void FrmContri::construir() {
 
     // Keys. Enter: next field; in "Exento" it runs voy, in the type list it
     // goes to the CUIT. Esc anywhere closes without saving.
-    for (TextField *field : Text1_)
-        connect(field, &InputField::escapePressed, this, &FrmContri::cerrar);
-    for (MaskedField *field : TDBMask1_)
-        connect(field, &InputField::escapePressed, this, &FrmContri::cerrar);
-    enterAdvances(Combo1_[0]);
+    closeOnEscape({Text1_[0], Text1_[1], TDBMask1_[0], TDBMask1_[1], TDBMask1_[2], Combo1_[0],
+                   Combo1_[1], Combo1_[2], Option1_[0], Option1_[1], Option1_[2], Command1_[0],
+                   Command1_[1]});
+    enterMovesOn({Combo1_[0], Option1_[0], Option1_[1], Option1_[2], Command1_[0], Command1_[1]});
     onKey(Combo1_[1], Qt::Key_Return, [this] { voy(); });
     enterAdvances(Combo1_[2], TDBMask1_[2]);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Combo1_[0], Combo1_[1], Combo1_[2], Option1_[0],
-                                          Option1_[1], Option1_[2], Command1_[0], Command1_[1]})
-        onKey(w, Qt::Key_Escape, [this] { cerrar(); });
-    for (QWidget *w : std::initializer_list<QWidget *>{Option1_[0], Option1_[1], Option1_[2],
-                                                       Command1_[0], Command1_[1]})
-        enterAdvances(w);
     Combo1_[1]->installEventFilter(this);
+
+    // The fields of the agent's row that load as they are stored (or through
+    // a list's spelling); the rest is decoded in loaded().
+    namespace f = schema::contri;
+    using frmcontri::mostradoEnLista;
+    const auto lista = [](const frmcontri::ListaValores &valores) {
+        return [&valores](const QString &guardado) { return mostradoEnLista(valores, guardado); };
+    };
+    fields().bind(f::tipoddjj, Combo1_[0], lista(frmcontri::listaTipoDdjj()));
+    fields().bind(f::razon_social, Text1_[0]);
+    fields().bind(f::nro_agente, TDBMask1_[0]);
+    fields().bind(f::exento, Combo1_[1], lista(frmcontri::listaExento()));
+    fields().bind(f::norma, Text1_[1]);
+    fields().bind(f::tipo_cont, Combo1_[2], lista(frmcontri::listaTipoContrib()));
+    fields().bind(f::cuit, TDBMask1_[2]);
 
     connect(opciones_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             Option1_Click(id);
     });
-    connect(Command1_[0], &QPushButton::clicked, this, &FrmContri::aceptar);
-    connect(Command1_[1], &QPushButton::clicked, this, &FrmContri::cerrar);
+    connect(Command1_[0], &QPushButton::clicked, this, &FrmContri::accept);
+    connect(Command1_[1], &QPushButton::clicked, this, &FrmContri::closeEditor);
 }
 
 void FrmContri::cargar() {
     Cargado_ = 0;
     viejos_ = {};
-    const QString agente = ctx_.vars.AgenteActual;
-    try {
-        if (!agente.isEmpty()) {
-            const auto cargado = frmcontri::cargarAgente(ctx_.db(), agente);
-            if (!cargado) {
-                ctx_.messages.inform(u"No se encontró el Nro. de Agente"_s, u"Atención"_s,
-                                     MessageIcon::Exclamation);
-                QMetaObject::invokeMethod(this, &FrmContri::cerrar, Qt::QueuedConnection);
-                return;
-            }
-            const frmcontri::DatosAgente &d = cargado->datos;
-            Combo1_[0]->setCurrentText(d.tipoDdjj);
-            Text1_[0]->setText(d.razonSocial);
-            TDBMask1_[0]->setValue(d.nroAgente);
-            Combo1_[1]->setCurrentText(d.exento);
-            Text1_[1]->setEnabled(d.exento == u"SI"_s);
-            Text1_[1]->setText(d.norma);
-            Combo1_[2]->setCurrentText(d.tipoCont);
-            if (const int opcion = opcionDeRegimen(d.regimen); opcion >= 0) {
-                Option1_[opcion]->setChecked(true);
-                if (d.regimen != Regimen::Exento)
-                    TDBMask1_[1]->setValue(d.ingresosBrutos);
-            }
-            TDBMask1_[2]->setValue(d.cuit);
-            viejos_ = cargado->viejos;
-        } else {
-            Combo1_[0]->setCurrentText(u"Original"_s);
-            Combo1_[1]->setCurrentText(u"NO"_s);
-            Combo1_[2]->setCurrentText(u"Sociedad"_s);
-        }
-    } catch (const Error &error) {
-        avisar(frmcontri::mensajeDeFalla(error));
+    if (agentNumber().isEmpty()) {
+        Combo1_[0]->setCurrentText(u"Original"_s);
+        Combo1_[1]->setCurrentText(u"NO"_s);
+        Combo1_[2]->setCurrentText(u"Sociedad"_s);
+    } else if (!loadAgentRow()) {
+        return;
     }
     Cargado_ = 1;
     Text1_[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmContri::loaded(const Record &row) {
+    const frmcontri::AgenteCargado cargado = frmcontri::decodificarAgente(row);
+    const frmcontri::DatosAgente &d = cargado.datos;
+    Text1_[1]->setEnabled(d.exento == u"SI"_s);
+    if (const int opcion = opcionDeRegimen(d.regimen); opcion >= 0) {
+        Option1_[opcion]->setChecked(true);
+        if (d.regimen != Regimen::Exento)
+            TDBMask1_[1]->setValue(d.ingresosBrutos);
+    }
+    viejos_ = cargado.viejos;
 }
 
 void FrmContri::Option1_Click(int index) {
@@ -278,10 +271,6 @@ frmcontri::DatosAgente FrmContri::datos() const {
     return d;
 }
 
-void FrmContri::avisar(const Aviso &aviso) {
-    ctx_.messages.inform(aviso.texto, aviso.titulo, aviso.icono);
-}
-
 void FrmContri::enfocar(const frmcontri::Falla &falla) {
     QLineEdit *field = nullptr;
     switch (falla.campo) {
@@ -313,49 +302,31 @@ void FrmContri::enfocar(const frmcontri::Falla &falla) {
 }
 
 bool FrmContri::ControlarCarga() {
-    try {
-        const auto falla = frmcontri::ControlarCarga(ctx_.db(), datos(), viejos_);
-        if (!falla)
-            return true;
-        avisar(falla->aviso);
-        enfocar(*falla);
-    } catch (const Error &error) {
-        avisar(frmcontri::mensajeDeFalla(error));
-    }
+    const auto falla = attemptValue(failureReport(), [this] {
+        return frmcontri::ControlarCarga(db(), datos(), viejos_);
+    });
+    if (!falla)
+        return false;
+    if (!*falla)
+        return true;
+    messages().inform((*falla)->aviso);
+    enfocar(**falla);
     return false;
 }
 
 bool FrmContri::GraboContri() {
+    return attempt(failureReport(), [this] { save(); });
+}
+
+QString FrmContri::save() {
     Text1_[0]->setText(Text1_[0]->text().toUpper());
     Text1_[1]->setText(Text1_[1]->text().toUpper());
-    try {
-        frmcontri::GraboContri(ctx_.db(), datos(), ctx_.vars.AgenteActual);
-        return true;
-    } catch (const Error &error) {
-        avisar(frmcontri::mensajeDeFalla(error));
-        return false;
-    }
-}
-
-void FrmContri::aceptar() {
-    if (!ControlarCarga() || !GraboContri())
-        return;
-    const QString numero = TDBMask1_[0]->value();
-    if (ctx_.agenteGrabado)
-        ctx_.agenteGrabado(numero);
-    cerrar();
-}
-
-void FrmContri::cerrar() {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    frmcontri::GraboContri(db(), datos(), agentNumber());
+    return TDBMask1_[0]->value();
 }
 
 void FrmContri::closeEvent(QCloseEvent *event) {
     cerrando_ = true;
-    ctx_.vars.AgenteActual.clear();
     event->accept();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "ContriCore.h"
-
-#include <QWidget>
+#include "screens/common/FormEditor.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -11,24 +10,22 @@ class QRadioButton;
 
 namespace reten {
 
-struct AppContext;
 class MaskedField;
 class TextField;
 
-// "Datos del Agente": adds an agent (vars.AgenteActual empty) or modifies
-// the main data of the agent whose number AgenteActual holds. Accept checks
-// every field (ControlarCarga), writes the row (GraboContri), tells the
-// browser which agent was saved and closes. Any way of closing empties
-// AgenteActual; the widget deletes itself when closed, which the host takes
-// as the moment to show the browser again and recompute the ticks.
-class FrmContri : public QWidget {
+// "Datos del Agente": adds an agent (created for an empty agent number) or
+// modifies the main data of one agent. Accept checks every field
+// (ControlarCarga), writes the row (GraboContri), reports the saved number
+// through agentSaved() and closes.
+class FrmContri : public FormEditor {
     Q_OBJECT
   public:
-    explicit FrmContri(AppContext &ctx, QWidget *parent = nullptr);
+    FrmContri(const EditorServices &services, const QString &agentNumber,
+              QWidget *parent = nullptr);
     ~FrmContri() override;
 
     // The factory registered under the screen name "FrmContri".
-    static QWidget *crear(AppContext &ctx);
+    static SectionEditor *crear(const EditorServices &services, const QString &agentNumber);
 
     bool ControlarCarga();
     bool GraboContri();
@@ -44,18 +41,18 @@ class FrmContri : public QWidget {
   protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void loaded(const Record &row) override;
+    bool check() override { return ControlarCarga(); }
+    QString save() override;
+    FailureReport failureReport() const override { return errorNumerado(); }
 
   private:
     void construir();
     void cargar();
     void Option1_Click(int index);
-    void aceptar();
-    void cerrar();
     frmcontri::DatosAgente datos() const;
-    void avisar(const Aviso &aviso);
     void enfocar(const frmcontri::Falla &falla);
 
-    AppContext &ctx_;
     int Cargado_ = 0;
     bool cerrando_ = false;
     frmcontri::Viejos viejos_;

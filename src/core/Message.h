@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace reten {
+
+// Icons of the message boxes. Exclamation is the usual one.
+enum class MessageIcon { None, Information, Exclamation, Critical, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// One message box as the user sees it: text (exact spacing), title and icon.
+struct Message {
+    QString text;
+    QString title;
+    MessageIcon icon = MessageIcon::Exclamation;
+
+    friend bool operator==(const Message &, const Message &) = default;
+};
+
+} // namespace reten

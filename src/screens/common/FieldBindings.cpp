@@ -1,0 +1,78 @@
+#include "FieldBindings.h"
+
+#include "validation/fields/MaskedField.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace reten {
+
+void FieldBindings::bind(int column, QWidget *widget, ToShown shown, ToStored stored) {
+    bindings_.append({column, widget, std::move(shown), std::move(stored)});
+}
+
+QString FieldBindings::text(const QWidget *widget) {
+    if (const auto *masked = qobject_cast<const MaskedField *>(widget))
+        return masked->value();
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return line->text();
+    if (const auto *list = qobject_cast<const QComboBox *>(widget))
+        return list->currentText();
+    if (const auto *multi = qobject_cast<const QPlainTextEdit *>(widget))
+        return multi->toPlainText();
+    return {};
+}
+
+void FieldBindings::setText(QWidget *widget, const QString &text) {
+    if (auto *masked = qobject_cast<MaskedField *>(widget))
+        masked->setValue(text);
+    else if (auto *line = qobject_cast<QLineEdit *>(widget))
+        line->setText(text);
+    else if (auto *list = qobject_cast<QComboBox *>(widget))
+        list->setCurrentText(text);
+    else if (auto *multi = qobject_cast<QPlainTextEdit *>(widget))
+        multi->setPlainText(text);
+}
+
+void FieldBindings::load(const Record &row) const {
+    for (const Binding &b : bindings_) {
+        const QString stored = row.text(b.column);
+        setText(b.widget, b.shown ? b.shown(stored) : stored);
+    }
+}
+
+ColumnValues FieldBindings::values() const {
+    ColumnValues values;
+    for (const Binding &b : bindings_) {
+        const QString shown = text(b.widget);
+        values.append({b.column, b.stored ? b.stored(shown) : QVariant(shown)});
+    }
+    return values;
+}
+
+FieldBindings::ToStored FieldBindings::upperCase() {
+    return [](const QString &shown) { return QVariant(shown.toUpper()); };
+}
+
+FieldBindings::ToShown
+FieldBindings::shownFromList(const QVector<std::pair<QString, QString>> &pairs) {
+    return [pairs](const QString &stored) {
+        for (const auto &[shown, value] : pairs)
+            if (value == stored)
+                return shown;
+        return pairs.isEmpty() ? QString() : pairs.constLast().first;
+    };
+}
+
+FieldBindings::ToStored
+FieldBindings::storedFromList(const QVector<std::pair<QString, QString>> &pairs) {
+    return [pairs](const QString &shown) {
+        for (const auto &[text, value] : pairs)
+            if (text == shown)
+                return QVariant(value);
+        return QVariant(shown);
+    };
+}
+
+} // namespace reten

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FieldBindings.h"
+#include "SectionEditor.h"
+
+
+namespace reten {
+
+// A section editor whose fields live in the agent's own row: it reads the
+// row on opening, checks on accept, writes the bound fields in one statement
+// and closes. A screen declares its bindings and its check, and overrides
+// the load or the save only where its data needs more than the bindings.
+class FormEditor : public SectionEditor {
+    Q_OBJECT
+  public:
+    using SectionEditor::SectionEditor;
+
+    // Accept: check, save, tell the host, close. False when the check or the
+    // save failed (the screen stays open).
+    bool accept();
+
+  protected:
+    FieldBindings &fields() { return fields_; }
+    const FieldBindings &fields() const { return fields_; }
+
+    // Reads the agent's row into the bound widgets, then calls loaded().
+    // A missing row shows "No se encontró el Nro. de Agente", closes the
+    // screen and gives false. A failure goes to failureReport() and the
+    // screen stays open (true).
+    bool loadAgentRow();
+    virtual void loaded(const Record &) {}
+
+    // The first failed check is reported (and its field focused) by the screen.
+    virtual bool check() = 0;
+    // Writes the screen's data; by default the bound fields of the agent's row.
+    // Returns the agent's number after the save.
+    virtual QString save();
+    // How failures of the load and the save are reported.
+    virtual FailureReport failureReport() const { return controlarError(); }
+
+  private:
+    FieldBindings fields_;
+};
+
+} // namespace reten

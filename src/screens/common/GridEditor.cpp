@@ -1,0 +1,316 @@
+#include "GridEditor.h"
+
+#include "platform/Messages.h"
+#include "validation/fields/InputField.h"
+#include "validation/fields/KeyRules.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace reten {
+
+// ---- GridColumn / StoredRowModel -------------------------------------------
+
+GridColumn GridColumn::field(const QString &caption, int ordinal, Qt::Alignment alignment) {
+    GridColumn column;
+    column.caption = caption;
+    column.display = [ordinal](const Record &row) { return row.text(ordinal); };
+    column.alignment = alignment;
+    return column;
+}
+
+void StoredRowModel::setColumns(QVector<GridColumn> columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    endResetModel();
+}
+
+void StoredRowModel::setRows(QVector<StoredRow> rows) {
+    // Rows out, rows in: the columns, and so their widths, stay.
+    if (!rows_.isEmpty()) {
+        beginRemoveRows({}, 0, int(rows_.size()) - 1);
+        rows_.clear();
+        endRemoveRows();
+    }
+    if (!rows.isEmpty()) {
+        beginInsertRows({}, 0, int(rows.size()) - 1);
+        rows_ = std::move(rows);
+        endInsertRows();
+    }
+}
+
+int StoredRowModel::positionOf(qint64 id) const {
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (rows_.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+int StoredRowModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int StoredRowModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant StoredRowModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size() || index.column() >= columns_.size())
+        return {};
+    const GridColumn &column = columns_.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.display ? column.display(rows_.at(index.row()).record) : QString();
+    case Qt::TextAlignmentRole:
+        return int(column.alignment);
+    default:
+        return {};
+    }
+}
+
+QVariant StoredRowModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < columns_.size())
+        return columns_.at(section).caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// ---- GridEditor ---------------------------------------------------------------
+
+GridEditor::GridEditor(const EditorServices &services, const QString &agentNumber,
+                       const TableDefinition &table, QWidget *parent)
+    : SectionEditor(services, agentNumber, parent), repository_(services.db, table),
+      model_(new StoredRowModel(this)), grid_(new QTableView(this)), entryArea_(new QWidget(this)) {
+    grid_->setObjectName(u"DBGrid1"_s);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setTabKeyNavigation(false);
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &GridEditor::updateButtons);
+
+    entryArea_->setObjectName(u"entryArea"_s);
+
+    static const char16_t *const captions[ButtonCount] = {u"Agregar", u"Modificar", u"Eliminar",
+                                                          u"Aceptar", u"Cancelar",  u"Volver"};
+    auto *buttonRow = new QHBoxLayout;
+    for (int i = 0; i < ButtonCount; ++i) {
+        auto *button = new QPushButton(QString::fromUtf16(captions[i]), this);
+        button->setObjectName(indexed(u"Command1"_s, i));
+        button->setAutoDefault(false);
+        buttonRow->addWidget(button);
+        buttons_[i] = button;
+    }
+    connect(buttons_[Add], &QPushButton::clicked, this, &GridEditor::addRow);
+    connect(buttons_[Modify], &QPushButton::clicked, this, &GridEditor::modifyRow);
+    connect(buttons_[Delete], &QPushButton::clicked, this, &GridEditor::deleteRow);
+    connect(buttons_[Accept], &QPushButton::clicked, this, &GridEditor::acceptEntry);
+    connect(buttons_[Cancel], &QPushButton::clicked, this, &GridEditor::cancelEntry);
+    connect(buttons_[Back], &QPushButton::clicked, this, &GridEditor::closeEditor);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(entryArea_);
+    layout->addLayout(buttonRow);
+
+    setState(State::Browsing);
+}
+
+void GridEditor::start() {
+    if (started_)
+        return;
+    started_ = true;
+
+    const QVector<GridColumn> gridColumns = columns();
+    model_->setColumns(gridColumns);
+    for (int i = 0; i < gridColumns.size(); ++i) {
+        if (gridColumns.at(i).width > 0)
+            grid_->setColumnWidth(i, gridColumns.at(i).width);
+    }
+    for (int i = 0; i < ButtonCount; ++i)
+        buttons_[i]->setToolTip(toolTip(Button(i)));
+
+    // Esc and the tab order: the grid, the fields as built, then the buttons.
+    QWidgetList order{grid_};
+    for (QWidget *widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (entryArea_->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) &&
+            !widget->focusProxy())
+            order << widget;
+    }
+    for (QWidget *widget : std::as_const(order)) {
+        if (widget == grid_)
+            continue;
+        if (auto *field = qobject_cast<InputField *>(widget))
+            connect(field, &InputField::escapePressed, this, &GridEditor::escape);
+        else
+            onKey(widget, Qt::Key_Escape, [this] { escape(); });
+    }
+    for (QPushButton *button : buttons_) {
+        order << button;
+        onKey(button, Qt::Key_Escape, [this] { escape(); });
+    }
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    onKey(grid_, Qt::Key_Escape, [this] { escape(); });
+
+    clearFields();
+    reload(std::nullopt);
+    setState(State::Browsing);
+}
+
+std::optional<StoredRow> GridEditor::currentRow() const {
+    const int position = currentPosition();
+    if (position < 0)
+        return std::nullopt;
+    return rows().at(position);
+}
+
+int GridEditor::currentPosition() const {
+    const QModelIndex index = grid_->currentIndex();
+    return index.isValid() && index.row() < rows().size() ? index.row() : -1;
+}
+
+void GridEditor::addRow() {
+    if (state_ == State::Browsing)
+        enterEntry(std::nullopt);
+}
+
+void GridEditor::modifyRow() {
+    if (state_ != State::Browsing)
+        return;
+    if (std::optional<StoredRow> row = currentRow())
+        enterEntry(std::move(row));
+}
+
+void GridEditor::enterEntry(std::optional<StoredRow> modified) {
+    modified_ = std::move(modified);
+    clearFields();
+    if (modified_)
+        rowToFields(modified_->record);
+    else
+        presetFields();
+    setState(State::Entry);
+}
+
+void GridEditor::deleteRow() {
+    if (state_ != State::Browsing)
+        return;
+    const std::optional<StoredRow> row = currentRow();
+    if (!row || !messages().ask(deleteQuestion(*row)))
+        return;
+    const int position = currentPosition();
+    if (!attempt(failureReport(), [&] { repository_.remove(row->id); }))
+        return;
+    reload(std::nullopt, position);
+    emit agentSaved(agentNumber());
+}
+
+void GridEditor::acceptEntry() {
+    if (state_ != State::Entry || !check(modified_))
+        return;
+    const TableDefinition &table = repository_.table();
+    Row values = fieldsToRow();
+    Q_ASSERT(values.size() == table.columns.size());
+    values.resize(table.columns.size());
+    values[table.agentOrdinal()] = agentNumber();
+
+    qint64 id = 0;
+    const bool written = attempt(failureReport(), [&] {
+        if (modified_) {
+            repository_.update(modified_->id, values);
+            id = modified_->id;
+        } else {
+            id = repository_.insert(values);
+        }
+    });
+    if (!written)
+        return;
+    modified_.reset();
+    clearFields();
+    setState(State::Browsing);
+    reload(id);
+    emit agentSaved(agentNumber());
+}
+
+void GridEditor::cancelEntry() {
+    if (state_ != State::Entry)
+        return;
+    modified_.reset();
+    clearFields();
+    setState(State::Browsing);
+}
+
+Message GridEditor::deleteQuestion(const StoredRow &) const {
+    return {u"¿Confirma la eliminación del registro?"_s, u"Eliminar"_s, MessageIcon::Question};
+}
+
+QWidget *GridEditor::firstField() const {
+    for (QWidget *widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (entryArea_->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) &&
+            widget->isEnabled() && !widget->isHidden())
+            return widget;
+    }
+    return nullptr;
+}
+
+bool GridEditor::reload(std::optional<qint64> id, int position) {
+    const auto read =
+        attemptValue(failureReport(), [&] { return repository_.list(agentNumber(), orderBy()); });
+    if (!read)
+        return false;
+    model_->setRows(*read);
+    int row = id ? model_->positionOf(*id) : -1;
+    if (row < 0)
+        row = std::min(position, model_->rowCount() - 1);
+    if (row >= 0) {
+        const QModelIndex index = model_->index(row, 0);
+        grid_->setCurrentIndex(index);
+        grid_->scrollTo(index);
+    }
+    updateButtons();
+    return true;
+}
+
+void GridEditor::setState(State state) {
+    state_ = state;
+    const bool browsing = state == State::Browsing;
+    grid_->setEnabled(browsing);
+    entryArea_->setEnabled(!browsing);
+    updateButtons();
+    if (browsing) {
+        grid_->setFocus();
+    } else if (QWidget *first = firstField()) {
+        first->setFocus();
+    }
+}
+
+void GridEditor::updateButtons() {
+    const bool browsing = state_ == State::Browsing;
+    const bool onRow = currentPosition() >= 0;
+    buttons_[Add]->setEnabled(browsing);
+    buttons_[Modify]->setEnabled(browsing && onRow);
+    buttons_[Delete]->setEnabled(browsing && onRow);
+    buttons_[Accept]->setEnabled(!browsing);
+    buttons_[Cancel]->setEnabled(!browsing);
+    buttons_[Back]->setEnabled(browsing);
+}
+
+void GridEditor::escape() {
+    if (state_ == State::Entry)
+        cancelEntry();
+    else
+        closeEditor();
+}
+
+} // namespace reten

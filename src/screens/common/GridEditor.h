@@ -1,0 +1,153 @@
+#pragma once
+
+#include "SectionEditor.h"
+#include "core/Message.h"
+#include "store/ChildRowRepository.h"
+
+#include <QAbstractTableModel>
+#include <QVector>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QTableView;
+
+namespace reten {
+
+// One column of a grid of stored rows: its caption and what it shows of a row.
+struct GridColumn {
+    QString caption;
+    std::function<QString(const Record &)> display;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int width = 0; // pixels; 0 keeps the view's default
+
+    // A column that shows one field as stored.
+    static GridColumn field(const QString &caption, int ordinal,
+                            Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+};
+
+// Read-only model of a grid of stored rows; it only shows what it is given.
+class StoredRowModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit StoredRowModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void setColumns(QVector<GridColumn> columns);
+    void setRows(QVector<StoredRow> rows);
+    const QVector<StoredRow> &rows() const { return rows_; }
+    // Position of the row with identity `id`; -1 when it is not shown.
+    int positionOf(qint64 id) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+  private:
+    QVector<GridColumn> columns_;
+    QVector<StoredRow> rows_;
+};
+
+// A screen that edits an agent's rows of one child table (activities,
+// regimes, members, Annex I lines): a grid of the rows ("DBGrid1"), the
+// screen's entry fields in entryArea(), and the buttons "Command1_0" to
+// "Command1_5": add, modify, delete, accept, cancel, back.
+//
+// Browsing: the grid and add / back are enabled, modify and delete too when
+// there are rows; the entry fields, accept and cancel are disabled.
+// Entry (after add or modify): the fields, accept and cancel are enabled;
+// the grid and the other buttons are disabled.
+//
+// Accept runs the screen's check, then inserts the new row or updates the
+// modified one by its own identity, in one statement; the grid is read again
+// with the saved row current and agentSaved() is emitted. A failed write is
+// reported through failureReport() and keeps the entry, so the user may
+// correct it or cancel; the rows and the grid stay as they were. Delete asks
+// the screen's question and removes the current row by its identity.
+//
+// Esc in browsing closes the screen; Esc in the entry cancels the entry (as
+// the cancel button), so it never closes the screen over typed data.
+//
+// A screen builds its fields as children of entryArea() and calls start()
+// at the end of its constructor.
+class GridEditor : public SectionEditor {
+    Q_OBJECT
+  public:
+    enum Button { Add, Modify, Delete, Accept, Cancel, Back };
+    static constexpr int ButtonCount = 6;
+    enum class State { Browsing, Entry };
+
+    GridEditor(const EditorServices &services, const QString &agentNumber,
+               const TableDefinition &table, QWidget *parent = nullptr);
+
+    State state() const { return state_; }
+    QTableView *grid() const { return grid_; }
+    QPushButton *button(Button which) const { return buttons_.at(which); }
+    QWidget *entryArea() const { return entryArea_; }
+
+    // The rows shown, in grid order.
+    const QVector<StoredRow> &rows() const { return model_->rows(); }
+    // The row under the grid's cursor; nullopt when there is none.
+    std::optional<StoredRow> currentRow() const;
+    // The row being modified; nullopt when adding or browsing.
+    const std::optional<StoredRow> &modifiedRow() const { return modified_; }
+
+    // The buttons' actions.
+    void addRow();
+    void modifyRow();
+    void deleteRow();
+    void acceptEntry();
+    void cancelEntry();
+
+  protected:
+    // Sets up the grid and the tool-tips from the hooks, wires Esc in the
+    // entry fields and reads the rows. Call once the fields are built.
+    void start();
+    ChildRowRepository &repository() { return repository_; }
+
+    // The grid's columns and the fields (ordinals) the rows are ordered by.
+    virtual QVector<GridColumn> columns() const = 0;
+    virtual QVector<int> orderBy() const { return {}; }
+    virtual QString toolTip(Button) const { return {}; }
+
+    // Empties every entry field.
+    virtual void clearFields() = 0;
+    // Fills the emptied fields for a new row (defaults, suggestions).
+    virtual void presetFields() {}
+    virtual void rowToFields(const Record &row) = 0;
+    // The entered row in table order; the agent's number is set by the editor.
+    virtual Row fieldsToRow() const = 0;
+    // Whether the entry can be saved; when not, the screen has shown its
+    // message and put the focus on the field. `modified` is the stored row
+    // being modified (nullopt for a new row), so a duplicate test can skip it.
+    virtual bool check(const std::optional<StoredRow> &modified) = 0;
+    virtual Message deleteQuestion(const StoredRow &row) const;
+    virtual FailureReport failureReport() const { return controlarError(); }
+    // Where the focus goes on entry: by default the first field of the
+    // entry area that takes the focus.
+    virtual QWidget *firstField() const;
+
+  private:
+    void setState(State state);
+    void enterEntry(std::optional<StoredRow> modified);
+    // Reads the rows again and puts the cursor on the row `id`, else on the
+    // row at `position` (or the last one). False when the read failed.
+    bool reload(std::optional<qint64> id, int position = 0);
+    void updateButtons();
+    void escape();
+    int currentPosition() const;
+
+    ChildRowRepository repository_;
+    StoredRowModel *model_;
+    QTableView *grid_;
+    QWidget *entryArea_;
+    std::array<QPushButton *, ButtonCount> buttons_{};
+    State state_ = State::Browsing;
+    std::optional<StoredRow> modified_;
+    bool started_ = false;
+};
+
+} // namespace reten

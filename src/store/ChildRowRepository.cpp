@@ -1,0 +1,90 @@
+#include "ChildRowRepository.h"
+
+#include "Database.h"
+#include "Schema.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace reten {
+
+namespace {
+
+QString marks(int count) {
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << u'?' + QString::number(i);
+    return list.join(u", "_s);
+}
+
+} // namespace
+
+QVector<StoredRow> ChildRowRepository::list(const QString &agent,
+                                            const QVector<int> &orderBy) const {
+    QStringList order;
+    for (int ordinal : orderBy)
+        order << schema::quoted(table_.columns.at(ordinal));
+    order << u"rowid"_s;
+    const QString sql = u"SELECT rowid, "_s + schema::columnList(table_.columns) + u" FROM "_s +
+                        table_.name + u" WHERE "_s + schema::quoted(table_.agentColumn) +
+                        u" = ?1 ORDER BY "_s + order.join(u", "_s);
+    QVector<StoredRow> rows;
+    for (Row &row : db_.query(sql, {agent})) {
+        const qint64 id = row.takeFirst().toLongLong();
+        rows.append({id, Record(std::move(row))});
+    }
+    return rows;
+}
+
+QString ChildRowRepository::anySql(const TableDefinition &table) {
+    return u"SELECT EXISTS (SELECT 1 FROM "_s + table.name + u" WHERE "_s +
+           schema::quoted(table.agentColumn) + u" = ?1)"_s;
+}
+
+bool ChildRowRepository::anyFor(const QString &agent) const {
+    const std::optional<Row> row = db_.queryOne(anySql(table_), {agent});
+    return row && row->value(0).toInt() != 0;
+}
+
+qint64 ChildRowRepository::insert(const Row &values) {
+    db_.prepare(u"INSERT INTO "_s + table_.name + u" ("_s + schema::columnList(table_.columns) +
+                u") VALUES ("_s + marks(int(table_.columns.size())) + u")"_s)
+        .bindAll(values)
+        .run();
+    return db_.lastInsertRowId();
+}
+
+void ChildRowRepository::update(qint64 id, const Row &values) {
+    QStringList assignments;
+    for (int i = 0; i < table_.columns.size(); ++i)
+        assignments << schema::quoted(table_.columns.at(i)) + u" = ?"_s + QString::number(i + 1);
+    Row params = values;
+    params << qlonglong(id);
+    db_.prepare(u"UPDATE "_s + table_.name + u" SET "_s + assignments.join(u", "_s) +
+                u" WHERE rowid = ?"_s + QString::number(params.size()))
+        .bindAll(params)
+        .run();
+    if (db_.changes() == 0)
+        throw Error(ErrorNumber::NoCurrentRecord,
+                    u"No hay un registro activo en "_s + table_.name);
+}
+
+void ChildRowRepository::remove(qint64 id) {
+    db_.execute(u"DELETE FROM "_s + table_.name + u" WHERE rowid = ?1"_s, {qlonglong(id)});
+}
+
+void ChildRowRepository::removeAllFor(const QString &agent) {
+    db_.execute(u"DELETE FROM "_s + table_.name + u" WHERE "_s +
+                    schema::quoted(table_.agentColumn) + u" = ?1"_s,
+                {agent});
+}
+
+void ChildRowRepository::renumber(const QString &from, const QString &to) {
+    const QString column = schema::quoted(table_.agentColumn);
+    db_.execute(u"UPDATE "_s + table_.name + u" SET "_s + column + u" = ?1 WHERE "_s + column +
+                    u" = ?2"_s,
+                {to, from});
+}
+
+} // namespace reten

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Declaration.h"
+#include "Tables.h"
+
+namespace reten {
+
+class Database;
+
+// One stored child row and its own identity, so that an editor modifies or
+// deletes exactly the row the user chose.
+struct StoredRow {
+    qint64 id = 0;
+    Record record;
+};
+
+// The rows of one child table (activities, regimes, members, Annex I) that
+// belong to an agent.
+class ChildRowRepository {
+  public:
+    ChildRowRepository(Database &db, const TableDefinition &table) : db_(db), table_(table) {}
+
+    const TableDefinition &table() const { return table_; }
+
+    // The agent's rows ordered by the columns `orderBy` (ordinals), then in
+    // stored order; stored order alone when `orderBy` is empty.
+    QVector<StoredRow> list(const QString &agent, const QVector<int> &orderBy = {}) const;
+    bool anyFor(const QString &agent) const;
+    // Statement that tells whether the agent (?1) has rows in `table`, for plan checks.
+    static QString anySql(const TableDefinition &table);
+
+    // Inserts a whole row, values in table order (the agent's number included).
+    qint64 insert(const Row &values);
+    // Replaces the row `id` with these values (table order). Throws Error
+    // 3021 when the row no longer exists.
+    void update(qint64 id, const Row &values);
+    void remove(qint64 id);
+    void removeAllFor(const QString &agent);
+    void renumber(const QString &from, const QString &to);
+
+  private:
+    Database &db_;
+    const TableDefinition &table_;
+};
+
+} // namespace reten

@@ -1,0 +1,417 @@
+#include "platform/Clock.h"
+#include "platform/RecordingMessages.h"
+#include "screens/common/GridEditor.h"
+#include "store/ChildRowRepository.h"
+#include "store/Schema.h"
+#include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
+#include "validation/fields/InputField.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+using namespace reten::test;
+
+namespace f = reten::schema::rubroII;
+
+namespace {
+
+const QString agente = u"011116"_s;
+
+// A small activities screen: code, description and start date.
+class Actividades : public GridEditor {
+  public:
+    Actividades(const EditorServices &services, const QString &agent)
+        : GridEditor(services, agent, tables::rubroII()) {
+        auto *layout = new QHBoxLayout(entryArea());
+        for (int i = 0; i < 3; ++i) {
+            fields[i] = new TextField(entryArea());
+            fields[i]->setObjectName(indexed(u"Text1"_s, i));
+            layout->addWidget(fields[i]);
+        }
+        start();
+    }
+
+    std::optional<StoredRow> checked; // what the last check was given
+    int checks = 0;
+
+  protected:
+    QVector<GridColumn> columns() const override {
+        GridColumn inicio{u"Inicio"_s,
+                          [](const Record &row) { return u"desde "_s + row.text(f::FecInicio); }};
+        return {GridColumn::field(u"Código"_s, f::CodigoActividad),
+                GridColumn::field(u"Descripción"_s, f::Descripcion), inicio};
+    }
+    QVector<int> orderBy() const override { return {f::CodigoActividad}; }
+    void clearFields() override {
+        for (TextField *field : fields)
+            field->clear();
+    }
+    void presetFields() override { fields[2]->setText(u"01/01/2001"_s); }
+    void rowToFields(const Record &row) override {
+        fields[0]->setText(row.text(f::CodigoActividad));
+        fields[1]->setText(row.text(f::Descripcion));
+        fields[2]->setText(row.text(f::FecInicio));
+    }
+    Row fieldsToRow() const override {
+        Row row(f::FieldCount);
+        row[f::CodigoActividad] = fields[0]->text();
+        row[f::Descripcion] = fields[1]->text();
+        row[f::FecInicio] = fields[2]->text();
+        return row;
+    }
+    bool check(const std::optional<StoredRow> &modified) override {
+        ++checks;
+        checked = modified;
+        if (fields[0]->text().isEmpty()) {
+            messages().inform(u"Falta el código de actividad"_s, u"Atención"_s,
+                              MessageIcon::Exclamation);
+            fields[0]->setFocus();
+            return false;
+        }
+        return true;
+    }
+    Message deleteQuestion(const StoredRow &row) const override {
+        return {u"¿Elimina la actividad "_s + row.record.text(f::CodigoActividad) + u"?"_s,
+                u"Actividades"_s, MessageIcon::Question};
+    }
+
+  private:
+    std::array<TextField *, 3> fields{};
+};
+
+} // namespace
+
+// The grid editor driven through its buttons, grid and fields over a real
+// database, with a small activities screen built on it.
+class TstGridEditor : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> database;
+    RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
+    QPointer<Actividades> editor;
+    std::unique_ptr<QSignalSpy> saved;
+
+    Database &db() { return *database; }
+    QVector<StoredRow> stored() { return ChildRowRepository(db(), tables::rubroII()).list(agente); }
+    void addStored(const QString &code, const QString &description = u"Cultivo"_s) {
+        insertRubroII(db(), agente, {code, description, u"01/02/1995"_s});
+    }
+    void open() {
+        editor = new Actividades(EditorServices{db(), messages, clock}, agente);
+        saved = std::make_unique<QSignalSpy>(editor.data(), &SectionEditor::agentSaved);
+        editor->show();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+    }
+
+    QPushButton *button(GridEditor::Button which) { return editor->button(which); }
+    QLineEdit *field(int i) { return find<QLineEdit>(editor, u"Text1_"_s + QString::number(i)); }
+    QTableView *grid() { return find<QTableView>(editor, "DBGrid1"); }
+    QStringList fieldTexts() { return {field(0)->text(), field(1)->text(), field(2)->text()}; }
+    QStringList shown(int column) {
+        QStringList texts;
+        for (int row = 0; row < grid()->model()->rowCount(); ++row)
+            texts << grid()->model()->index(row, column).data().toString();
+        return texts;
+    }
+    QString currentCode() {
+        const QModelIndex index = grid()->currentIndex();
+        return index.isValid() ? grid()->model()->index(index.row(), 0).data().toString()
+                               : QString();
+    }
+    // What can be used: the enabled buttons, then "grid" and "fields".
+    QString usable() {
+        static const char *const names[] = {"Add", "Modify", "Delete", "Accept", "Cancel", "Back"};
+        QStringList parts;
+        for (int i = 0; i < GridEditor::ButtonCount; ++i) {
+            if (button(GridEditor::Button(i))->isEnabled())
+                parts << QString::fromLatin1(names[i]);
+        }
+        if (grid()->isEnabled())
+            parts << u"grid"_s;
+        if (field(0)->isEnabled() && field(2)->isEnabled())
+            parts << u"fields"_s;
+        return parts.join(u' ');
+    }
+    void enter(const QString &code, const QString &description) {
+        type(field(0), code);
+        type(field(1), description);
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(QFile::rename(createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s)));
+    }
+    void init() {
+        messages.clear();
+        const QString path = dir.filePath(u"RETEN.MDB"_s);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
+        database = Database::open(path, testKey);
+        insertAgent(db(), agente);
+        insertAgent(db(), u"000000"_s);
+        insertRubroII(db(), u"000000"_s, {u"0000"_s, u"De otro agente"_s, u"01/01/2000"_s});
+    }
+    void cleanup() {
+        saved.reset();
+        delete editor.data();
+        database.reset();
+    }
+
+    void states_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no rows") << 0 << u""_s << u"Add Back grid"_s;
+        QTest::newRow("rows") << 1 << u""_s << u"Add Modify Delete Back grid"_s;
+        QTest::newRow("adding") << 0 << u"add"_s << u"Accept Cancel fields"_s;
+        QTest::newRow("modifying") << 1 << u"modify"_s << u"Accept Cancel fields"_s;
+        QTest::newRow("first add accepted")
+            << 0 << u"add accept"_s << u"Add Modify Delete Back grid"_s;
+        QTest::newRow("add cancelled") << 0 << u"add cancel"_s << u"Add Back grid"_s;
+        QTest::newRow("last row deleted") << 1 << u"delete"_s << u"Add Back grid"_s;
+    }
+    void states() {
+        QFETCH(int, rows);
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        for (int i = 0; i < rows; ++i)
+            addStored(u"0100"_s);
+        open();
+        for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == u"add"_s) {
+                click(button(GridEditor::Add));
+                enter(u"0100"_s, u"Cultivo"_s);
+            } else if (step == u"modify"_s) {
+                click(button(GridEditor::Modify));
+            } else if (step == u"accept"_s) {
+                click(button(GridEditor::Accept));
+            } else if (step == u"cancel"_s) {
+                click(button(GridEditor::Cancel));
+            } else if (step == u"delete"_s) {
+                messages.answerNext(MessageAnswer::Yes);
+                click(button(GridEditor::Delete));
+            }
+        }
+        QCOMPARE(usable(), expected);
+        QCOMPARE(grid()->model()->rowCount(), int(stored().size()));
+    }
+
+    void addSavesTheRowAndMakesItCurrent() {
+        addStored(u"0300"_s);
+        addStored(u"0100"_s);
+        open();
+        QCOMPARE(shown(0), (QStringList{u"0100"_s, u"0300"_s}));
+        QCOMPARE(shown(2), (QStringList{u"desde 01/02/1995"_s, u"desde 01/02/1995"_s}));
+        QCOMPARE(grid()->model()->headerData(1, Qt::Horizontal).toString(), u"Descripción"_s);
+
+        click(button(GridEditor::Add));
+        QCOMPARE(fieldTexts(), (QStringList{u""_s, u""_s, u"01/01/2001"_s}));
+        QCOMPARE(QApplication::focusWidget(), field(0));
+        enter(u"0200"_s, u"Cría de ganado"_s);
+        click(button(GridEditor::Accept));
+
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(editor->checked, std::nullopt);
+        QCOMPARE(shown(0), (QStringList{u"0100"_s, u"0200"_s, u"0300"_s}));
+        QCOMPARE(currentCode(), u"0200"_s);
+        QCOMPARE(QApplication::focusWidget(), grid());
+        QCOMPARE(fieldTexts(), (QStringList{u""_s, u""_s, u""_s}));
+        const QVector<StoredRow> rows = stored();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.last().record.values(),
+                 (Row{agente, u"0200"_s, u"Cría de ganado"_s, u"01/01/2001"_s}));
+        QCOMPARE(saved->count(), 1);
+        QCOMPARE(saved->first().first().toString(), agente);
+    }
+
+    void modifyChangesOnlyTheChosenRow() {
+        addStored(u"0100"_s);
+        addStored(u"0100"_s);
+        open();
+        const QVector<StoredRow> before = stored();
+        clickRow(grid(), 1);
+        click(button(GridEditor::Modify));
+        QCOMPARE(fieldTexts(), (QStringList{u"0100"_s, u"Cultivo"_s, u"01/02/1995"_s}));
+        type(field(1), u"Cultivo de trigo"_s);
+        click(button(GridEditor::Accept));
+
+        QVERIFY(editor->checked.has_value());
+        QCOMPARE(editor->checked->id, before[1].id);
+        const QVector<StoredRow> after = stored();
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after[0].id, before[0].id);
+        QCOMPARE(after[0].record.values(), before[0].record.values());
+        QCOMPARE(after[1].id, before[1].id);
+        QCOMPARE(after[1].record.text(f::Descripcion), u"Cultivo de trigo"_s);
+        QCOMPARE(grid()->currentIndex().row(), 1);
+        QCOMPARE(shown(1), (QStringList{u"Cultivo"_s, u"Cultivo de trigo"_s}));
+        QCOMPARE(saved->count(), 1);
+    }
+
+    void deleteAsksAndRemovesTheChosenRow_data() {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("yes") << MessageAnswer::Yes << 1;
+        QTest::newRow("no") << MessageAnswer::No << 2;
+    }
+    void deleteAsksAndRemovesTheChosenRow() {
+        QFETCH(MessageAnswer, answer);
+        QFETCH(int, left);
+        addStored(u"0100"_s);
+        addStored(u"0100"_s);
+        open();
+        const QVector<StoredRow> before = stored();
+        clickRow(grid(), 1);
+        messages.answerNext(answer);
+        click(button(GridEditor::Delete));
+
+        EXPECT_QUESTION(messages, u"¿Elimina la actividad 0100?"_s, u"Actividades"_s,
+                        MessageIcon::Question);
+        const QVector<StoredRow> after = stored();
+        QCOMPARE(after.size(), left);
+        QCOMPARE(after[0].id, before[0].id);
+        QCOMPARE(grid()->model()->rowCount(), left);
+        QCOMPARE(grid()->currentIndex().row(), left - 1);
+        QCOMPARE(saved->count(), answer == MessageAnswer::Yes ? 1 : 0);
+    }
+
+    void cancelEmptiesTheEntry_data() {
+        QTest::addColumn<bool>("withEscape");
+        QTest::newRow("cancel button") << false;
+        QTest::newRow("Esc in a field") << true;
+    }
+    void cancelEmptiesTheEntry() {
+        QFETCH(bool, withEscape);
+        addStored(u"0100"_s);
+        open();
+        const QVector<StoredRow> before = stored();
+        click(button(GridEditor::Modify));
+        type(field(1), u"Otra descripción"_s);
+        if (withEscape)
+            press(field(1), Qt::Key_Escape);
+        else
+            click(button(GridEditor::Cancel));
+        settle();
+
+        QVERIFY(editor);
+        QCOMPARE(editor->state(), GridEditor::State::Browsing);
+        QCOMPARE(fieldTexts(), (QStringList{u""_s, u""_s, u""_s}));
+        QCOMPARE(stored()[0].record.values(), before[0].record.values());
+        QCOMPARE(editor->checks, 0);
+        QCOMPARE(saved->count(), 0);
+    }
+
+    void failingCheckKeepsTheEntry() {
+        addStored(u"0100"_s);
+        open();
+        click(button(GridEditor::Add));
+        type(field(1), u"Sin código"_s);
+        click(button(GridEditor::Accept));
+
+        EXPECT_MESSAGE(messages, u"Falta el código de actividad"_s, u"Atención"_s,
+                       MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(editor->state(), GridEditor::State::Entry);
+        QCOMPARE(usable(), u"Accept Cancel fields"_s);
+        QCOMPARE(field(1)->text(), u"Sin código"_s);
+        QCOMPARE(stored().size(), 1);
+        QCOMPARE(saved->count(), 0);
+    }
+
+    // Another program holds the write lock: the write fails at once.
+    void databaseFailureIsReportedOnceAndChangesNothing_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<GridEditor::State>("state");
+        QTest::newRow("add") << u"add"_s << GridEditor::State::Entry;
+        QTest::newRow("modify") << u"modify"_s << GridEditor::State::Entry;
+        QTest::newRow("delete") << u"delete"_s << GridEditor::State::Browsing;
+    }
+    void databaseFailureIsReportedOnceAndChangesNothing() {
+        QFETCH(QString, action);
+        QFETCH(GridEditor::State, state);
+        addStored(u"0100"_s);
+        addStored(u"0300"_s);
+        open();
+        clickRow(grid(), 1);
+        const QVector<StoredRow> before = stored();
+
+        db().setBusyTimeout(0);
+        auto other = Database::open(db().path(), testKey);
+        auto lock = std::make_unique<Transaction>(*other);
+        if (action == u"delete"_s) {
+            messages.answerNext(MessageAnswer::Yes);
+            click(button(GridEditor::Delete));
+            EXPECT_QUESTION(messages, u"¿Elimina la actividad 0300?"_s, u"Actividades"_s,
+                            MessageIcon::Question);
+        } else {
+            click(button(action == u"add"_s ? GridEditor::Add : GridEditor::Modify));
+            enter(u"0200"_s, u"Cría de ganado"_s);
+            click(button(GridEditor::Accept));
+        }
+
+        EXPECT_MESSAGE(messages, u"3260  : El registro está bloqueado por otro usuario"_s,
+                       u"ERROR"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        lock.reset();
+        const QVector<StoredRow> after = stored();
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) {
+            QCOMPARE(after[i].id, before[i].id);
+            QCOMPARE(after[i].record.values(), before[i].record.values());
+        }
+        QCOMPARE(shown(0), (QStringList{u"0100"_s, u"0300"_s}));
+        QCOMPARE(currentCode(), u"0300"_s);
+        QCOMPARE(editor->state(), state);
+        QCOMPARE(saved->count(), 0);
+
+        // The entry is kept: once the lock is gone the same entry is saved.
+        if (state == GridEditor::State::Entry) {
+            click(button(GridEditor::Accept));
+            EXPECT_NO_MESSAGE(messages);
+            QCOMPARE(editor->state(), GridEditor::State::Browsing);
+            QVERIFY(shown(0).contains(u"0200"_s));
+            QCOMPARE(saved->count(), 1);
+        }
+    }
+
+    void closesWhileBrowsing_data() {
+        QTest::addColumn<bool>("withEscape");
+        QTest::newRow("back button") << false;
+        QTest::newRow("Esc in the grid") << true;
+    }
+    void closesWhileBrowsing() {
+        QFETCH(bool, withEscape);
+        addStored(u"0100"_s);
+        open();
+        if (withEscape)
+            press(grid(), Qt::Key_Escape);
+        else
+            click(button(GridEditor::Back));
+        settle();
+        QVERIFY(editor.isNull());
+    }
+
+    void onlyTheAgentsRowsAreShown() {
+        addStored(u"0100"_s);
+        open();
+        QCOMPARE(shown(0), QStringList{u"0100"_s});
+        messages.answerNext(MessageAnswer::Yes);
+        click(button(GridEditor::Delete));
+        QCOMPARE(ChildRowRepository(db(), tables::rubroII()).list(u"000000"_s).size(), 1);
+    }
+};
+
+QTEST_MAIN(TstGridEditor)
+#include "tst_grideditor.moc"
