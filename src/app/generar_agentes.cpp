@@ -1,7 +1,7 @@
 // Tool: fills an agent database with synthetic agents and their sections,
 // to measure the application with many agents.
 #include "platform/Settings.h"
-#include "shell/AgentGenerator.h"
+#include "app/AgentGenerator.h"
 #include "store/Database.h"
 #include "core/Error.h"
 

@@ -9,9 +9,9 @@
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
 #include "screens/FrmContri/FrmContri.h"
-#include "shell/AppContext.h"
-#include "shell/Contribuy.h"
-#include "shell/MDIForm1.h"
+#include "shell/widgets/AppContext.h"
+#include "shell/widgets/Contribuy.h"
+#include "shell/widgets/MDIForm1.h"
 #include "platform/ErrorReport.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/RecordingMessages.h"
 #include "screens/FrmContri/FrmContri.h"
-#include "shell/AppContext.h"
+#include "shell/widgets/AppContext.h"
 #include "store/Declaration.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"

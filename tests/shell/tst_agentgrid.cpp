@@ -1,4 +1,4 @@
-#include "shell/AgentGenerator.h"
+#include "app/AgentGenerator.h"
 #include "shell/AgentGridModel.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AgentGridModel.h"
+#include "shell/AgentGridModel.h"
 #include "AppContext.h"
 
 #include <QVector>

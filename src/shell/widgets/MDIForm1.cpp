@@ -4,7 +4,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/RegionalSettings.h"
 #include "shell/ConfiguracionRegional.h"
-#include "shell/IconosMDI.h"
+#include "shell/widgets/IconosMDI.h"
 #include "shell/Readiness.h"
 #include "shell/SectionCatalogue.h"
 #include "store/AgentRepository.h"

@@ -1,12 +1,12 @@
 #include "Contribuy.h"
 
-#include "Deletion.h"
+#include "shell/Deletion.h"
 #include "ImageList.h"
-#include "Readiness.h"
-#include "SectionCatalogue.h"
-#include "SectionTree.h"
+#include "shell/Readiness.h"
+#include "shell/SectionCatalogue.h"
+#include "shell/SectionTree.h"
 #include "store/AgentRepository.h"
-#include "Ticks.h"
+#include "shell/Ticks.h"
 #include "store/Schema.h"
 #include "platform/ErrorReport.h"
 

@@ -1,6 +1,6 @@
 #include "ImageList.h"
 
-#include "SectionTree.h"
+#include "shell/SectionTree.h"
 
 #include <QHash>
 

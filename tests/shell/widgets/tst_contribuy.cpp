@@ -1,6 +1,6 @@
 #include "platform/RecordingMessages.h"
-#include "shell/AgentGenerator.h"
-#include "shell/Contribuy.h"
+#include "app/AgentGenerator.h"
+#include "shell/widgets/Contribuy.h"
 #include "shell/Readiness.h"
 #include "shell/SectionTree.h"
 #include "support/Fixtures.h"

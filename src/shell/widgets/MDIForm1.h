@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/AppContext.h"
+#include "shell/widgets/AppContext.h"
 
 #include <QList>
 #include <QMainWindow>

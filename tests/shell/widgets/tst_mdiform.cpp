@@ -2,7 +2,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
-#include "shell/MDIForm1.h"
+#include "shell/widgets/MDIForm1.h"
 #include "support/Fixtures.h"
 
 #include <QAction>
