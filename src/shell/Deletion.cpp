@@ -51,17 +51,16 @@ ResultadoBorrado borrarAgenteSeleccionado(Messages &messages, Database &db, bool
         inform(messages, textoBorrado::SinAgentes);
         return ResultadoBorrado::SinAgentes;
     }
-    try {
-        if (!AgentRepository(db).exists(agentNumber))
-            return ResultadoBorrado::NoEncontrado;
-        if (!confirm(messages, textoBorrado::PreguntaAgente))
-            return ResultadoBorrado::NoConfirmado;
-        borrarAgente(db, agentNumber);
-    } catch (const Error &e) {
-        ControlarError(messages, e);
-        return ResultadoBorrado::Fallo;
-    }
-    return ResultadoBorrado::Borrado;
+    return attemptValue(controlarError(messages),
+                        [&] {
+                            if (!AgentRepository(db).exists(agentNumber))
+                                return ResultadoBorrado::NoEncontrado;
+                            if (!confirm(messages, textoBorrado::PreguntaAgente))
+                                return ResultadoBorrado::NoConfirmado;
+                            borrarAgente(db, agentNumber);
+                            return ResultadoBorrado::Borrado;
+                        })
+        .value_or(ResultadoBorrado::Fallo);
 }
 
 ResultadoBorrado borrarItemSeleccionado(Messages &messages, Database &db, bool hayAgentes,
@@ -76,23 +75,22 @@ ResultadoBorrado borrarItemSeleccionado(Messages &messages, Database &db, bool h
         inform(messages, textoBorrado::SinAgentes);
         return ResultadoBorrado::SinAgentes;
     }
-    try {
-        if (!AgentRepository(db).exists(agentNumber))
-            return ResultadoBorrado::NoEncontrado;
-        switch (borrarSeccion(db, agentNumber, nodeText)) {
-        case Borrado::Rechazado:
-            inform(messages, textoBorrado::UsarBorrarAgente);
-            return ResultadoBorrado::Rechazado;
-        case Borrado::Nada:
-            return ResultadoBorrado::SinEfecto;
-        case Borrado::Vaciado:
-            break;
-        }
-    } catch (const Error &e) {
-        ControlarError(messages, e);
-        return ResultadoBorrado::Fallo;
-    }
-    return ResultadoBorrado::Borrado;
+    return attemptValue(controlarError(messages),
+                        [&] {
+                            if (!AgentRepository(db).exists(agentNumber))
+                                return ResultadoBorrado::NoEncontrado;
+                            switch (borrarSeccion(db, agentNumber, nodeText)) {
+                            case Borrado::Rechazado:
+                                inform(messages, textoBorrado::UsarBorrarAgente);
+                                return ResultadoBorrado::Rechazado;
+                            case Borrado::Nada:
+                                return ResultadoBorrado::SinEfecto;
+                            case Borrado::Vaciado:
+                                break;
+                            }
+                            return ResultadoBorrado::Borrado;
+                        })
+        .value_or(ResultadoBorrado::Fallo);
 }
 
 } // namespace reten

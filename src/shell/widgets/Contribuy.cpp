@@ -35,6 +35,9 @@ namespace {
 
 const QString Titulo = u"Atención"_s;
 
+// Failures of some of the browser's actions end them without a message.
+const FailureReport sinMensaje = [](const Error &) {};
+
 struct Opcion {
     QString caption;
     QString criterio; // what abuscar holds: the field searched
@@ -119,11 +122,8 @@ void Contribuy::buildUi() {
     connect(T1_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *) { nodoActual_ = T1_->currentItem(); });
     connect(T1_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *) {
-        try {
-            abrirDesdeArbol(nodoActual_);
-        } catch (const Error &) {
-            // A failure during the double-click ends the action without a message.
-        }
+        // A failure during the double-click ends the action without a message.
+        attempt(sinMensaje, [this] { abrirDesdeArbol(nodoActual_); });
     });
     connect(T1_, &QTreeWidget::itemExpanded, this, &Contribuy::nodoExpandido);
     connect(T1_, &QTreeWidget::itemCollapsed, this, &Contribuy::nodoContraido);
@@ -375,7 +375,7 @@ void Contribuy::refrescarAgentes(bool keepAgent) {
 }
 
 void Contribuy::mostrarAgente(const QString &agentNumber) {
-    try {
+    attempt(controlarError(ctx_.messages), [&] {
         refrescarAgentes(false);
         const int row = model_->rowOfAgent(agentNumber);
         if (row >= 0) {
@@ -383,19 +383,14 @@ void Contribuy::mostrarAgente(const QString &agentNumber) {
             irAFila(row);
         }
         REFRESCOTILDES();
-    } catch (const Error &e) {
-        ControlarError(ctx_.messages, e);
-    }
+    });
 }
 
 void Contribuy::REFRESCOTILDES() {
     if (hayAgentes()) {
         const QString agent = AgentGridModel::agentNumberFromGridText(textoColumna0());
-        try {
-            aplicarTildes(calcularTildes(ctx_.db(), agent));
-        } catch (const Error &e) {
-            ControlarError(ctx_.messages, e);
-        }
+        attempt(controlarError(ctx_.messages),
+                [&] { aplicarTildes(calcularTildes(ctx_.db(), agent)); });
     }
     T1_->viewport()->update();
 }
@@ -418,13 +413,11 @@ void Contribuy::buscar(const QString &typed) {
         aviso(u"Seleccione el criterio por el que desea buscar"_s);
         return;
     }
-    try {
+    attempt(controlarError(ctx_.messages), [&] {
         const int row = model_->findFirst(criterio_, typed.trimmed());
         if (row >= 0)
             irAFila(row);
-    } catch (const Error &e) {
-        ControlarError(ctx_.messages, e);
-    }
+    });
 }
 
 void Contribuy::aviso(const QString &text) {
@@ -436,11 +429,7 @@ bool Contribuy::eventFilter(QObject *watched, QEvent *event) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             nodoActual_ = T1_->currentItem();
-            try {
-                abrirDesdeArbol(nodoActual_);
-            } catch (const Error &e) {
-                ControlarError(ctx_.messages, e);
-            }
+            attempt(controlarError(ctx_.messages), [this] { abrirDesdeArbol(nodoActual_); });
             return true;
         }
     }
@@ -471,11 +460,8 @@ void Contribuy::abrirEditor(const QString &pantalla) {
 void Contribuy::agregarAgente() { emit pantallaPedida(u"FrmContri"_s, QString()); }
 
 void Contribuy::command(int index) {
-    try {
-        commandAction(index);
-    } catch (const Error &) {
-        // Any other failure of a button ends the action without a message.
-    }
+    // Any other failure of a button ends the action without a message.
+    attempt(sinMensaje, [&] { commandAction(index); });
 }
 
 void Contribuy::commandAction(int index) {
@@ -517,16 +503,15 @@ void Contribuy::modificar() {
         aviso(textoBorrado::SinItem);
         return;
     }
-    try {
-        const QString pantalla = pantallaDeSeccion(node->text(0));
-        if (pantalla.isEmpty()) {
-            aviso(u"Debe Tener seleccionado un Item"_s);
-            return;
-        }
-        abrirEditor(pantalla);
-    } catch (const Error &) {
-        // Any other failure ends the action without a message.
-    }
+    // Any other failure ends the action without a message.
+    const std::optional<QString> pantalla =
+        attemptValue(sinMensaje, [&] { return pantallaDeSeccion(node->text(0)); });
+    if (!pantalla)
+        return;
+    if (pantalla->isEmpty())
+        aviso(u"Debe Tener seleccionado un Item"_s);
+    else
+        abrirEditor(*pantalla);
 }
 
 void Contribuy::borrarAgente() {
@@ -564,13 +549,12 @@ void Contribuy::VERIFICOCARGA(const QString &modo) {
         return;
     }
     const QString agent = agenteSeleccionado();
-    Readiness readiness;
-    try {
-        readiness = verificarCarga(ctx_.db(), agent);
-    } catch (const Error &e) {
-        ControlarError(ctx_.messages, e);
+    const FailureReport report = controlarError(ctx_.messages);
+    std::optional<Readiness> leido =
+        attemptValue(report, [&] { return verificarCarga(ctx_.db(), agent); });
+    if (!leido)
         return;
-    }
+    const Readiness &readiness = *leido;
     ok_ = readiness.completeSections;
     if (!readiness.ready || !readiness.declaration) {
         aviso(readinessRefusalText(modo));
@@ -579,33 +563,21 @@ void Contribuy::VERIFICOCARGA(const QString &modo) {
     }
 
     if (modo == ModoProcesoValor::ArmoDkt) {
-        if (ctx_.generarDiskette) {
-            try {
-                ctx_.generarDiskette(*readiness.declaration);
-            } catch (const Error &e) {
-                ControlarError(ctx_.messages, e);
-            }
-        }
+        if (ctx_.generarDiskette)
+            attempt(report, [&] { ctx_.generarDiskette(*readiness.declaration); });
         return;
     }
     // Print: the grid returns to the same agent afterwards.
     banner_->show();
     banner_->raise();
     banner_->repaint();
-    if (ctx_.imprimirDeclaracion) {
-        try {
-            ctx_.imprimirDeclaracion(*readiness.declaration);
-        } catch (const Error &e) {
-            ControlarError(ctx_.messages, e);
-        }
-    }
-    try {
+    if (ctx_.imprimirDeclaracion)
+        attempt(report, [&] { ctx_.imprimirDeclaracion(*readiness.declaration); });
+    attempt(report, [&] {
         const int row = model_->rowOfAgent(agent);
         if (row >= 0 && row != filaActual())
             irAFila(row);
-    } catch (const Error &e) {
-        ControlarError(ctx_.messages, e);
-    }
+    });
 }
 
 void Contribuy::Timer1_Timer() {

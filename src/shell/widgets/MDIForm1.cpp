@@ -148,12 +148,8 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *e) {
 
 bool MDIForm1::cargar() {
     primeraVez_ = true;
-    try {
-        VERIFICO();
-    } catch (const Error &error) {
-        ControlarError(ctx_.messages, error);
+    if (!attempt(controlarError(ctx_.messages), [this] { VERIFICO(); }))
         terminado_ = true;
-    }
     if (terminado_)
         return false;
     archivoAyuda_ = QDir(rutaAplicacion_).filePath(NombreAyuda);
