@@ -1,7 +1,7 @@
 #include "AgentGenerator.h"
 
 #include "store/RowInserter.h"
-#include "validation/juntadas.h"
+#include "validation/CheckDigits.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

@@ -4,7 +4,7 @@
 
 #include "core/Error.h"
 #include "store/Schema.h"
-#include "validation/patrones.h"
+#include "validation/NumericPatterns.h"
 
 #include <QList>
 #include <QMetaType>

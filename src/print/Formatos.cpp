@@ -1,6 +1,6 @@
 #include "Formatos.h"
 
-#include "validation/patrones.h"
+#include "validation/NumericPatterns.h"
 
 using namespace Qt::StringLiterals;
 

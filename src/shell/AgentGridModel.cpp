@@ -1,7 +1,7 @@
 #include "AgentGridModel.h"
 
 #include "store/Schema.h"
-#include "validation/patrones.h"
+#include "validation/NumericPatterns.h"
 
 
 using namespace Qt::StringLiterals;

@@ -8,22 +8,6 @@
 
 namespace reten {
 
-// Check digits of the agent's identifiers. Each function takes the digits as
-// typed (without the mask's hyphens) and returns the check value the
-// identifier must end with, or no value when the input has the wrong shape.
-// An empty result never compares equal to any check value, so a malformed
-// identifier is always reported as a wrong number.
-using DigitoVerificador = std::optional<int>;
-
-// Agent number, six digits including the check digit. 0 to 9.
-DigitoVerificador DigitoAgente(const QString &digitos);
-// First ten digits of the CUIT. 0 to 9.
-DigitoVerificador DigitoCuit(const QString &digitos);
-// Convenio Multilateral number, ten digits. 0 to 9.
-DigitoVerificador DigitoCM(const QString &digitos);
-// Local gross-income number, nine digits; the check is the last two. 1 to 11.
-DigitoVerificador DigitoIBL(const QString &digitos);
-
 // Outcome of a field check: whether the value is accepted, the message to
 // show when it is not, and whether the field must be emptied afterwards.
 struct ResultadoVerificacion {

@@ -1,4 +1,4 @@
-#include "patrones.h"
+#include "NumericPatterns.h"
 
 namespace reten {
 

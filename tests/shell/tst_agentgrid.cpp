@@ -2,7 +2,7 @@
 #include "shell/AgentGridModel.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
-#include "validation/juntadas.h"
+#include "validation/CheckDigits.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -12,7 +12,7 @@
 #include "store/Schema.h"
 #include "store/AgentList.h"
 #include "platform/ErrorReport.h"
-#include "validation/patrones.h"
+#include "validation/NumericPatterns.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 
 #include "store/AgentRepository.h"
 #include "store/Schema.h"
+#include "validation/CheckDigits.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/Messages.h"
 #include "store/Declaration.h"
-#include "validation/juntadas.h"
 
 #include <QString>
 #include <QVector>

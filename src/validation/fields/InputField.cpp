@@ -25,20 +25,10 @@ void InputField::selectAllFromStart() {
 }
 
 void InputField::keyPressEvent(QKeyEvent *event) {
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        !(event->modifiers() & ~Qt::KeypadModifier)) {
-        event->accept();
-        advanceFocus(this, next_);
+    if (handleEnterEscape(this, event, next_, [this] { emit escapePressed(); }))
         return;
-    }
-    if (key == Qt::Key_Escape) {
-        event->accept();
-        emit escapePressed();
-        return;
-    }
     if (streetFilter_) {
-        if (key == Qt::Key_Backspace) {
+        if (event->key() == Qt::Key_Backspace) {
             event->accept();
             return;
         }

@@ -9,7 +9,10 @@ namespace reten {
 
 namespace {
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// No modifier but the keypad's, which the keypad's keys carry.
+bool unmodified(const QKeyEvent *event) { return !(event->modifiers() & ~Qt::KeypadModifier); }
 
 class KeyAction : public QObject {
   public:
@@ -22,10 +25,9 @@ class KeyAction : public QObject {
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        if (keyEvent->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        const bool match = key_ == keyEvent->key() || (isEnter(key_) && isEnter(keyEvent->key()));
+        const auto *keyEvent = static_cast<const QKeyEvent *>(event);
+        const bool match = isEnterKey(key_) ? isEnterPress(keyEvent)
+                                            : keyEvent->key() == key_ && unmodified(keyEvent);
         if (!match)
             return false;
         action_();
@@ -54,6 +56,26 @@ void advanceFocus(QWidget *from, QWidget *next) {
         // QWidget::event() turns a Tab into focusNextPrevChild(true).
         QCoreApplication::sendEvent(target, &tab);
     }
+}
+
+bool isEnterPress(const QKeyEvent *event) { return isEnterKey(event->key()) && unmodified(event); }
+
+bool handleEnterEscape(QWidget *field, QKeyEvent *event, QWidget *next,
+                       const std::function<void()> &onEscape,
+                       const std::function<void()> &onEnter) {
+    if (isEnterPress(event)) {
+        event->accept();
+        if (onEnter)
+            onEnter();
+        advanceFocus(field, next);
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        onEscape();
+        return true;
+    }
+    return false;
 }
 
 void enterAdvances(QWidget *widget, QWidget *next) {

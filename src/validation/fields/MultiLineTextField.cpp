@@ -60,20 +60,15 @@ void MultiLineTextField::insertLimited(const QString &typed) {
 }
 
 void MultiLineTextField::keyPressEvent(QKeyEvent *event) {
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        !(event->modifiers() & ~Qt::KeypadModifier)) {
-        event->accept();
+    const auto escape = [this] { emit escapePressed(); };
+    // Enter puts the line break in, as far as the limit allows, before moving
+    // on; a read-only field takes no line break but Enter still moves on.
+    const auto typeLineBreak = [this] {
         if (!isReadOnly())
             insertLimited(u"\n"_s);
-        advanceFocus(this, next_);
+    };
+    if (handleEnterEscape(this, event, next_, escape, typeLineBreak))
         return;
-    }
-    if (key == Qt::Key_Escape) {
-        event->accept();
-        emit escapePressed();
-        return;
-    }
     const QString typed = event->text();
     if (!isReadOnly() && typed.size() == 1 && typed.at(0).isPrint() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
