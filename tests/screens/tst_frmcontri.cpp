@@ -4,6 +4,7 @@
 #include "store/Declaration.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
 #include "validation/fields/MaskedField.h"
 
 #include <QAbstractItemView>
@@ -16,6 +17,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace reten;
+using namespace reten::test;
 
 namespace f = reten::schema::contri;
 
@@ -58,56 +60,35 @@ class TstFrmContri : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(frm));
     }
 
-    template <typename T = QWidget> T *w(const QString &name) {
-        auto *widget = frm->findChild<T *>(name);
-        if (!widget)
-            qFatal("no widget %s", qPrintable(name));
-        return widget;
-    }
     QString focused() const {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     }
-
-    // Types into a field from its start, replacing what it held.
-    void type(const QString &name, const QString &text) {
-        auto *field = w<QLineEdit>(name);
-        field->setFocus();
-        if (auto *masked = qobject_cast<MaskedField *>(field))
-            masked->clearValue();
-        else
-            field->clear();
-        field->setCursorPosition(0);
-        QTest::keyClicks(field, text);
+    QRadioButton *optionButton(int i) {
+        return find<QRadioButton>(frm, u"Option1_"_s + QString::number(i));
     }
+    void accept() { click(find<QPushButton>(frm, "Command1_0")); }
     // Chooses in a list and leaves it with Enter.
-    void choose(const QString &name, const QString &item) {
-        auto *combo = w<QComboBox>(name);
-        combo->setFocus();
-        combo->setCurrentIndex(combo->findText(item));
-        QTest::keyClick(combo, Qt::Key_Return);
-    }
-    void click(const QString &name) { QTest::mouseClick(w(name), Qt::LeftButton); }
-    void key(const QString &name, Qt::Key k) {
-        w(name)->setFocus();
-        QTest::keyClick(w(name), k);
+    void chooseAndEnter(const char *list, const QString &item) {
+        auto *combo = find<QComboBox>(frm, list);
+        choose(combo, item);
+        press(combo, Qt::Key_Return);
     }
     bool closed() {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
         return frm.isNull();
     }
 
     void fill(const Entrada &e) {
-        type(u"Text1_0"_s, e.nombre);
-        type(u"TDBMask1_0"_s, e.numero);
-        choose(u"Combo1_1"_s, e.exento);
+        type(find(frm, "Text1_0"), e.nombre);
+        type(find(frm, "TDBMask1_0"), e.numero);
+        chooseAndEnter("Combo1_1", e.exento);
         if (e.exento == u"SI"_s)
-            type(u"Text1_1"_s, e.norma);
+            type(find(frm, "Text1_1"), e.norma);
         if (e.opcion >= 0)
-            click(u"Option1_"_s + QString::number(e.opcion));
+            click(optionButton(e.opcion));
         if (!e.ib.isEmpty())
-            type(u"TDBMask1_1"_s, e.ib);
-        type(u"TDBMask1_2"_s, e.cuit);
+            type(find(frm, "TDBMask1_1"), e.ib);
+        type(find(frm, "TDBMask1_2"), e.cuit);
     }
 
   private slots:
@@ -144,17 +125,17 @@ class TstFrmContri : public QObject {
     void newAgentInitialState() {
         open();
         QCOMPARE(frm->windowTitle(), u"Datos del Agente"_s);
-        QCOMPARE(w<QComboBox>(u"Combo1_0"_s)->currentText(), u"Original"_s);
-        QCOMPARE(w<QComboBox>(u"Combo1_1"_s)->currentText(), u"NO"_s);
-        QCOMPARE(w<QComboBox>(u"Combo1_2"_s)->currentText(), u"Sociedad"_s);
-        QVERIFY(!w(u"Text1_1"_s)->isEnabled());
+        QCOMPARE(find<QComboBox>(frm, "Combo1_0")->currentText(), u"Original"_s);
+        QCOMPARE(find<QComboBox>(frm, "Combo1_1")->currentText(), u"NO"_s);
+        QCOMPARE(find<QComboBox>(frm, "Combo1_2")->currentText(), u"Sociedad"_s);
+        QVERIFY(!find(frm, "Text1_1")->isEnabled());
         for (int i = 0; i < 3; ++i)
-            QVERIFY(!w<QRadioButton>(u"Option1_"_s + QString::number(i))->isChecked());
-        QCOMPARE(w<MaskedField>(u"TDBMask1_0"_s)->displayText(), u"_____-_"_s);
-        QCOMPARE(w<MaskedField>(u"TDBMask1_1"_s)->displayText(), u"___-______-_"_s);
-        QCOMPARE(w<MaskedField>(u"TDBMask1_2"_s)->displayText(), u"__-________-_"_s);
-        QCOMPARE(w(u"Command1_0"_s)->toolTip(), u"Aceptar los Cambios"_s);
-        QCOMPARE(w(u"Command1_1"_s)->toolTip(), u"Volver a la pantalla inicial"_s);
+            QVERIFY(!optionButton(i)->isChecked());
+        QCOMPARE(find<MaskedField>(frm, "TDBMask1_0")->displayText(), u"_____-_"_s);
+        QCOMPARE(find<MaskedField>(frm, "TDBMask1_1")->displayText(), u"___-______-_"_s);
+        QCOMPARE(find<MaskedField>(frm, "TDBMask1_2")->displayText(), u"__-________-_"_s);
+        QCOMPARE(find(frm, "Command1_0")->toolTip(), u"Aceptar los Cambios"_s);
+        QCOMPARE(find(frm, "Command1_1")->toolTip(), u"Volver a la pantalla inicial"_s);
         QCOMPARE(frm->Cargado(), 1);
         QCOMPARE(frm->NumeroViejo(), u""_s);
         QCOMPARE(focused(), u"Text1_0"_s);
@@ -231,15 +212,15 @@ class TstFrmContri : public QObject {
     }
     void checks() {
         QFETCH(Entrada, entrada);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
         QFETCH(QString, focus);
         QFETCH(bool, selected);
         open();
         fill(entrada);
-        click(u"Command1_0"_s);
-        QCOMPARE(messages.shown.size(), 1);
-        QTEST(messages.last().text, "text");
-        QTEST(messages.last().title, "title");
-        QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
+        accept();
+        EXPECT_MESSAGE(messages, text, title, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
         QCOMPARE(focused(), focus);
         if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
             QCOMPARE(field->hasSelectedText(), selected && !field->displayText().isEmpty());
@@ -274,8 +255,8 @@ class TstFrmContri : public QObject {
         QFETCH(Entrada, entrada);
         open();
         fill(entrada);
-        click(u"Command1_0"_s);
-        QCOMPARE(messages.shown.size(), 0);
+        accept();
+        EXPECT_NO_MESSAGE(messages);
         const Record r = contri(u"123451"_s);
         QVERIFY(!r.isEmptyRecord());
         QCOMPARE(r.text(f::tipoddjj), u"ORIGINAL"_s);
@@ -292,17 +273,17 @@ class TstFrmContri : public QObject {
 
     void loadForModification() {
         open(u"000000"_s);
-        QCOMPARE(w<QComboBox>(u"Combo1_0"_s)->currentText(), u"Rectificativa"_s);
-        QCOMPARE(w<QLineEdit>(u"Text1_0"_s)->text(), u"PEREZ JUAN"_s);
-        QCOMPARE(w<MaskedField>(u"TDBMask1_0"_s)->displayText(), u"00000-0"_s);
-        QCOMPARE(w<QComboBox>(u"Combo1_1"_s)->currentText(), u"SI"_s);
-        QVERIFY(w(u"Text1_1"_s)->isEnabled());
-        QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->text(), u"LEY 1"_s);
-        QCOMPARE(w<QComboBox>(u"Combo1_2"_s)->currentText(), u"Individual"_s);
-        QVERIFY(w<QRadioButton>(u"Option1_1"_s)->isChecked());
-        QCOMPARE(w<MaskedField>(u"TDBMask1_1"_s)->mask(), u"9999999-99"_s);
-        QCOMPARE(w<MaskedField>(u"TDBMask1_1"_s)->displayText(), u"1234567-09"_s);
-        QCOMPARE(w<MaskedField>(u"TDBMask1_2"_s)->displayText(), u"20-00000000-1"_s);
+        QCOMPARE(find<QComboBox>(frm, "Combo1_0")->currentText(), u"Rectificativa"_s);
+        QCOMPARE(find<QLineEdit>(frm, "Text1_0")->text(), u"PEREZ JUAN"_s);
+        QCOMPARE(find<MaskedField>(frm, "TDBMask1_0")->displayText(), u"00000-0"_s);
+        QCOMPARE(find<QComboBox>(frm, "Combo1_1")->currentText(), u"SI"_s);
+        QVERIFY(find(frm, "Text1_1")->isEnabled());
+        QCOMPARE(find<QLineEdit>(frm, "Text1_1")->text(), u"LEY 1"_s);
+        QCOMPARE(find<QComboBox>(frm, "Combo1_2")->currentText(), u"Individual"_s);
+        QVERIFY(find<QRadioButton>(frm, "Option1_1")->isChecked());
+        QCOMPARE(find<MaskedField>(frm, "TDBMask1_1")->mask(), u"9999999-99"_s);
+        QCOMPARE(find<MaskedField>(frm, "TDBMask1_1")->displayText(), u"1234567-09"_s);
+        QCOMPARE(find<MaskedField>(frm, "TDBMask1_2")->displayText(), u"20-00000000-1"_s);
         QCOMPARE(frm->NumeroViejo(), u"000000"_s);
         QCOMPARE(frm->IBViejo(), u"123456709"_s);
         QCOMPARE(frm->CuitViejo(), u"20000000001"_s);
@@ -314,21 +295,21 @@ class TstFrmContri : public QObject {
         db().execute(u"UPDATE contri SET [imp] = ' ', [nro_ib_cm] = ' ' WHERE [nro_agente] = ?1"_s,
                      {u"000000"_s});
         open(u"000000"_s);
-        QVERIFY(w<QRadioButton>(u"Option1_2"_s)->isChecked());
-        QVERIFY(!w(u"TDBMask1_1"_s)->isEnabled());
-        QCOMPARE(w<MaskedField>(u"TDBMask1_1"_s)->displayText(), u"_______-__"_s);
+        QVERIFY(find<QRadioButton>(frm, "Option1_2")->isChecked());
+        QVERIFY(!find(frm, "TDBMask1_1")->isEnabled());
+        QCOMPARE(find<MaskedField>(frm, "TDBMask1_1")->displayText(), u"_______-__"_s);
         QCOMPARE(frm->IBViejo(), u""_s);
-        click(u"Command1_0"_s);
-        QCOMPARE(messages.shown.size(), 0);
+        accept();
+        EXPECT_NO_MESSAGE(messages);
         QCOMPARE(contri(u"000000"_s).text(f::imp), u" "_s);
         QCOMPARE(contri(u"000000"_s).text(f::nro_ib_cm), u" "_s);
     }
 
     void modifyUnchangedIsNotADuplicate() {
         open(u"000000"_s);
-        type(u"Text1_0"_s, u"perez juan carlos"_s);
-        click(u"Command1_0"_s);
-        QCOMPARE(messages.shown.size(), 0);
+        type(find(frm, "Text1_0"), u"perez juan carlos"_s);
+        accept();
+        EXPECT_NO_MESSAGE(messages);
         QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN CARLOS"_s);
         QCOMPARE(grabados, QStringList{u"000000"_s});
         QVERIFY(closed());
@@ -336,11 +317,11 @@ class TstFrmContri : public QObject {
 
     void modifyToExistingNumberIsRefused() {
         open(u"000000"_s);
-        type(u"TDBMask1_0"_s, u"011116"_s);
-        click(u"Command1_0"_s);
-        QCOMPARE(messages.shown.size(), 1);
-        QCOMPARE(messages.last().text, u"Carga rechazada: Nro. de AGENTE existente"_s);
-        QCOMPARE(messages.last().title, u"Datos del Agente"_s);
+        type(find(frm, "TDBMask1_0"), u"011116"_s);
+        accept();
+        EXPECT_MESSAGE(messages, u"Carga rechazada: Nro. de AGENTE existente"_s,
+                       u"Datos del Agente"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
         QCOMPARE(focused(), u"TDBMask1_0"_s);
         QCOMPARE(contri(u"011116"_s).text(f::razon_social), u"LA ESTRELLA DEL SUR SA"_s);
         QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN"_s);
@@ -348,9 +329,9 @@ class TstFrmContri : public QObject {
 
     void renumberingCarriesTheDeclaration() {
         open(u"011116"_s);
-        type(u"TDBMask1_0"_s, u"123451"_s);
-        click(u"Command1_0"_s);
-        QCOMPARE(messages.shown.size(), 0);
+        type(find(frm, "TDBMask1_0"), u"123451"_s);
+        accept();
+        EXPECT_NO_MESSAGE(messages);
         QVERIFY(!loadContri(db(), u"011116"_s));
         const auto moved = loadDeclaration(db(), u"123451"_s);
         QVERIFY(moved);
@@ -370,9 +351,9 @@ class TstFrmContri : public QObject {
         QFETCH(QString, type);
         QFETCH(bool, cleared);
         open(u"000000"_s);
-        choose(u"Combo1_2"_s, type);
-        click(u"Command1_0"_s);
-        QCOMPARE(messages.shown.size(), 0);
+        chooseAndEnter("Combo1_2", type);
+        accept();
+        EXPECT_NO_MESSAGE(messages);
         const Record r = contri(u"000000"_s);
         QCOMPARE(r.text(f::tipo_cont), type.toUpper());
         QCOMPARE(r.isPresent(f::sucesion), !cleared);
@@ -383,12 +364,12 @@ class TstFrmContri : public QObject {
 
     void notExemptKeepsTheNorm() {
         open(u"000000"_s);
-        choose(u"Combo1_1"_s, u"NO"_s);
-        QVERIFY(!w(u"Text1_1"_s)->isEnabled());
-        QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->text(), u"LEY 1"_s);
+        chooseAndEnter("Combo1_1", u"NO"_s);
+        QVERIFY(!find(frm, "Text1_1")->isEnabled());
+        QCOMPARE(find<QLineEdit>(frm, "Text1_1")->text(), u"LEY 1"_s);
         QCOMPARE(focused(), u"Combo1_2"_s);
-        click(u"Command1_0"_s);
-        QCOMPARE(messages.shown.size(), 0);
+        accept();
+        EXPECT_NO_MESSAGE(messages);
         QCOMPARE(contri(u"000000"_s).text(f::exento), u"NO"_s);
         QCOMPARE(contri(u"000000"_s).text(f::norma), u"LEY 1"_s);
     }
@@ -396,11 +377,11 @@ class TstFrmContri : public QObject {
     void storedNormOfANonExemptAgentSurvivesASave() {
         db().execute(u"UPDATE contri SET [exento] = 'NO' WHERE [nro_agente] = ?1"_s, {u"000000"_s});
         open(u"000000"_s);
-        QCOMPARE(w<QComboBox>(u"Combo1_1"_s)->currentText(), u"NO"_s);
-        QVERIFY(!w(u"Text1_1"_s)->isEnabled());
-        QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->text(), u"LEY 1"_s);
-        click(u"Command1_0"_s);
-        QCOMPARE(messages.shown.size(), 0);
+        QCOMPARE(find<QComboBox>(frm, "Combo1_1")->currentText(), u"NO"_s);
+        QVERIFY(!find(frm, "Text1_1")->isEnabled());
+        QCOMPARE(find<QLineEdit>(frm, "Text1_1")->text(), u"LEY 1"_s);
+        accept();
+        EXPECT_NO_MESSAGE(messages);
         QCOMPARE(contri(u"000000"_s).text(f::norma), u"LEY 1"_s);
     }
 
@@ -414,20 +395,20 @@ class TstFrmContri : public QObject {
     void escapeClosesWithoutSaving() {
         QFETCH(QString, field);
         open(u"000000"_s);
-        type(u"Text1_0"_s, u"OTRO"_s);
-        type(u"TDBMask1_2"_s, u"20123456786"_s);
-        key(field, Qt::Key_Escape);
+        type(find(frm, "Text1_0"), u"OTRO"_s);
+        type(find(frm, "TDBMask1_2"), u"20123456786"_s);
+        press(find(frm, field), Qt::Key_Escape);
         QVERIFY(closed());
         QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN"_s);
         QCOMPARE(contri(u"000000"_s).text(f::cuit), u"20000000001"_s);
-        QVERIFY(messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(messages);
         QVERIFY(grabados.isEmpty());
     }
 
     void backClosesWithoutSaving() {
         open(u"000000"_s);
-        type(u"Text1_0"_s, u"OTRO"_s);
-        click(u"Command1_1"_s);
+        type(find(frm, "Text1_0"), u"OTRO"_s);
+        click(find<QPushButton>(frm, "Command1_1"));
         QVERIFY(closed());
         QVERIFY(grabados.isEmpty());
         QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN"_s);
@@ -451,28 +432,28 @@ class TstFrmContri : public QObject {
         QFETCH(QString, from);
         QFETCH(QString, exento);
         open();
-        w<QComboBox>(u"Combo1_1"_s)->setCurrentText(exento);
-        w(u"Text1_1"_s)->setEnabled(exento == u"SI"_s);
-        key(from, Qt::Key_Return);
+        find<QComboBox>(frm, "Combo1_1")->setCurrentText(exento);
+        find(frm, "Text1_1")->setEnabled(exento == u"SI"_s);
+        press(find(frm, from), Qt::Key_Return);
         QTEST(focused(), "to");
-        QVERIFY(messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(messages);
         QVERIFY(!closed());
     }
 
     void leavingExentoRunsVoy() {
         open();
-        auto *exento = w<QComboBox>(u"Combo1_1"_s);
+        auto *exento = find<QComboBox>(frm, "Combo1_1");
         exento->setFocus();
         exento->setCurrentText(u"SI"_s);
-        QTest::keyClick(exento, Qt::Key_Tab);
-        QVERIFY(w(u"Text1_1"_s)->isEnabled());
+        press(exento, Qt::Key_Tab);
+        QVERIFY(find(frm, "Text1_1")->isEnabled());
         QCOMPARE(focused(), u"Text1_1"_s);
-        type(u"Text1_1"_s, u"ley 2"_s);
+        type(find(frm, "Text1_1"), u"ley 2"_s);
         exento->setFocus();
         exento->setCurrentText(u"NO"_s);
-        w(u"Text1_0"_s)->setFocus();
-        QVERIFY(!w(u"Text1_1"_s)->isEnabled());
-        QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->text(), u"LEY 2"_s);
+        find(frm, "Text1_0")->setFocus();
+        QVERIFY(!find(frm, "Text1_1")->isEnabled());
+        QCOMPARE(find<QLineEdit>(frm, "Text1_1")->text(), u"LEY 2"_s);
         QCOMPARE(focused(), u"Combo1_2"_s);
     }
 
@@ -481,14 +462,14 @@ class TstFrmContri : public QObject {
     void acceptKeyWithoutLeavingExento() {
         open();
         fill({});
-        auto *exento = w<QComboBox>(u"Combo1_1"_s);
-        exento->setFocus();
-        QTest::keyClick(exento, Qt::Key_Down);
+        auto *exento = find<QComboBox>(frm, "Combo1_1");
+        press(exento, Qt::Key_Down);
         QCOMPARE(exento->currentText(), u"SI"_s);
-        w<QPushButton>(u"Command1_0"_s)->click(); // as Alt+A: the focus stays in the list
-        QCOMPARE(messages.shown.size(), 1);
-        QCOMPARE(messages.last().text, u"Debe completar el campo: Norma y Nro. de Exento"_s);
-        QVERIFY(w(u"Text1_1"_s)->isEnabled());
+        find<QPushButton>(frm, "Command1_0")->click(); // as Alt+A: the focus stays in the list
+        EXPECT_MESSAGE(messages, u"Debe completar el campo: Norma y Nro. de Exento"_s,
+                       u"Atención  "_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QVERIFY(find(frm, "Text1_1")->isEnabled());
         QCOMPARE(focused(), u"Text1_1"_s);
         QVERIFY(!loadContri(db(), u"123451"_s));
     }
@@ -497,7 +478,7 @@ class TstFrmContri : public QObject {
     // the field, so "SI" chosen in the list still opens the norm on leaving.
     void choosingInTheOpenExentoList() {
         open();
-        auto *exento = w<QComboBox>(u"Combo1_1"_s);
+        auto *exento = find<QComboBox>(frm, "Combo1_1");
         exento->setFocus();
         exento->showPopup();
         QVERIFY(QTest::qWaitForWindowExposed(exento->view()->window()));
@@ -507,9 +488,9 @@ class TstFrmContri : public QObject {
         QTRY_VERIFY(!exento->view()->isVisible());
         QCOMPARE(exento->currentText(), u"SI"_s);
         QCOMPARE(focused(), u"Combo1_1"_s);
-        QVERIFY(!w(u"Text1_1"_s)->isEnabled());
-        QTest::keyClick(exento, Qt::Key_Tab);
-        QVERIFY(w(u"Text1_1"_s)->isEnabled());
+        QVERIFY(!find(frm, "Text1_1")->isEnabled());
+        press(exento, Qt::Key_Tab);
+        QVERIFY(find(frm, "Text1_1")->isEnabled());
         QCOMPARE(focused(), u"Text1_1"_s);
     }
 
@@ -526,10 +507,10 @@ class TstFrmContri : public QObject {
         QFETCH(int, option);
         QFETCH(QString, mask);
         open(u"011116"_s); // C.M. 901-123456-3 loaded
-        auto *ib = w<MaskedField>(u"TDBMask1_1"_s);
+        auto *ib = find<MaskedField>(frm, "TDBMask1_1");
         QCOMPARE(ib->displayText(), u"901-123456-3"_s);
-        click(u"Option1_"_s + QString::number(option == 0 ? 1 : 0));
-        click(u"Option1_"_s + QString::number(option));
+        click(optionButton(option == 0 ? 1 : 0));
+        click(optionButton(option));
         QCOMPARE(ib->mask(), mask);
         QCOMPARE(ib->value(), u""_s);
         QTEST(ib->isEnabled(), "enabled");
@@ -538,19 +519,18 @@ class TstFrmContri : public QObject {
 
     void upperCaseOnLeaving() {
         open();
-        type(u"Text1_0"_s, u"av. de mayo"_s);
-        QTest::keyClick(w(u"Text1_0"_s), Qt::Key_Tab);
-        QCOMPARE(w<QLineEdit>(u"Text1_0"_s)->text(), u"AV. DE MAYO"_s);
-        QCOMPARE(w<QLineEdit>(u"Text1_0"_s)->maxLength(), 30);
-        QCOMPARE(w<QLineEdit>(u"Text1_1"_s)->maxLength(), 30);
+        type(find(frm, "Text1_0"), u"av. de mayo"_s);
+        press(find(frm, "Text1_0"), Qt::Key_Tab);
+        QCOMPARE(find<QLineEdit>(frm, "Text1_0")->text(), u"AV. DE MAYO"_s);
+        QCOMPARE(find<QLineEdit>(frm, "Text1_0")->maxLength(), 30);
+        QCOMPARE(find<QLineEdit>(frm, "Text1_1")->maxLength(), 30);
     }
 
     void unknownAgentIsReportedAndCloses() {
         create(u"999999"_s);
-        QCOMPARE(messages.shown.size(), 1);
-        QCOMPARE(messages.last().text, u"No se encontró el Nro. de Agente"_s);
-        QCOMPARE(messages.last().title, u"Atención"_s);
-        QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
+        EXPECT_MESSAGE(messages, u"No se encontró el Nro. de Agente"_s, u"Atención"_s,
+                       MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
         QVERIFY(closed());
         QVERIFY(grabados.isEmpty());
     }
@@ -573,7 +553,7 @@ class TstFrmContri : public QObject {
                         "BEGIN SELECT RAISE(ABORT, 'sin lugar'); END;"_s);
         open();
         fill({});
-        click(u"Command1_0"_s);
+        accept();
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY(messages.last().text.startsWith(u"N° de error "_s));
         QVERIFY(messages.last().text.endsWith(u": sin lugar "_s));

@@ -7,7 +7,7 @@
 #include "shell/widgets/MDIForm1.h"
 #include "store/Declaration.h"
 #include "support/Fixtures.h"
-#include "validation/fields/MaskedField.h"
+#include "support/ScreenHarness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +18,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace reten;
+using namespace reten::test;
 
 // The main data editor inside the real main window and agent browser: what
 // the user sees after adding, modifying or abandoning an agent.
@@ -35,25 +36,8 @@ class TstFrmContriHost : public QObject {
     Contribuy *browser = nullptr;
 
     FrmContri *editor() { return ventana->findChild<FrmContri *>(); }
-    template <typename T = QWidget> T *campo(const QString &name) {
-        auto *w = editor()->findChild<T *>(name);
-        if (!w)
-            qFatal("no field %s", qPrintable(name));
-        return w;
-    }
-    void type(const QString &name, const QString &text) {
-        auto *field = campo<MaskedField>(name);
-        field->setFocus();
-        field->clearValue();
-        QTest::keyClicks(field, text);
-    }
-    void settle() {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
     void acceptEditor() {
-        QTest::mouseClick(campo(u"Command1_0"_s), Qt::LeftButton);
+        click(find<QPushButton>(editor(), "Command1_0"));
         settle();
     }
     void verifyBrowserBack() {
@@ -97,16 +81,15 @@ class TstFrmContriHost : public QObject {
 
     void addedAgentIsShownTicked() {
         QVERIFY(!browser->hayAgentes());
-        QTest::mouseClick(browser->findChild<QPushButton *>(u"Command1_0"_s), Qt::LeftButton);
+        click(find<QPushButton>(browser, "Command1_0"));
         QVERIFY(editor());
         QVERIFY(!browser->isVisible());
         QVERIFY(!ventana->findChild<QToolBar *>()->isEnabled());
-        campo<QLineEdit>(u"Text1_0"_s)->setFocus();
-        QTest::keyClicks(campo(u"Text1_0"_s), u"la nueva estrella"_s);
-        type(u"TDBMask1_0"_s, u"123451"_s);
-        type(u"TDBMask1_2"_s, u"20123456786"_s);
+        type(find(editor(), "Text1_0"), u"la nueva estrella"_s);
+        type(find(editor(), "TDBMask1_0"), u"123451"_s);
+        type(find(editor(), "TDBMask1_2"), u"20123456786"_s);
         acceptEditor();
-        QVERIFY(messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
         QCOMPARE(browser->agenteSeleccionado(), u"123451"_s);
         QCOMPARE(browser->imagenNodo(2), 2); // "Datos Principales" ticked
@@ -120,9 +103,9 @@ class TstFrmContriHost : public QObject {
         browser->abrirEditorDeSeccion(u"Datos Principales"_s);
         QVERIFY(editor());
         QCOMPARE(editor()->agentNumber(), u"011116"_s);
-        type(u"TDBMask1_0"_s, u"123451"_s); // renumbered
+        type(find(editor(), "TDBMask1_0"), u"123451"_s); // renumbered
         acceptEditor();
-        QVERIFY(messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
         QCOMPARE(browser->agenteSeleccionado(), u"123451"_s);
         const auto moved = loadDeclaration(ctx->db(), u"123451"_s);
@@ -134,11 +117,11 @@ class TstFrmContriHost : public QObject {
     void escapeReturnsToTheBrowser() {
         test::insertCompleteAgent(ctx->db(), u"011116"_s);
         browser->mostrarAgente(u"011116"_s);
-        ventana->findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        find<QAction>(ventana.get(), "mnuNuevoAgente")->trigger();
         QVERIFY(editor());
         QCOMPARE(editor()->agentNumber(), u""_s); // a new agent
-        type(u"TDBMask1_0"_s, u"123451"_s);
-        QTest::keyClick(campo(u"TDBMask1_0"_s), Qt::Key_Escape);
+        type(find(editor(), "TDBMask1_0"), u"123451"_s);
+        press(find(editor(), "TDBMask1_0"), Qt::Key_Escape);
         settle();
         verifyBrowserBack();
         QVERIFY(!loadContri(ctx->db(), u"123451"_s));

@@ -109,21 +109,34 @@ void choose(QComboBox *list, const QString &text) {
 void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 namespace {
-QPoint cellCentre(QAbstractItemView *view, int row, int column) {
+QPoint centreOf(QAbstractItemView *view, const QModelIndex &index) {
+    if (!index.isValid() || index.model() != view->model())
+        qFatal("click: no such item in %s", qPrintable(describe(view)));
+    view->scrollTo(index);
+    return view->visualRect(index).center();
+}
+QModelIndex cell(QAbstractItemView *view, int row, int column) {
     const QModelIndex index = view->model()->index(row, column);
     if (!index.isValid())
         qFatal("clickRow: %s has no cell %d, %d", qPrintable(describe(view)), row, column);
-    view->scrollTo(index);
-    return view->visualRect(index).center();
+    return index;
 }
 } // namespace
 
 void clickRow(QAbstractItemView *view, int row, int column) {
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, row, column));
+    clickItem(view, cell(view, row, column));
 }
 
 void doubleClickRow(QAbstractItemView *view, int row, int column) {
-    const QPoint at = cellCentre(view, row, column);
+    doubleClickItem(view, cell(view, row, column));
+}
+
+void clickItem(QAbstractItemView *view, const QModelIndex &index) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(view, index));
+}
+
+void doubleClickItem(QAbstractItemView *view, const QModelIndex &index) {
+    const QPoint at = centreOf(view, index);
     // As the system delivers it: a click, then the second press as a double
     // click, and its release.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);

@@ -13,6 +13,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QDialog;
+class QModelIndex;
 class QObject;
 class QWidget;
 
@@ -46,6 +47,9 @@ void click(QAbstractButton *button);
 // scrolled into view first.
 void clickRow(QAbstractItemView *view, int row, int column = 0);
 void doubleClickRow(QAbstractItemView *view, int row, int column = 0);
+// The same for any item of the view, a tree's nested nodes included.
+void clickItem(QAbstractItemView *view, const QModelIndex &index);
+void doubleClickItem(QAbstractItemView *view, const QModelIndex &index);
 // Focuses the widget and presses `key` in it.
 void press(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Delivers the queued events, deferred deletions included.

@@ -1,5 +1,6 @@
 #include "FrmContri.h"
 
+#include "platform/Messages.h"
 #include "store/Schema.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
@@ -54,8 +55,7 @@ int opcionDeRegimen(Regimen regimen) {
 
 } // namespace
 
-FrmContri::FrmContri(const EditorServices &services, const QString &agentNumber,
-                     QWidget *parent)
+FrmContri::FrmContri(const EditorServices &services, const QString &agentNumber, QWidget *parent)
     : FormEditor(services, agentNumber, parent) {
     setObjectName(u"FrmContri"_s);
     setWindowTitle(frmcontri::tituloPantalla);
@@ -72,78 +72,81 @@ SectionEditor *FrmContri::crear(const EditorServices &services, const QString &a
 void FrmContri::construir() {
     auto *grid = new QGridLayout;
     int row = 0;
-    auto label = [&](const QString &caption, QWidget *field, int index) {
+    // A caption and its field on the next row; the texts take both columns.
+    auto add = [&]<typename Field>(const QString &caption, Field *field, bool wide = false) {
         auto *l = new QLabel(caption);
-        l->setObjectName(indexed(u"Label1"_s, index));
+        l->setObjectName(indexed(u"Label1"_s, row));
         l->setBuddy(field);
         grid->addWidget(l, row, 0, Qt::AlignRight);
+        if (wide)
+            grid->addWidget(field, row++, 1, 1, 2);
+        else
+            grid->addWidget(field, row++, 1, Qt::AlignLeft);
+        return field;
     };
-    auto list = [&](int i, const QStringList &items) {
+    auto list = [](const QString &name, const QStringList &items) {
         auto *combo = new QComboBox;
-        combo->setObjectName(indexed(u"Combo1"_s, i));
+        combo->setObjectName(name);
         combo->addItems(items);
-        Combo1_[i] = combo;
         return combo;
     };
-    auto text = [&](int i) {
+    auto text = [](const QString &name) {
         auto *field = new TextField(30);
-        field->setObjectName(indexed(u"Text1"_s, i));
+        field->setObjectName(name);
         field->setUpperCaseOnLeave(true);
-        Text1_[i] = field;
         return field;
     };
-    auto masked = [&](int i, const QString &pattern) {
+    auto masked = [](const QString &name, const QString &pattern) {
         auto *field = new MaskedField(pattern);
-        field->setObjectName(indexed(u"TDBMask1"_s, i));
-        TDBMask1_[i] = field;
+        field->setObjectName(name);
         return field;
     };
 
-    label(u"Tipo DDJJ:"_s, list(0, {u"Original"_s, u"Rectificativa"_s}), 0);
-    grid->addWidget(Combo1_[0], row++, 1, Qt::AlignLeft);
-    label(u"Razón Social ó Apellido y Nombre:"_s, text(0), 1);
-    grid->addWidget(Text1_[0], row++, 1, 1, 2);
-    label(u"N° de Ag. de Ret. /Per.:"_s, masked(0, u"99999-9"_s), 2);
-    grid->addWidget(TDBMask1_[0], row++, 1, Qt::AlignLeft);
-    label(u"Exento:"_s, list(1, {u"NO"_s, u"SI"_s}), 3);
-    grid->addWidget(Combo1_[1], row++, 1, Qt::AlignLeft);
-    label(u"Norma y Nº Exento:"_s, text(1), 4);
-    grid->addWidget(Text1_[1], row++, 1, 1, 2);
-    label(u"Tipo Contribuyente:"_s, list(2, {u"Sociedad"_s, u"Individual"_s}), 5);
-    grid->addWidget(Combo1_[2], row, 1, Qt::AlignLeft);
+    tipoDdjj_ = add(u"Tipo DDJJ:"_s, list(u"Combo1_0"_s, {u"Original"_s, u"Rectificativa"_s}));
+    razonSocial_ = add(u"Razón Social ó Apellido y Nombre:"_s, text(u"Text1_0"_s), true);
+    nroAgente_ = add(u"N° de Ag. de Ret. /Per.:"_s, masked(u"TDBMask1_0"_s, u"99999-9"_s));
+    exento_ = add(u"Exento:"_s, list(u"Combo1_1"_s, {u"NO"_s, u"SI"_s}));
+    norma_ = add(u"Norma y Nº Exento:"_s, text(u"Text1_1"_s), true);
+    tipoContrib_ =
+        add(u"Tipo Contribuyente:"_s, list(u"Combo1_2"_s, {u"Sociedad"_s, u"Individual"_s}));
 
+    // The regime options, on the type's row.
     auto *opcionesLayout = new QHBoxLayout;
     opciones_ = new QButtonGroup(this);
-    const QString captions[] = {u"C.M."_s, u"I.B.L."_s, u"EXENTO"_s};
-    for (int i = 0; i < 3; ++i) {
-        Option1_[i] = new QRadioButton(captions[i]);
-        Option1_[i]->setObjectName(indexed(u"Option1"_s, i));
-        opciones_->addButton(Option1_[i], i);
-        opcionesLayout->addWidget(Option1_[i]);
-    }
-    grid->addLayout(opcionesLayout, row++, 2, Qt::AlignLeft);
-    label(u"Nº  Ingreso Brutos:"_s, masked(1, u"999-999999-9"_s), 6);
-    grid->addWidget(TDBMask1_[1], row++, 1, Qt::AlignLeft);
-    label(u"Nº Cuit:"_s, masked(2, u"99-99999999-9"_s), 7);
-    grid->addWidget(TDBMask1_[2], row++, 1, Qt::AlignLeft);
+    auto option = [&](const QString &caption, int id) {
+        auto *button = new QRadioButton(caption);
+        button->setObjectName(indexed(u"Option1"_s, id));
+        opciones_->addButton(button, id);
+        opcionesLayout->addWidget(button);
+        return button;
+    };
+    opcionCM_ = option(u"C.M."_s, 0);
+    opcionIBL_ = option(u"I.B.L."_s, 1);
+    opcionExento_ = option(u"EXENTO"_s, 2);
+    grid->addLayout(opcionesLayout, row - 1, 2, Qt::AlignLeft);
+    ingresosBrutos_ = add(u"Nº  Ingreso Brutos:"_s, masked(u"TDBMask1_1"_s, u"999-999999-9"_s));
+    cuit_ = add(u"Nº Cuit:"_s, masked(u"TDBMask1_2"_s, u"99-99999999-9"_s));
 
-    Text1_[1]->setEnabled(false);
-    for (MaskedField *field : TDBMask1_)
+    norma_->setEnabled(false);
+    for (MaskedField *field : {nroAgente_, ingresosBrutos_, cuit_})
         field->setMinimumWidth(field->fontMetrics().horizontalAdvance(u"0"_s) * 16);
-    Text1_[0]->setMinimumWidth(Text1_[0]->fontMetrics().horizontalAdvance(u"W"_s) * 24);
+    razonSocial_->setMinimumWidth(razonSocial_->fontMetrics().horizontalAdvance(u"W"_s) * 24);
 
-    const QString tips[] = {u"Aceptar los Cambios"_s, u"Volver a la pantalla inicial"_s};
-    const QString buttonTexts[] = {u"&Aceptar"_s, u"&Volver"_s};
-    const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogApplyButton, QStyle::SP_ArrowBack};
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        Command1_[i] = new QPushButton(style()->standardIcon(icons[i]), buttonTexts[i]);
-        Command1_[i]->setObjectName(indexed(u"Command1"_s, i));
-        Command1_[i]->setToolTip(tips[i]);
-        Command1_[i]->setAutoDefault(false);
-        buttons->addWidget(Command1_[i]);
-    }
+    auto button = [&](const QString &name, QStyle::StandardPixmap icon, const QString &caption,
+                      const QString &tip) {
+        auto *b = new QPushButton(style()->standardIcon(icon), caption);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    aceptar_ = button(u"Command1_0"_s, QStyle::SP_DialogApplyButton, u"&Aceptar"_s,
+                      u"Aceptar los Cambios"_s);
+    volver_ = button(u"Command1_1"_s, QStyle::SP_ArrowBack, u"&Volver"_s,
+                     u"Volver a la pantalla inicial"_s);
 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(grid);
@@ -152,21 +155,20 @@ void FrmContri::construir() {
     outer->setSizeConstraint(QLayout::SetFixedSize); // fixed border
 
     // Field order, top to bottom.
-    QWidget *order[] = {Combo1_[0],   Text1_[0],    TDBMask1_[0], Combo1_[1],  Text1_[1],
-                        Combo1_[2],   Option1_[0],  Option1_[1],  Option1_[2], TDBMask1_[1],
-                        TDBMask1_[2], Command1_[0], Command1_[1]};
+    QWidget *order[] = {tipoDdjj_,    razonSocial_, nroAgente_, exento_,       norma_,
+                        tipoContrib_, opcionCM_,    opcionIBL_, opcionExento_, ingresosBrutos_,
+                        cuit_,        aceptar_,     volver_};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     // Keys. Enter: next field; in "Exento" it runs voy, in the type list it
     // goes to the CUIT. Esc anywhere closes without saving.
-    closeOnEscape({Text1_[0], Text1_[1], TDBMask1_[0], TDBMask1_[1], TDBMask1_[2], Combo1_[0],
-                   Combo1_[1], Combo1_[2], Option1_[0], Option1_[1], Option1_[2], Command1_[0],
-                   Command1_[1]});
-    enterMovesOn({Combo1_[0], Option1_[0], Option1_[1], Option1_[2], Command1_[0], Command1_[1]});
-    onKey(Combo1_[1], Qt::Key_Return, [this] { voy(); });
-    enterAdvances(Combo1_[2], TDBMask1_[2]);
-    Combo1_[1]->installEventFilter(this);
+    closeOnEscape({razonSocial_, norma_, nroAgente_, ingresosBrutos_, cuit_, tipoDdjj_, exento_,
+                   tipoContrib_, opcionCM_, opcionIBL_, opcionExento_, aceptar_, volver_});
+    enterMovesOn({tipoDdjj_, opcionCM_, opcionIBL_, opcionExento_, aceptar_, volver_});
+    onKey(exento_, Qt::Key_Return, [this] { voy(); });
+    enterAdvances(tipoContrib_, cuit_);
+    exento_->installEventFilter(this);
 
     // The fields of the agent's row that load as they are stored (or through
     // a list's spelling); the rest is decoded in loaded().
@@ -175,79 +177,78 @@ void FrmContri::construir() {
     const auto lista = [](const frmcontri::ListaValores &valores) {
         return [&valores](const QString &guardado) { return mostradoEnLista(valores, guardado); };
     };
-    fields().bind(f::tipoddjj, Combo1_[0], lista(frmcontri::listaTipoDdjj()));
-    fields().bind(f::razon_social, Text1_[0]);
-    fields().bind(f::nro_agente, TDBMask1_[0]);
-    fields().bind(f::exento, Combo1_[1], lista(frmcontri::listaExento()));
-    fields().bind(f::norma, Text1_[1]);
-    fields().bind(f::tipo_cont, Combo1_[2], lista(frmcontri::listaTipoContrib()));
-    fields().bind(f::cuit, TDBMask1_[2]);
+    fields().bind(f::tipoddjj, tipoDdjj_, lista(frmcontri::listaTipoDdjj()));
+    fields().bind(f::razon_social, razonSocial_);
+    fields().bind(f::nro_agente, nroAgente_);
+    fields().bind(f::exento, exento_, lista(frmcontri::listaExento()));
+    fields().bind(f::norma, norma_);
+    fields().bind(f::tipo_cont, tipoContrib_, lista(frmcontri::listaTipoContrib()));
+    fields().bind(f::cuit, cuit_);
 
     connect(opciones_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             Option1_Click(id);
     });
-    connect(Command1_[0], &QPushButton::clicked, this, &FrmContri::accept);
-    connect(Command1_[1], &QPushButton::clicked, this, &FrmContri::closeEditor);
+    connect(aceptar_, &QPushButton::clicked, this, &FrmContri::accept);
+    connect(volver_, &QPushButton::clicked, this, &FrmContri::closeEditor);
 }
 
 void FrmContri::cargar() {
     Cargado_ = 0;
     viejos_ = {};
     if (agentNumber().isEmpty()) {
-        Combo1_[0]->setCurrentText(u"Original"_s);
-        Combo1_[1]->setCurrentText(u"NO"_s);
-        Combo1_[2]->setCurrentText(u"Sociedad"_s);
+        tipoDdjj_->setCurrentText(u"Original"_s);
+        exento_->setCurrentText(u"NO"_s);
+        tipoContrib_->setCurrentText(u"Sociedad"_s);
     } else if (!loadAgentRow()) {
         return;
     }
     Cargado_ = 1;
-    Text1_[0]->setFocus(Qt::OtherFocusReason);
+    razonSocial_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmContri::loaded(const Record &row) {
     const frmcontri::AgenteCargado cargado = frmcontri::decodificarAgente(row);
     const frmcontri::DatosAgente &d = cargado.datos;
-    Text1_[1]->setEnabled(d.exento == u"SI"_s);
+    norma_->setEnabled(d.exento == u"SI"_s);
     if (const int opcion = opcionDeRegimen(d.regimen); opcion >= 0) {
-        Option1_[opcion]->setChecked(true);
+        opciones_->button(opcion)->setChecked(true);
         if (d.regimen != Regimen::Exento)
-            TDBMask1_[1]->setValue(d.ingresosBrutos);
+            ingresosBrutos_->setValue(d.ingresosBrutos);
     }
     viejos_ = cargado.viejos;
 }
 
 void FrmContri::Option1_Click(int index) {
-    MaskedField *ib = TDBMask1_[1];
-    ib->setEnabled(true);
-    ib->setMask(u"9"_s);
-    ib->clearValue();
-    ib->setMask(frmcontri::mascaraIngresosBrutos(regimenDeOpcion(index)));
+    ingresosBrutos_->setEnabled(true);
+    ingresosBrutos_->setMask(u"9"_s);
+    ingresosBrutos_->clearValue();
+    ingresosBrutos_->setMask(frmcontri::mascaraIngresosBrutos(regimenDeOpcion(index)));
     if (index == 2) {
-        ib->setEnabled(false);
+        ingresosBrutos_->setEnabled(false);
         if (Cargado_ == 1)
-            TDBMask1_[2]->setFocus(Qt::OtherFocusReason);
+            cuit_->setFocus(Qt::OtherFocusReason);
     } else if (Cargado_ == 1) {
-        ib->setFocus(Qt::OtherFocusReason);
+        ingresosBrutos_->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void FrmContri::voy() {
-    if (Combo1_[1]->currentText() != u"SI"_s) {
-        Text1_[1]->setEnabled(false);
-        Combo1_[2]->setFocus(Qt::OtherFocusReason);
+    if (exento_->currentText() != u"SI"_s) {
+        norma_->setEnabled(false);
+        tipoContrib_->setFocus(Qt::OtherFocusReason);
     } else {
-        Text1_[1]->setEnabled(true);
-        Text1_[1]->setFocus(Qt::OtherFocusReason);
+        norma_->setEnabled(true);
+        norma_->setFocus(Qt::OtherFocusReason);
     }
 }
 
 bool FrmContri::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Combo1_[1] && event->type() == QEvent::FocusOut && !cerrando_ && Cargado_ == 1) {
+    if (watched == exento_ && event->type() == QEvent::FocusOut && !cerrando_ && Cargado_ == 1) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Opening the list or leaving the window is not leaving the field. The
         // open list takes the focus into its popup (an ordinary focus change).
-        const bool listaAbierta = Combo1_[1]->view() && Combo1_[1]->view()->isVisible();
+        const bool listaAbierta = exento_->view() && exento_->view()->isVisible();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
             !listaAbierta)
             voy();
@@ -257,17 +258,17 @@ bool FrmContri::eventFilter(QObject *watched, QEvent *event) {
 
 frmcontri::DatosAgente FrmContri::datos() const {
     frmcontri::DatosAgente d;
-    d.tipoDdjj = Combo1_[0]->currentText();
-    d.razonSocial = Text1_[0]->text();
-    d.nroAgente = TDBMask1_[0]->value();
-    d.exento = Combo1_[1]->currentText();
-    d.norma = Text1_[1]->text();
-    d.tipoCont = Combo1_[2]->currentText();
+    d.tipoDdjj = tipoDdjj_->currentText();
+    d.razonSocial = razonSocial_->text();
+    d.nroAgente = nroAgente_->value();
+    d.exento = exento_->currentText();
+    d.norma = norma_->text();
+    d.tipoCont = tipoContrib_->currentText();
     d.regimen = regimenDeOpcion(opciones_->checkedId());
-    d.ingresosBrutos = TDBMask1_[1]->value();
-    d.ingresosBrutosMostrado = TDBMask1_[1]->displayText();
-    d.cuit = TDBMask1_[2]->value();
-    d.cuitMostrado = TDBMask1_[2]->displayText();
+    d.ingresosBrutos = ingresosBrutos_->value();
+    d.ingresosBrutosMostrado = ingresosBrutos_->displayText();
+    d.cuit = cuit_->value();
+    d.cuitMostrado = cuit_->displayText();
     return d;
 }
 
@@ -275,22 +276,22 @@ void FrmContri::enfocar(const frmcontri::Falla &falla) {
     QLineEdit *field = nullptr;
     switch (falla.campo) {
     case Campo::Nombre:
-        field = Text1_[0];
+        field = razonSocial_;
         break;
     case Campo::NroAgente:
-        field = TDBMask1_[0];
+        field = nroAgente_;
         break;
     case Campo::Norma:
         // "SI" without leaving the list (the accept button's access key):
         // the norm it asks for opens as leaving the list would open it.
-        Text1_[1]->setEnabled(true);
-        field = Text1_[1];
+        norma_->setEnabled(true);
+        field = norma_;
         break;
     case Campo::IngresosBrutos:
-        field = TDBMask1_[1];
+        field = ingresosBrutos_;
         break;
     case Campo::Cuit:
-        field = TDBMask1_[2];
+        field = cuit_;
         break;
     case Campo::Ninguno:
         return;
@@ -302,9 +303,8 @@ void FrmContri::enfocar(const frmcontri::Falla &falla) {
 }
 
 bool FrmContri::ControlarCarga() {
-    const auto falla = attemptValue(failureReport(), [this] {
-        return frmcontri::ControlarCarga(db(), datos(), viejos_);
-    });
+    const auto falla = attemptValue(
+        failureReport(), [this] { return frmcontri::ControlarCarga(db(), datos(), viejos_); });
     if (!falla)
         return false;
     if (!*falla)
@@ -319,10 +319,10 @@ bool FrmContri::GraboContri() {
 }
 
 QString FrmContri::save() {
-    Text1_[0]->setText(Text1_[0]->text().toUpper());
-    Text1_[1]->setText(Text1_[1]->text().toUpper());
+    razonSocial_->setText(razonSocial_->text().toUpper());
+    norma_->setText(norma_->text().toUpper());
     frmcontri::GraboContri(db(), datos(), agentNumber());
-    return TDBMask1_[0]->value();
+    return nroAgente_->value();
 }
 
 void FrmContri::closeEvent(QCloseEvent *event) {

@@ -57,12 +57,22 @@ class FrmContri : public FormEditor {
     bool cerrando_ = false;
     frmcontri::Viejos viejos_;
 
-    QComboBox *Combo1_[3] = {};
-    TextField *Text1_[2] = {};
-    MaskedField *TDBMask1_[3] = {};
-    QRadioButton *Option1_[3] = {};
+    // Top to bottom, as the screen shows them.
+    QComboBox *tipoDdjj_ = nullptr;
+    TextField *razonSocial_ = nullptr;
+    MaskedField *nroAgente_ = nullptr;
+    QComboBox *exento_ = nullptr;
+    TextField *norma_ = nullptr; // enabled when exento_ is "SI"
+    QComboBox *tipoContrib_ = nullptr;
+    // The Ingresos Brutos regime: the group's ids are the options' indexes.
+    QRadioButton *opcionCM_ = nullptr;
+    QRadioButton *opcionIBL_ = nullptr;
+    QRadioButton *opcionExento_ = nullptr;
     QButtonGroup *opciones_ = nullptr;
-    QPushButton *Command1_[2] = {};
+    MaskedField *ingresosBrutos_ = nullptr; // its mask follows the regime
+    MaskedField *cuit_ = nullptr;
+    QPushButton *aceptar_ = nullptr;
+    QPushButton *volver_ = nullptr;
 };
 
 } // namespace reten

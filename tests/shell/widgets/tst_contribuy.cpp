@@ -1,9 +1,10 @@
-#include "platform/RecordingMessages.h"
 #include "app/AgentGenerator.h"
-#include "shell/widgets/Contribuy.h"
+#include "platform/RecordingMessages.h"
 #include "shell/Readiness.h"
 #include "shell/SectionTree.h"
+#include "shell/widgets/Contribuy.h"
 #include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -20,6 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace reten;
+using namespace reten::test;
 
 namespace {
 
@@ -56,21 +58,15 @@ struct Browser {
             qFatal("browser not shown");
     }
 
-    template <typename T> T *find(const QString &name) const {
-        T *child = w->findChild<T *>(name);
-        if (!child)
-            qFatal("missing %s", qPrintable(name));
-        return child;
-    }
-    QTreeWidget *tree() const { return find<QTreeWidget>(u"T1"_s); }
-    QTableView *grid() const { return find<QTableView>(u"DBGrid1"_s); }
-    QLineEdit *text1() const { return find<QLineEdit>(u"Text1"_s); }
-    QFrame *banner() const { return find<QFrame>(u"Picture1"_s); }
-    QTimer *timer() const { return find<QTimer>(u"Timer1"_s); }
+    QTreeWidget *tree() const { return find<QTreeWidget>(w.get(), "T1"); }
+    QTableView *grid() const { return find<QTableView>(w.get(), "DBGrid1"); }
+    QLineEdit *text1() const { return find<QLineEdit>(w.get(), "Text1"); }
+    QFrame *banner() const { return find<QFrame>(w.get(), "Picture1"); }
+    QTimer *timer() const { return find<QTimer>(w.get(), "Timer1"); }
     QPushButton *button(int i) const {
-        return find<QPushButton>(u"Command1_"_s + QString::number(i));
+        return find<QPushButton>(w.get(), u"Command1_"_s + QString::number(i));
     }
-    void click(int i) const { QTest::mouseClick(button(i), Qt::LeftButton); }
+    void click(int i) const { test::click(button(i)); }
 
     QString currentAgent() const { return w->agenteSeleccionado(); }
     void selectAgent(const QString &number) const {
@@ -82,10 +78,7 @@ struct Browser {
         return w->nodo(sectionNodeByText(text)->position);
     }
     void doubleClick(const QString &text) const {
-        QTreeWidgetItem *item = node(text);
-        const QRect rect = tree()->visualItemRect(item);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, rect.center());
-        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, rect.center());
+        doubleClickItem(tree(), tree()->indexFromItem(node(text)));
     }
     QList<int> pictures() const {
         QList<int> list;
@@ -106,14 +99,11 @@ struct Browser {
     std::unique_ptr<Contribuy> w;
 };
 
-void verifyShown(const RecordingMessages &messages, const QStringList &texts) {
-    QStringList shown;
-    for (const auto &m : messages.shown) {
-        shown << m.text;
-        QCOMPARE(m.title, Titulo);
-        QCOMPARE(m.icon, MessageIcon::Exclamation);
-    }
-    QCOMPARE(shown, texts);
+// The messages left to take are these warnings of the browser, in order.
+void verifyShown(RecordingMessages &messages, const QStringList &texts) {
+    for (const QString &text : texts)
+        EXPECT_MESSAGE(messages, text, Titulo, MessageIcon::Exclamation);
+    EXPECT_NO_MESSAGE(messages);
 }
 
 const QList<int> emptyTree = {19, 14, 7, 15, 18, 6, 7, 16, 5, 12, 13, 17};
@@ -131,14 +121,15 @@ class TestContribuy : public QObject {
   private slots:
     void loadBuildsTheScreen() {
         Browser b;
-        QCOMPARE(b.find<QLabel>(u"Label2"_s)->text(), u"Agentes de Retención/Percepción"_s);
-        QCOMPARE(b.find<QGroupBox>(u"Frame1"_s)->title(), u"Búsqueda"_s);
+        QCOMPARE(find<QLabel>(b.w.get(), "Label2")->text(), u"Agentes de Retención/Percepción"_s);
+        QCOMPARE(find<QGroupBox>(b.w.get(), "Frame1")->title(), u"Búsqueda"_s);
         const QStringList options = {u"Nº Agente"_s, u"Razón Social o Apellido y Nombre"_s,
                                      u"Nº Cuit"_s};
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(b.find<QRadioButton>(u"Option1_"_s + QString::number(i))->text(), options[i]);
-        QVERIFY(b.find<QRadioButton>(u"Option1_0"_s)->isChecked());
-        QCOMPARE(b.find<QLabel>(u"Label1"_s)->text(), u"Buscar por Nº de Agente"_s);
+            QCOMPARE(find<QRadioButton>(b.w.get(), u"Option1_"_s + QString::number(i))->text(),
+                     options[i]);
+        QVERIFY(find<QRadioButton>(b.w.get(), "Option1_0")->isChecked());
+        QCOMPARE(find<QLabel>(b.w.get(), "Label1")->text(), u"Buscar por Nº de Agente"_s);
         QCOMPARE(b.text1()->maxLength(), 50);
         const QStringList tips = {
             u"Agregar un Nuevo Agente"_s, u"Modificar el Agente Seleccionado"_s,
@@ -150,7 +141,7 @@ class TestContribuy : public QObject {
             QVERIFY(!b.button(i)->icon().isNull());
         }
         QVERIFY(b.banner()->isHidden());
-        QCOMPARE(b.find<QLabel>(u"Label4"_s)->text(), u"Imprimiendo Declaración Jurada"_s);
+        QCOMPARE(find<QLabel>(b.w.get(), "Label4")->text(), u"Imprimiendo Declaración Jurada"_s);
         QVERIFY(!b.timer()->isActive());
         QCOMPARE(b.timer()->interval(), 500);
         QCOMPARE(b.grid()->model()->columnCount(), 51);
@@ -251,20 +242,19 @@ class TestContribuy : public QObject {
                                {u"cuit"_s, u"27123456780"_s},
                                {u"ccallef"_s, u"1001"_s}});
         });
-        QTest::mouseClick(b.find<QRadioButton>(u"Option1_"_s + QString::number(option)),
-                          Qt::LeftButton);
+        click(find<QRadioButton>(b.w.get(), u"Option1_"_s + QString::number(option)));
         const QStringList labels = {u"Buscar por Nº de Agente"_s, u"Buscar por Raz.Soc./Nombre"_s,
                                     u"Buscar por Nº de CUIT"_s};
-        QCOMPARE(b.find<QLabel>(u"Label1"_s)->text(), labels[option]);
+        QCOMPARE(find<QLabel>(b.w.get(), "Label1")->text(), labels[option]);
         QStringList seen;
         for (QChar ch : typed) {
-            QTest::keyClicks(b.text1(), QString(ch));
+            typeMore(b.text1(), QString(ch));
             seen << b.currentAgent();
         }
         QCOMPARE(seen, agents);
         // The ticks follow the row the search reached.
         QCOMPARE(b.w->imagenNodo(4), agents.last() == u"222226"_s ? 2 : 15);
-        QVERIFY(b.messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(b.messages);
     }
 
     // The row change rebuilds the agent from the grid text "01111-1".
@@ -276,11 +266,11 @@ class TestContribuy : public QObject {
         });
         QCOMPARE(b.grid()->model()->index(0, 0).data().toString(), u"01111-1"_s);
         QCOMPARE(b.pictures(), (QList<int>{19, 2, 7, 2, 18, 6, 7, 16, 5, 12, 13, 17}));
-        QTest::keyClick(b.grid(), Qt::Key_Down);
+        press(b.grid(), Qt::Key_Down);
         QCOMPARE(b.currentAgent(), u"022222"_s);
         // The signer's tick shows for an empty en_caracter_de.
         QCOMPARE(b.pictures(), (QList<int>{19, 2, 7, 15, 18, 6, 7, 16, 5, 2, 13, 2}));
-        QTest::keyClick(b.grid(), Qt::Key_Up);
+        press(b.grid(), Qt::Key_Up);
         QCOMPARE(b.w->imagenNodo(4), 2);
         QCOMPARE(b.w->imagenNodo(10), 12);
     }
@@ -326,7 +316,7 @@ class TestContribuy : public QObject {
 
         b.host.opened.clear(); // the Enter key
         b.tree()->setCurrentItem(b.node(node));
-        QTest::keyClick(b.tree(), Qt::Key_Return);
+        press(b.tree(), Qt::Key_Return);
         QCOMPARE(b.host.opened, expected);
 
         b.host.opened.clear(); // the modify button
@@ -335,7 +325,7 @@ class TestContribuy : public QObject {
         if (screen.isEmpty())
             verifyShown(b.messages, {u"Debe Tener seleccionado un Item"_s});
         else
-            QVERIFY(b.messages.shown.isEmpty());
+            EXPECT_NO_MESSAGE(b.messages);
         // Every way asks for the editor of the selected agent.
         if (!screen.isEmpty())
             QCOMPARE(b.host.agents, QStringList(3, u"011116"_s));
@@ -368,13 +358,10 @@ class TestContribuy : public QObject {
         verifyShown(b.messages, {u"No Hay Agentes Ingresados, Debe Agregar uno"_s});
         QVERIFY(b.button(0)->hasFocus());
 
-        b.messages.clear();
-        b.tree()->setFocus();
-        QTest::keyClick(b.tree(), Qt::Key_Return);
+        press(b.tree(), Qt::Key_Return);
         verifyShown(b.messages, {u"No Hay Agentes Ingresados, Debe Agregar uno"_s});
         QVERIFY(b.button(0)->hasFocus());
 
-        b.messages.clear();
         b.click(1);
         b.click(5);
         b.click(6);
@@ -433,14 +420,14 @@ class TestContribuy : public QObject {
         });
         b.selectAgent(u"011116"_s);
         b.click(5);
-        QVERIFY(b.messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(b.messages);
         QCOMPARE(b.printed, QStringList{u"011116"_s});
         QVERIFY(b.exported.isEmpty());
         QCOMPARE(b.currentAgent(), u"011116"_s);
         QCOMPARE(b.w->ok(), 8);
 
         // The banner blinks for 21 ticks of the timer, counted from the check.
-        QLabel *white = b.find<QLabel>(u"Label4"_s);
+        QLabel *white = find<QLabel>(b.w.get(), "Label4");
         QVERIFY(!b.banner()->isHidden());
         QVERIFY(b.timer()->isActive());
         for (int i = 1; i <= 20; ++i) {
@@ -459,10 +446,10 @@ class TestContribuy : public QObject {
         b.printFailure = 3021;
         b.click(5);
         QCOMPARE(b.printed, QStringList{u"011116"_s});
-        QCOMPARE(b.messages.shown.size(), 1);
-        QCOMPARE(b.messages.last().text,
-                 u"3021  : Atención se ha borrado el último registro existente "_s);
-        QCOMPARE(b.messages.last().title, u"ATENCION"_s);
+        EXPECT_MESSAGE(b.messages,
+                       u"3021  : Atención se ha borrado el último registro existente "_s,
+                       u"ATENCION"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(b.messages);
         QCOMPARE(b.currentAgent(), u"011116"_s);
     }
 
@@ -470,7 +457,8 @@ class TestContribuy : public QObject {
         Browser b(twoAgents);
         b.selectAgent(u"022222"_s);
         b.click(6);
-        QCOMPARE(b.messages.shown.size(), 1);
+        verifyShown(b.messages,
+                    {u"Faltan cargar datos para poder generar el diskette, revise la carga"_s});
         b.selectAgent(u"011116"_s);
         b.click(6);
         QCOMPARE(b.exported, QStringList{u"011116"_s});
@@ -479,7 +467,7 @@ class TestContribuy : public QObject {
         // The mode was reset: the print button prints.
         b.click(5);
         QCOMPARE(b.printed, QStringList{u"011116"_s});
-        QCOMPARE(b.messages.shown.size(), 1);
+        EXPECT_NO_MESSAGE(b.messages);
     }
 
     void deletingTheLastAgentUnticksEverySection() {
@@ -487,14 +475,15 @@ class TestContribuy : public QObject {
         QCOMPARE(b.pictures(), completeTree);
         b.messages.answerNext(MessageAnswer::Yes);
         b.click(2);
-        verifyShown(b.messages, {u"Está seguro de Borrar el Contribuyente Seleccionado  ?"_s});
+        EXPECT_QUESTION(b.messages, u"Está seguro de Borrar el Contribuyente Seleccionado  ?"_s,
+                        Titulo, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(b.messages);
         QCOMPARE(b.grid()->model()->rowCount(), 0);
         QCOMPARE(b.pictures(), emptyTree);
         QCOMPARE(b.currentAgent(), QString());
         for (const QString &table : {u"rubroII"_s, u"rubroIII"_s, u"rubroIV"_s, u"anexo1"_s})
             QCOMPARE(
-                b.ctx.baseDatos->queryOne(u"SELECT count(*) FROM "_s + table)->value(0).toInt(),
-                0);
+                b.ctx.baseDatos->queryOne(u"SELECT count(*) FROM "_s + table)->value(0).toInt(), 0);
     }
 
     void deletingAnAgentMovesToTheFirstRow() {
@@ -515,7 +504,10 @@ class TestContribuy : public QObject {
         b.tree()->setCurrentItem(b.node(u"Firmante"_s));
         b.click(2);
         b.click(3);
-        QCOMPARE(b.messages.shown.size(), 2);
+        EXPECT_QUESTION(b.messages, u"Está seguro de Borrar el Contribuyente Seleccionado  ?"_s,
+                        Titulo, MessageIcon::Exclamation);
+        EXPECT_QUESTION(b.messages, u"Está seguro de borrar ?"_s, Titulo, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(b.messages);
         QCOMPARE(b.grid()->model()->rowCount(), 2);
         QCOMPARE(b.pictures(), completeTree);
         QCOMPARE(b.ctx.baseDatos
@@ -531,17 +523,16 @@ class TestContribuy : public QObject {
         b.tree()->setCurrentItem(b.node(u"Firmante"_s));
         b.messages.answerNext(MessageAnswer::Yes);
         b.click(3);
-        verifyShown(b.messages, {u"Está seguro de borrar ?"_s});
+        EXPECT_QUESTION(b.messages, u"Está seguro de borrar ?"_s, Titulo, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(b.messages);
         QCOMPARE(b.w->imagenNodo(12), 17);
         QCOMPARE(b.currentAgent(), u"011116"_s);
 
-        b.messages.clear();
         b.tree()->setCurrentItem(b.node(u"Datos Principales"_s));
         b.messages.answerNext(MessageAnswer::Yes);
         b.click(3);
-        verifyShown(b.messages, {u"Está seguro de borrar ?"_s,
-                                 u"Para borrar el Agente utilice la opción 'borrar agente'"_s});
-        b.messages.clear();
+        EXPECT_QUESTION(b.messages, u"Está seguro de borrar ?"_s, Titulo, MessageIcon::Exclamation);
+        verifyShown(b.messages, {u"Para borrar el Agente utilice la opción 'borrar agente'"_s});
         b.tree()->setCurrentItem(b.w->nodo(1));
         b.click(3);
         verifyShown(b.messages, {u"Debe Seleccionar un Item "_s});
@@ -564,8 +555,7 @@ class TestContribuy : public QObject {
         QCOMPARE(b.currentAgent(), u"033333"_s);
         QCOMPARE(b.w->imagenNodo(8), 16);
         // Saved as the first row: the grid moves there and the ticks follow.
-        b.ctx.baseDatos->execute(
-            u"UPDATE contri SET ccallef = NULL WHERE nro_agente = '011116'"_s);
+        b.ctx.baseDatos->execute(u"UPDATE contri SET ccallef = NULL WHERE nro_agente = '011116'"_s);
         b.w->mostrarAgente(u"011116"_s);
         QCOMPARE(b.currentAgent(), u"011116"_s);
         QCOMPARE(b.w->imagenNodo(4), 15);
@@ -591,7 +581,7 @@ class TestContribuy : public QObject {
         b.tree()->setCurrentItem(b.node(u"Firmante"_s));
         b.click(1); // the modify button: the action ends without a message
         QVERIFY(b.host.opened.isEmpty());
-        QVERIFY(b.messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(b.messages);
         b.ctx.baseDatos->execute(u"ALTER TABLE contri_aparte RENAME TO contri"_s);
         b.w->editoresCerrados();
         QCOMPARE(b.grid()->model()->rowCount(), 2);
@@ -612,7 +602,7 @@ class TestContribuy : public QObject {
         b.grid()->setCurrentIndex(b.grid()->model()->index(4999, 0));
         QCOMPARE(b.currentAgent().left(5), u"04999"_s);
         QCOMPARE(b.w->imagenNodo(2), 2);
-        QTest::keyClicks(b.text1(), u"0250"_s);
+        typeMore(b.text1(), u"0250"_s);
         QCOMPARE(b.currentAgent().left(4), u"0250"_s);
         QCOMPARE(b.grid()->currentIndex().row(), 2500);
     }

@@ -4,6 +4,7 @@
 #include "platform/RegionalSettings.h"
 #include "shell/widgets/MDIForm1.h"
 #include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace reten;
+using namespace reten::test;
 
 Q_DECLARE_METATYPE(reten::MessageIcon)
 
@@ -75,13 +77,15 @@ struct Banco {
         if (conBase)
             test::createTestDatabaseFile(dir);
         for (const QString &nombre : pantallas) {
-            ctx.editors.insert(nombre, [this, nombre](const EditorServices &services,
-                                                      const QString &agente) -> SectionEditor * {
-                abiertas.append(nombre);
-                agentes.append(agente);
-                ultimoEditor = new EditorDePrueba(services, agente, ctx, cierres, nombre);
-                return ultimoEditor;
-            });
+            ctx.editors.insert(nombre,
+                               [this, nombre](const EditorServices &services,
+                                              const QString &agente) -> SectionEditor * {
+                                   abiertas.append(nombre);
+                                   agentes.append(agente);
+                                   ultimoEditor =
+                                       new EditorDePrueba(services, agente, ctx, cierres, nombre);
+                                   return ultimoEditor;
+                               });
         }
     }
 
@@ -109,10 +113,10 @@ struct Banco {
     }
 
     QAction *boton(int n) const {
-        return ventana->findChild<QAction *>(u"Toolbar1_"_s + QString::number(n));
+        return find<QAction>(ventana.get(), u"Toolbar1_"_s + QString::number(n));
     }
     QString panel(int n) const {
-        return ventana->findChild<QLabel *>(u"Panel"_s + QString::number(n))->text();
+        return find<QLabel>(ventana.get(), u"Panel"_s + QString::number(n))->text();
     }
 };
 
@@ -136,8 +140,7 @@ class TestMDIForm1 : public QObject {
             {u"mnuEnviar"_s, u"&Enviar Datos           "_s, QKeySequence(u"Ctrl+E"_s)},
         };
         for (const auto &[nombre, texto, atajo] : items) {
-            QAction *a = w.findChild<QAction *>(nombre);
-            QVERIFY2(a, qPrintable(nombre));
+            QAction *a = find<QAction>(&w, nombre);
             QCOMPARE(a->text(), texto);
             QCOMPARE(a->shortcut(), atajo);
         }
@@ -156,10 +159,9 @@ class TestMDIForm1 : public QObject {
         Banco b(false);
         MDIForm1 &w = b.crear();
         QVERIFY(!w.cargar());
-        QCOMPARE(b.messages.shown.size(), 1);
-        QCOMPARE(b.messages.last().text, u"BASE DE DATOS INEXISTENTE, REINSTALE EL SISTEMA"_s);
-        QCOMPARE(b.messages.last().title, u"ATENCION"_s);
-        QCOMPARE(b.messages.last().icon, MessageIcon::Critical);
+        EXPECT_MESSAGE(b.messages, u"BASE DE DATOS INEXISTENTE, REINSTALE EL SISTEMA"_s,
+                       u"ATENCION"_s, MessageIcon::Critical);
+        EXPECT_NO_MESSAGE(b.messages);
         QVERIFY(!b.ctx.baseDatos);
         QVERIFY(!w.isVisible());
     }
@@ -169,7 +171,7 @@ class TestMDIForm1 : public QObject {
         QVERIFY(QFile::rename(b.dir.filePath(u"RETEN.MDB"_s), b.dir.filePath(u"reten.mdb"_s)));
         MDIForm1 &w = b.crear();
         QVERIFY(w.cargar());
-        QVERIFY(b.messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(b.messages);
         QVERIFY(b.ctx.baseDatos);
     }
 
@@ -178,10 +180,9 @@ class TestMDIForm1 : public QObject {
         b.clave = u"OTRAC"_s;
         MDIForm1 &w = b.crear();
         QVERIFY(!w.cargar());
-        QCOMPARE(b.messages.shown.size(), 1);
-        QCOMPARE(b.messages.last().text, u"Error de Usuario o Contraseña"_s);
-        QCOMPARE(b.messages.last().title, u"ATENCION"_s);
-        QCOMPARE(b.messages.last().icon, MessageIcon::Exclamation);
+        EXPECT_MESSAGE(b.messages, u"Error de Usuario o Contraseña"_s, u"ATENCION"_s,
+                       MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(b.messages);
         QVERIFY(!b.ctx.baseDatos);
     }
 
@@ -194,16 +195,15 @@ class TestMDIForm1 : public QObject {
         QSignalSpy fin(&w, &MDIForm1::aplicacionTerminada);
         QVERIFY(w.cargar());
         QVERIFY(!w.activar());
-        QCOMPARE(b.messages.shown.size(), 1);
-        QCOMPARE(b.messages.last().text, u"Aplicación en Uso"_s);
-        QCOMPARE(b.messages.last().title, u"Sistema Agente de Retención"_s);
-        QCOMPARE(b.messages.last().icon, MessageIcon::Information);
+        EXPECT_MESSAGE(b.messages, u"Aplicación en Uso"_s, u"Sistema Agente de Retención"_s,
+                       MessageIcon::Information);
+        EXPECT_NO_MESSAGE(b.messages);
         QCOMPARE(fin.size(), 1);
         QVERIFY(w.terminado());
         QVERIFY(!b.ctx.baseDatos); // closed in order on the way out
         // Later activations do nothing more.
         QVERIFY(!w.activar());
-        QCOMPARE(b.messages.shown.size(), 1);
+        EXPECT_NO_MESSAGE(b.messages);
     }
 
     void configuracionRegional_data() {
@@ -245,20 +245,19 @@ class TestMDIForm1 : public QObject {
         QVERIFY(w.cargar());
         QCOMPARE(w.activar(), aceptada);
         if (aceptada) {
-            QVERIFY(b.messages.shown.isEmpty());
+            EXPECT_NO_MESSAGE(b.messages);
             QVERIFY(!w.primeraVez());
             QVERIFY(!browser->isHidden());
             QVERIFY(b.ctx.baseDatos);
             QCOMPARE(fin.size(), 0);
         } else {
-            QCOMPARE(b.messages.shown.size(), 1);
-            QCOMPARE(b.messages.last().text,
-                     u"Debe cambiar la configuración regional de su sistema\n\r"
-                     u"formato fecha = dd/mm/aaaa \n\r"
-                     u"formato números ejemplo: 1.000,99\n\r"
-                     u"formato moneda ejemplo: $ 1.000,99"_s);
-            QCOMPARE(b.messages.last().title, u"Atención"_s);
-            QCOMPARE(b.messages.last().icon, MessageIcon::Exclamation);
+            EXPECT_MESSAGE(b.messages,
+                           u"Debe cambiar la configuración regional de su sistema\n\r"
+                           u"formato fecha = dd/mm/aaaa \n\r"
+                           u"formato números ejemplo: 1.000,99\n\r"
+                           u"formato moneda ejemplo: $ 1.000,99"_s,
+                           u"Atención"_s, MessageIcon::Exclamation);
+            EXPECT_NO_MESSAGE(b.messages);
             QCOMPARE(fin.size(), 1);
             QVERIFY(w.primeraVez());
             QVERIFY(!b.ctx.baseDatos);
@@ -277,7 +276,7 @@ class TestMDIForm1 : public QObject {
         QCOMPARE(b.instancia.consultas, 2);
         QCOMPARE(b.panel(2), u"11:00:01"_s);
         QCOMPARE(b.panel(3), u"viernes, 6 de marzo de 2026"_s);
-        QVERIFY(b.messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(b.messages);
     }
 
     void botonesSinAgentes_data() {
@@ -299,10 +298,9 @@ class TestMDIForm1 : public QObject {
             b.seleccionar(seleccionado);
         }
         b.boton(boton)->trigger();
-        QCOMPARE(b.messages.shown.size(), 1);
-        QCOMPARE(b.messages.last().text, u"No Existen Agentes Cargados"_s);
-        QCOMPARE(b.messages.last().title, u"Atención"_s);
-        QCOMPARE(b.messages.last().icon, MessageIcon::Exclamation);
+        EXPECT_MESSAGE(b.messages, u"No Existen Agentes Cargados"_s, u"Atención"_s,
+                       MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(b.messages);
         QVERIFY(b.abiertas.isEmpty());
         QVERIFY(w.editoresAbiertos().isEmpty());
         QVERIFY(w.barraDeHerramientas()->isEnabled());
@@ -314,7 +312,7 @@ class TestMDIForm1 : public QObject {
         w.show();
         b.boton(10)->trigger();
         QVERIFY(!w.isVisible());
-        QVERIFY(b.messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(b.messages);
         QVERIFY(!b.ctx.baseDatos);
     }
 
@@ -356,7 +354,7 @@ class TestMDIForm1 : public QObject {
         b.seleccionar(u"011116"_s);
 
         b.boton(boton)->trigger();
-        QVERIFY(b.messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(b.messages);
         QCOMPARE(b.abiertas, QStringList{pantalla});
         QCOMPARE(b.agentes, QStringList{u"011116"_s});
         QCOMPARE(w.editoresAbiertos().size(), 1);
@@ -384,10 +382,10 @@ class TestMDIForm1 : public QObject {
         Banco b;
         MDIForm1 &w = b.arrancado();
         b.seleccionar(u"011116"_s);
-        w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        find<QAction>(&w, "mnuNuevoAgente")->trigger();
         QCOMPARE(b.abiertas, QStringList{u"FrmContri"_s});
         QCOMPARE(b.agentes, QStringList{QString()});
-        QVERIFY(b.messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(b.messages);
     }
 
     void nuevoAgenteConDatosPrincipalesAbiertos() {
@@ -398,11 +396,11 @@ class TestMDIForm1 : public QObject {
         b.boton(1)->trigger();
         QCOMPARE(b.agentes, QStringList{u"011116"_s});
         // The editor being modified comes to the front; it keeps its agent.
-        w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        find<QAction>(&w, "mnuNuevoAgente")->trigger();
         QCOMPARE(b.abiertas, QStringList{u"FrmContri"_s});
         QCOMPARE(w.editoresAbiertos().size(), 1);
         QCOMPARE(b.ultimoEditor->agentNumber(), u"011116"_s);
-        QVERIFY(b.messages.shown.isEmpty());
+        EXPECT_NO_MESSAGE(b.messages);
     }
 
     void fallasDeLaBaseSeInforman_data() {
@@ -419,15 +417,15 @@ class TestMDIForm1 : public QObject {
                                  [&bloqueo](const EditorServices &,
                                             const QString &) -> SectionEditor * { throw bloqueo; });
         MDIForm1 &w = b.arrancado();
-        w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        find<QAction>(&w, "mnuNuevoAgente")->trigger();
         if (b.ultimoEditor) {
             QVERIFY(b.ultimoEditor->close());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QCOMPARE(b.messages.shown.size(), 1);
-        QCOMPARE(b.messages.last().text, u"3260  : El registro está bloqueado por otro usuario"_s);
-        QCOMPARE(b.messages.last().title, u"ERROR"_s);
+        EXPECT_MESSAGE(b.messages, u"3260  : El registro está bloqueado por otro usuario"_s,
+                       u"ERROR"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(b.messages);
         QVERIFY(w.editoresAbiertos().isEmpty());
         QVERIFY(w.barraDeHerramientas()->isEnabled());
         QVERIFY(w.browser()->isVisibleTo(&w));
@@ -437,7 +435,7 @@ class TestMDIForm1 : public QObject {
         Banco b;
         b.ctx.editors.remove(u"FrmContri"_s);
         MDIForm1 &w = b.arrancado();
-        w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        find<QAction>(&w, "mnuNuevoAgente")->trigger();
         QVERIFY(w.editoresAbiertos().isEmpty());
         QVERIFY(w.barraDeHerramientas()->isEnabled());
         QVERIFY(!w.abrirPantalla(u"Inexistente"_s, QString()));
@@ -464,22 +462,19 @@ class TestMDIForm1 : public QObject {
             if (falla)
                 throw Error(ErrorNumber::RecordLocked, u"database table is locked"_s);
         };
-        w.findChild<QAction *>(accion)->trigger();
+        find<QAction>(&w, accion)->trigger();
         QCOMPARE(vistos, QStringList{modo});
-        if (falla) {
-            QCOMPARE(b.messages.shown.size(), 1);
-            QCOMPARE(b.messages.last().text,
-                     u"3186  : El registro está bloqueado por otro usuario"_s);
-        } else {
-            QVERIFY(b.messages.shown.isEmpty());
-        }
+        if (falla)
+            EXPECT_MESSAGE(b.messages, u"3186  : El registro está bloqueado por otro usuario"_s,
+                           u"ERROR"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(b.messages);
     }
 
     void cierreConEditorAbierto() {
         Banco b;
         MDIForm1 &w = b.arrancado();
         w.show();
-        w.findChild<QAction *>(u"mnuNuevoAgente"_s)->trigger();
+        find<QAction>(&w, "mnuNuevoAgente")->trigger();
         QPointer<EditorDePrueba> editor = b.ultimoEditor;
         QVERIFY(editor);
         editor->rehusarCierre = true;
@@ -499,7 +494,7 @@ class TestMDIForm1 : public QObject {
     void ayudaF1() {
         Banco b;
         MDIForm1 &w = b.arrancado();
-        QAction *ayuda = w.findChild<QAction *>(u"Ayuda"_s);
+        QAction *ayuda = find<QAction>(&w, "Ayuda");
         QCOMPARE(ayuda->shortcut(), QKeySequence(Qt::Key_F1));
         ayuda->trigger(); // no help page installed: nothing opens
         QVERIFY(b.ayuda.abiertos.isEmpty());
