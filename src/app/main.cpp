@@ -48,7 +48,8 @@ int main(int argc, char *argv[]) {
 
     reten::MDIForm1 ventana(ctx, reten::Arranque{regional, instancia, ayuda,
                                                  QCoreApplication::applicationDirPath(),
-                                                 &reten::claveBase, reten::lineaConsultas()});
+                                                 [] { return reten::claveBase(); },
+                                                 reten::lineaConsultas()});
     if (!ventana.cargar())
         return 1;
     messages.setParent(&ventana);

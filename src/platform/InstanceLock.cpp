@@ -1,40 +1,73 @@
 #include "InstanceLock.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace reten {
 
-LockFileInstanceLock::LockFileInstanceLock(QString rutaArchivo)
-    : lock_(std::make_unique<QLockFile>(rutaArchivo)) {
-    // Only a dead owner makes the lock stale, never its age.
-    lock_->setStaleLockTime(0);
+namespace {
+
+// A folder that only this user can write: owned by the user, not a symbolic
+// link, no access for group or others.
+bool carpetaPrivada(const QString &carpeta) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(carpeta).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
-LockFileInstanceLock::~LockFileInstanceLock() = default;
+} // namespace
+
+LockFileInstanceLock::LockFileInstanceLock(QString rutaArchivo) : ruta_(std::move(rutaArchivo)) {}
+
+LockFileInstanceLock::~LockFileInstanceLock() {
+    if (fd_ >= 0)
+        ::close(fd_); // releases the lock
+}
 
 bool LockFileInstanceLock::otraCopiaEnEjecucion() {
-    if (lock_->isLocked())
+    if (propio_ || ruta_.isEmpty())
         return false;
-    // Only a lock held by a live copy counts: a lock file that cannot be
-    // written at all does not keep the user out of the program.
-    return !lock_->tryLock(0) && lock_->error() == QLockFile::LockFailedError;
+    if (fd_ < 0) {
+        fd_ = ::open(QFile::encodeName(ruta_).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0)
+            return false; // no lock to be had: not a running copy
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        propio_ = true;
+        return false;
+    }
+    // Only a lock held by a live copy counts.
+    return errno == EWOULDBLOCK;
 }
 
 QString LockFileInstanceLock::rutaPorDefecto() {
-    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    QString nombre = u"AgentesRetencion.lock"_s;
-    if (carpeta.isEmpty()) {
-        carpeta = QDir::tempPath();
-        QString usuario = qEnvironmentVariable("USER");
-        if (usuario.isEmpty())
-            usuario = qEnvironmentVariable("USERNAME");
-        nombre = u"AgentesRetencion-"_s + usuario + u".lock"_s;
-    }
-    QDir().mkpath(carpeta);
+    return rutaEn(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                  QDir::tempPath());
+}
+
+QString LockFileInstanceLock::rutaEn(const QString &carpetaRuntime,
+                                     const QString &carpetaTemporal) {
+    const QString nombre = u"AgentesRetencion.lock"_s;
+    if (!carpetaRuntime.isEmpty() && carpetaPrivada(carpetaRuntime))
+        return QDir(carpetaRuntime).filePath(nombre);
+    // The user's own folder in the temporary folder, by user id (a name in
+    // the environment may be empty or shared).
+    const QString carpeta =
+        QDir(carpetaTemporal).filePath(u"AgentesRetencion-"_s + QString::number(::getuid()));
+    ::mkdir(QFile::encodeName(carpeta).constData(), 0700);
+    if (!carpetaPrivada(carpeta))
+        return {}; // someone else's folder: never trust a lock in it
     return QDir(carpeta).filePath(nombre);
 }
 

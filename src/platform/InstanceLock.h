@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace reten {
 
@@ -17,19 +14,27 @@ class InstanceLock {
     virtual bool otraCopiaEnEjecucion() = 0;
 };
 
-// A lock file in the user's runtime directory (or, without one, in the
-// temporary directory under the user's name). A lock left by a copy that
-// died is taken over.
+// A lock held on a file in a folder private to the user (the session's
+// runtime folder, or a folder of the user's own, mode 0700, in the temporary
+// folder). The lock is taken with flock: the kernel releases it when the copy
+// ends, however it ends, so a lock file left behind, empty, or written by
+// someone else never keeps the program from starting. A lock that cannot be
+// taken for any reason other than another copy holding it is no running copy.
 class LockFileInstanceLock : public InstanceLock {
   public:
     explicit LockFileInstanceLock(QString rutaArchivo = rutaPorDefecto());
     ~LockFileInstanceLock() override;
     bool otraCopiaEnEjecucion() override;
 
+    // Empty when no private folder can be had (then nothing is locked).
     static QString rutaPorDefecto();
+    // The same rule over a given runtime folder (may be empty) and temporary folder.
+    static QString rutaEn(const QString &carpetaRuntime, const QString &carpetaTemporal);
 
   private:
-    std::unique_ptr<QLockFile> lock_;
+    QString ruta_;
+    int fd_ = -1;
+    bool propio_ = false;
 };
 
 // Test double.

@@ -1,8 +1,10 @@
 #include "Settings.h"
 
+#include "Keyring.h"
+#include "core/Error.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QPointer>
 #include <QSettings>
 #include <QTimer>
 
@@ -17,33 +19,62 @@ namespace {
 const QString organizacion = u"AgentesRetencion"_s;
 const QString aplicacion = u"reten"_s;
 
-// The credential store is asked at most this long; without one (no session
-// bus, no keyring) the default key is used at once.
-constexpr int esperaAlmacenMs = 300;
-
 } // namespace
 
-QString claveBase() {
-    const QString porDefecto = u"KOVAL"_s;
+Keyring::Answer SystemKeyring::read(const QString &key, int waitMs) {
     if (!QCoreApplication::instance())
-        return porDefecto;
+        return {Outcome::NoStore, {}};
 
     // The job deletes itself when it finishes, even after we stopped waiting.
     auto *job = new QKeychain::ReadPasswordJob(organizacion);
     job->setAutoDelete(true);
-    job->setKey(u"ClaveBase"_s);
+    job->setKey(key);
 
     QEventLoop espera;
-    QString clave;
+    Answer answer{Outcome::NoAnswer, {}};
     QObject::connect(job, &QKeychain::Job::finished, &espera, [&](QKeychain::Job *terminado) {
-        if (terminado->error() == QKeychain::NoError)
-            clave = static_cast<QKeychain::ReadPasswordJob *>(terminado)->textData();
+        switch (terminado->error()) {
+        case QKeychain::NoError:
+            answer = {Outcome::Found,
+                      static_cast<QKeychain::ReadPasswordJob *>(terminado)->textData()};
+            break;
+        case QKeychain::EntryNotFound:
+            answer = {Outcome::NotFound, {}};
+            break;
+        default: // no backend, no bus, access denied...
+            answer = {Outcome::NoStore, {}};
+            break;
+        }
         espera.quit();
     });
-    QTimer::singleShot(esperaAlmacenMs, &espera, &QEventLoop::quit);
+    QTimer::singleShot(waitMs, &espera, &QEventLoop::quit);
     job->start();
     espera.exec(QEventLoop::ExcludeUserInputEvents);
-    return clave.isEmpty() ? porDefecto : clave;
+    return answer;
+}
+
+QString claveBase(Keyring &keyring) {
+    const QString porDefecto = u"KOVAL"_s;
+    Keyring::Answer answer = keyring.read(u"ClaveBase"_s, esperaAlmacenMs);
+    if (answer.outcome == Keyring::Outcome::NoAnswer)
+        answer = keyring.read(u"ClaveBase"_s, esperaAlmacenLentoMs);
+    switch (answer.outcome) {
+    case Keyring::Outcome::Found:
+        return answer.value.isEmpty() ? porDefecto : answer.value;
+    case Keyring::Outcome::NotFound:
+    case Keyring::Outcome::NoStore:
+        return porDefecto;
+    case Keyring::Outcome::NoAnswer:
+        break;
+    }
+    throw Error(ErrorNumber::KeyringNoAnswer,
+                u"El almacén de credenciales del sistema no respondió: no se pudo leer la "
+                "contraseña de RETEN.MDB. Vuelva a intentarlo."_s);
+}
+
+QString claveBase() {
+    SystemKeyring keyring;
+    return claveBase(keyring);
 }
 
 QString lineaConsultas() {

@@ -4,11 +4,21 @@
 
 namespace reten {
 
+class Keyring;
+
 // The database password setting. Default "KOVAL"; a changed value lives in
 // the operating system's credential store (service "AgentesRetencion", key
-// "ClaveBase"), never in a plain-text file. The store is asked for a short
-// moment only; without one the default is used. The value is never logged.
-QString claveBase();
+// "ClaveBase"), never in a plain-text file. Without a store, or without the
+// entry, the default is used at once. A store that is there but slow is
+// given a longer second wait; if it still does not answer, Error 3031 is
+// thrown rather than opening the database with the wrong key. The value is
+// never logged.
+QString claveBase(Keyring &keyring);
+QString claveBase(); // through the system's store
+
+// How long the store is waited for: first, and once more when it is slow.
+inline constexpr int esperaAlmacenMs = 300;
+inline constexpr int esperaAlmacenLentoMs = 5000;
 
 // Help-line text of the status bar: key "LineaConsultas" of the settings of
 // organization "AgentesRetencion", application "reten" (on Linux

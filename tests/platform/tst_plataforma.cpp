@@ -1,4 +1,6 @@
+#include "core/Error.h"
 #include "platform/InstanceLock.h"
+#include "platform/Keyring.h"
 #include "platform/MessageBoxMessages.h"
 #include "platform/Settings.h"
 
@@ -6,9 +8,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
@@ -42,15 +47,107 @@ class TestPlataforma : public QObject {
         QVERIFY(!candado.otraCopiaEnEjecucion());
     }
 
-    void rutaDelCandado() {
+    // A lock file left behind, emptied or filled by someone else is no
+    // running copy: only a lock held by a live copy counts.
+    void archivoDeCandadoAjenoNoBloquea() {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(u"reten.lock"_s);
+        QFile plantado(ruta);
+        QVERIFY(plantado.open(QIODevice::WriteOnly));
+        plantado.write("99999\notra-maquina\notra-aplicacion\n");
+        plantado.close();
+        LockFileInstanceLock candado(ruta);
+        QVERIFY(!candado.otraCopiaEnEjecucion());
+        QVERIFY(plantado.resize(0));
+        LockFileInstanceLock otraVez(ruta);
+        QVERIFY(otraVez.otraCopiaEnEjecucion()); // the first still holds it
+    }
+
+    void rutaDelCandadoEnCarpetaPrivada() {
         const QString ruta = LockFileInstanceLock::rutaPorDefecto();
         QVERIFY(ruta.endsWith(u".lock"_s));
-        QVERIFY(QFileInfo(ruta).dir().exists());
+        const QFileInfo carpeta(QFileInfo(ruta).path());
+        QVERIFY(carpeta.isDir());
+        QCOMPARE(carpeta.ownerId(), uint(::getuid()));
+        QCOMPARE(carpeta.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+    }
+
+    // Without a private runtime folder the lock lives in the user's own
+    // folder of the temporary folder, created 0700; a folder under that name
+    // that is open to others (planted) is never used.
+    void carpetaDelCandadoSinRuntime() {
+        QTemporaryDir tmp, abierta;
+        QVERIFY(QFile::setPermissions(abierta.path(), QFile::Permissions(0x7777)));
+        const QString propia = tmp.filePath(u"AgentesRetencion-"_s + QString::number(::getuid()));
+
+        const QString ruta = LockFileInstanceLock::rutaEn(abierta.path(), tmp.path());
+        QCOMPARE(ruta, QDir(propia).filePath(u"AgentesRetencion.lock"_s));
+        QCOMPARE(QFileInfo(propia).permissions() & 0x0077, QFile::Permissions());
+
+        QVERIFY(QFile::setPermissions(propia, QFile::Permissions(0x7777)));
+        QCOMPARE(LockFileInstanceLock::rutaEn(QString(), tmp.path()), QString());
+        LockFileInstanceLock sinCandado{QString()};
+        QVERIFY(!sinCandado.otraCopiaEnEjecucion());
     }
 
     void claveSinAlmacen() {
         // No credential store is reachable here: the default key is used.
         QCOMPARE(claveBase(), u"KOVAL"_s);
+    }
+
+    // The password setting by what the credential store answers.
+    void claveSegunElAlmacen_data() {
+        QTest::addColumn<QList<int>>("respuestas"); // Keyring::Outcome per read
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("clave"); // empty: Error 3031
+        QTest::addColumn<QList<int>>("esperas");
+        using O = Keyring::Outcome;
+        QTest::newRow("guardada") << QList<int>{int(O::Found)} << u"OTRA"_s << u"OTRA"_s
+                                  << QList<int>{esperaAlmacenMs};
+        QTest::newRow("sin entrada") << QList<int>{int(O::NotFound)} << QString() << u"KOVAL"_s
+                                     << QList<int>{esperaAlmacenMs};
+        QTest::newRow("sin almacen") << QList<int>{int(O::NoStore)} << QString() << u"KOVAL"_s
+                                     << QList<int>{esperaAlmacenMs};
+        QTest::newRow("lento, luego responde")
+            << QList<int>{int(O::NoAnswer), int(O::Found)} << u"OTRA"_s << u"OTRA"_s
+            << QList<int>{esperaAlmacenMs, esperaAlmacenLentoMs};
+        QTest::newRow("no responde")
+            << QList<int>{int(O::NoAnswer), int(O::NoAnswer)} << QString() << QString()
+            << QList<int>{esperaAlmacenMs, esperaAlmacenLentoMs};
+    }
+
+    void claveSegunElAlmacen() {
+        QFETCH(QList<int>, respuestas);
+        QFETCH(QString, valor);
+        QFETCH(QString, clave);
+        QFETCH(QList<int>, esperas);
+        struct Guion : Keyring {
+            QList<int> respuestas;
+            QString valor;
+            QList<int> esperas;
+            Answer read(const QString &key, int waitMs) override {
+                if (key != u"ClaveBase"_s)
+                    qFatal("unexpected key");
+                esperas << waitMs;
+                const auto outcome = Outcome(respuestas.takeFirst());
+                return {outcome, outcome == Outcome::Found ? valor : QString()};
+            }
+        } almacen;
+        almacen.respuestas = respuestas;
+        almacen.valor = valor;
+        if (clave.isEmpty()) {
+            try {
+                claveBase(almacen);
+                QFAIL("a store that does not answer must not give the default key");
+            } catch (const Error &e) {
+                QCOMPARE(e.number(), ErrorNumber::KeyringNoAnswer);
+            }
+        } else {
+            QCOMPARE(claveBase(almacen), clave);
+        }
+        QCOMPARE(almacen.esperas, esperas);
     }
 
     void lineaConsultasConfigurable() {
