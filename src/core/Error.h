@@ -8,21 +8,24 @@ namespace reten {
 // A failure with the number the error reporter classifies it by.
 // Database failures carry the numbers of the engine conditions the program
 // knows (3022 duplicate key, 3029 wrong password, ...); other failures carry
-// the engine's own code and description.
+// the engine's own code. The description is the user's (Spanish); the
+// detail, when there is one, is the engine's own text, shown on request.
 class Error : public std::runtime_error {
 public:
-    Error(int number, QString description)
+    Error(int number, QString description, QString detail = {})
         : std::runtime_error(description.toStdString()), number_(number),
-          description_(std::move(description))
+          description_(std::move(description)), detail_(std::move(detail))
     {
     }
 
     int number() const { return number_; }
     const QString& description() const { return description_; }
+    const QString& detail() const { return detail_; }
 
 private:
     int number_;
     QString description_;
+    QString detail_;
 };
 
 namespace ErrorNumber {
@@ -30,6 +33,7 @@ inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int DuplicateKey = 3022;
 inline constexpr int WrongPassword = 3029;
 inline constexpr int KeyringNoAnswer = 3031; // the password could not be read
+inline constexpr int DamagedFile = 3049;     // not a database of the program, or damaged
 inline constexpr int RecordDeleted = 3167;
 inline constexpr int RecordLocked = 3186;
 inline constexpr int DataChanged = 3197;

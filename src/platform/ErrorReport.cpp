@@ -6,8 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-Message mensajeDeError(int number, const QString& description)
-{
+Message mensajeDeError(int number, const QString &description) {
     const QString n = QString::number(number);
     switch (number) {
     case 0:
@@ -18,8 +17,11 @@ Message mensajeDeError(int number, const QString& description)
         return {n + u"  : Campo clave existente !! "_s, u"ATENCION"_s};
     case ErrorNumber::WrongPassword:
         return {u"Error de Usuario o Contraseña"_s, u"ATENCION"_s};
+    case ErrorNumber::DamagedFile:
+        return {description, u"ATENCION"_s};
     case ErrorNumber::RecordDeleted:
-        return {n + u"  : "_s + u"El Registro fué borrado por otro Usuario, se actualizan los datos"_s,
+        return {n + u"  : "_s +
+                    u"El Registro fué borrado por otro Usuario, se actualizan los datos"_s,
                 u"Registro Borrado"_s};
     case ErrorNumber::RecordLocked:
     case ErrorNumber::RecordLockedBusy:
@@ -30,41 +32,40 @@ Message mensajeDeError(int number, const QString& description)
     case ErrorNumber::ConversionError:
         return {n + u"  : Faltan Completar datos "_s, u"ATENCION"_s};
     case ErrorNumber::GraveError:
-        return {u"Error grave, tome nota de las actuaciones "_s + u"\r\n"_s
-                    + u" y comunique con el área de sistemas - Mod. Armo Matriz-"_s,
+        return {u"Error grave, tome nota de las actuaciones "_s + u"\r\n"_s +
+                    u" y comunique con el área de sistemas - Mod. Armo Matriz-"_s,
                 u"Atención"_s};
     default:
         return {u" ERROR  #"_s + n + u"  : "_s + description, u"ERROR"_s};
     }
 }
 
-void ControlarError(Messages& messages, int number, const QString& description)
-{
+void ControlarError(Messages &messages, int number, const QString &description) {
     if (number == 0)
         return;
     messages.inform(mensajeDeError(number, description));
 }
 
-void ControlarError(Messages& messages, const Error& error)
-{
-    ControlarError(messages, error.number(), error.description());
+void ControlarError(Messages &messages, const Error &error) {
+    if (error.number() == 0)
+        return;
+    Message m = mensajeDeError(error.number(), error.description());
+    m.detail = error.detail();
+    messages.inform(m);
 }
 
-Message mensajeDeErrorNumerado(const Error& error)
-{
-    return {u"N° de error "_s + QString::number(error.number()) + u": "_s + error.description()
-                + u" "_s,
-            u"ERROR"_s, MessageIcon::Exclamation};
+Message mensajeDeErrorNumerado(const Error &error) {
+    return {u"N° de error "_s + QString::number(error.number()) + u": "_s + error.description() +
+                u" "_s,
+            u"ERROR"_s, MessageIcon::Exclamation, error.detail()};
 }
 
-FailureReport controlarError(Messages& messages)
-{
-    return [&messages](const Error& error) { ControlarError(messages, error); };
+FailureReport controlarError(Messages &messages) {
+    return [&messages](const Error &error) { ControlarError(messages, error); };
 }
 
-FailureReport errorNumerado(Messages& messages)
-{
-    return [&messages](const Error& error) { messages.inform(mensajeDeErrorNumerado(error)); };
+FailureReport errorNumerado(Messages &messages) {
+    return [&messages](const Error &error) { messages.inform(mensajeDeErrorNumerado(error)); };
 }
 
 } // namespace reten

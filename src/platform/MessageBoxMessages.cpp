@@ -39,6 +39,8 @@ MessageAnswer MessageBoxMessages::show(const Message &message, MessageButtons bu
     QMessageBox caja(iconoDeCaja(message.icon), message.title, mostrado, QMessageBox::NoButton, padre);
     caja.setObjectName(u"MsgBox"_s);
     caja.setTextFormat(Qt::PlainText);
+    if (!message.detail.isEmpty())
+        caja.setDetailedText(message.detail);
     if (buttons == MessageButtons::YesNo) {
         QPushButton *si = caja.addButton(u"Sí"_s, QMessageBox::YesRole);
         QPushButton *no = caja.addButton(u"No"_s, QMessageBox::NoRole);

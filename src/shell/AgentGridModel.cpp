@@ -46,8 +46,8 @@ QVariant AgentGridModel::data(const QModelIndex &index, int role) const {
     } catch (const Error &error) {
         if (!failureReported_) {
             failureReported_ = true;
-            emit const_cast<AgentGridModel *>(this)->lecturaFallida(error.number(),
-                                                                    error.description());
+            emit const_cast<AgentGridModel *>(this)->lecturaFallida(
+                error.number(), error.description(), error.detail());
         }
     }
     return {};

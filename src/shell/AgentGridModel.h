@@ -52,7 +52,7 @@ class AgentGridModel : public QAbstractTableModel {
   signals:
     // A window of rows could not be read while the view asked for it. Emitted
     // once until the next refresh; the rows show empty meanwhile.
-    void lecturaFallida(int number, const QString &description);
+    void lecturaFallida(int number, const QString &description, const QString &detail);
 
   public:
     // Agents scanned in key order before a search turns to the field's index.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -35,6 +36,67 @@ int errorNumberForEngineCode(int extendedCode) {
         return extendedCode;
     }
 }
+
+namespace {
+
+// What the user reads for an engine failure; the engine's own (English)
+// words go to the error's detail.
+QString descripcionEnEspanol(int extendedCode, const QString &engineText) {
+    switch (extendedCode) {
+    case SQLITE_CONSTRAINT_TRIGGER: // a rule written into the file: its own words
+        return engineText;
+    default:
+        break;
+    }
+    switch (extendedCode & 0xff) {
+    case SQLITE_CORRUPT:
+        return u"La base de datos está dañada"_s;
+    case SQLITE_FULL:
+        return u"No queda espacio en el disco para la base de datos"_s;
+    case SQLITE_IOERR:
+        return u"Error de lectura o escritura en el archivo de la base de datos"_s;
+    case SQLITE_CANTOPEN:
+        return u"No se pudo abrir el archivo de la base de datos"_s;
+    case SQLITE_READONLY:
+        return u"La base de datos no admite cambios (archivo de solo lectura)"_s;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return u"Permiso denegado sobre la base de datos"_s;
+    case SQLITE_NOMEM:
+        return u"Memoria insuficiente"_s;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return u"La base de datos está en uso por otro programa"_s;
+    case SQLITE_CONSTRAINT:
+        return u"Los datos no cumplen una regla de la base de datos"_s;
+    case SQLITE_ERROR:
+        return u"La base de datos no tiene la forma que el programa espera"_s;
+    default:
+        return u"Falla de la base de datos"_s;
+    }
+}
+
+// Whether the file can be a database encrypted by this program: a size that
+// is no whole number of pages, or a plain (unencrypted) SQLite file, is not.
+// An empty file is a database not yet written.
+bool pareceBaseCifrada(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the engine reports why it cannot be opened
+    const qint64 size = file.size();
+    if (size % 512 != 0)
+        return false;
+    return !file.read(16).startsWith("SQLite format 3");
+}
+
+Error archivoDanado(const QString &path, const QString &detail) {
+    return Error(ErrorNumber::DamagedFile,
+                 u"El archivo "_s + QFileInfo(path).fileName() +
+                     u" está dañado o no es una base del programa"_s,
+                 detail);
+}
+
+} // namespace
 
 // ---- Statement ------------------------------------------------------------
 
@@ -163,7 +225,11 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
         const QString message =
             raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(raw);
-        throw Error(errorNumberForEngineCode(rc), message);
+        throw Error(errorNumberForEngineCode(rc), descripcionEnEspanol(rc, message), message);
+    }
+    if (!create && !pareceBaseCifrada(path)) {
+        sqlite3_close_v2(raw);
+        throw archivoDanado(path, {});
     }
     sqlite3_extended_result_codes(raw, 1);
     std::unique_ptr<Database> db(new Database(raw, path));
@@ -173,8 +239,15 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
     rc = sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size()));
     if (rc != SQLITE_OK)
         db->fail(rc);
-    // The key is only checked when the first page is read.
-    db->execScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+    // The key is only checked when the first page is read. A damaged file
+    // reads as damaged; a first page that does not decrypt is a wrong key.
+    try {
+        db->execScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+    } catch (const Error &e) {
+        if (e.number() == int(SQLITE_CORRUPT) || (e.number() & 0xff) == SQLITE_CORRUPT)
+            throw archivoDanado(path, e.detail());
+        throw;
+    }
     db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF;"));
     return db;
 }
@@ -191,7 +264,7 @@ void Database::fail(int rc) const {
     const int code = (extended & 0xff) == (rc & 0xff) ? extended : rc;
     const QString message =
         db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-    throw Error(errorNumberForEngineCode(code), message);
+    throw Error(errorNumberForEngineCode(code), descripcionEnEspanol(code, message), message);
 }
 
 Statement Database::prepare(const QString &sql) {

@@ -540,7 +540,10 @@ class TstFrmContri : public QObject {
         open(u"000000"_s);
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY(messages.last().text.startsWith(u"N° de error "_s));
-        QVERIFY(messages.last().text.contains(u"no such table: contri"_s));
+        // In Spanish; the engine's own words in the detail.
+        QVERIFY(messages.last().text.contains(
+            u": La base de datos no tiene la forma que el programa espera "_s));
+        QVERIFY(messages.last().detail.contains(u"no such table: contri"_s));
         QVERIFY(messages.last().text.endsWith(u" "_s));
         QCOMPARE(messages.last().title, u"ERROR"_s);
         QCOMPARE(messages.last().icon, MessageIcon::Exclamation);

@@ -136,7 +136,7 @@ class TestAgentGrid : public QObject {
         QVERIFY(!model.data(model.index(0, 0)).isValid());
         QVERIFY(!model.data(model.index(0, 6)).isValid());
         QCOMPARE(failures.size(), 1);
-        QVERIFY(failures.first().at(1).toString().contains(u"contri"_s));
+        QVERIFY(failures.first().at(2).toString().contains(u"contri"_s)); // the engine's words
         db->execute(u"ALTER TABLE contri_aparte RENAME TO contri"_s);
         model.refresh();
         QCOMPARE(model.data(model.index(0, 0)).toString(), u"02222-2"_s);

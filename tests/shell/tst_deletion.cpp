@@ -43,10 +43,10 @@ std::unique_ptr<Database> twoCompleteAgents(const QTemporaryDir &dir) {
 }
 
 const RecordingMessages::Shown question(const QString &text) {
-    return {text, u"Atención"_s, MessageIcon::Exclamation, MessageButtons::YesNo};
+    return {{text, u"Atención"_s, MessageIcon::Exclamation}, MessageButtons::YesNo};
 }
 const RecordingMessages::Shown notice(const QString &text) {
-    return {text, u"Atención"_s, MessageIcon::Exclamation, MessageButtons::Ok};
+    return {{text, u"Atención"_s, MessageIcon::Exclamation}, MessageButtons::Ok};
 }
 
 void compareShown(const QList<RecordingMessages::Shown> &shown,

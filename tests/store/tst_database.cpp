@@ -12,20 +12,19 @@ using namespace reten;
 
 class TestDatabase : public QObject {
     Q_OBJECT
-private slots:
-    void tablesKeepTheirFieldsInOrder()
-    {
+  private slots:
+    void tablesKeepTheirFieldsInOrder() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         const struct {
             QString table;
             QStringList fields;
         } tables[] = {
-            {u"contri"_s, schema::contriFields()},   {u"rubroII"_s, schema::rubroIIFields()},
+            {u"contri"_s, schema::contriFields()},     {u"rubroII"_s, schema::rubroIIFields()},
             {u"rubroIII"_s, schema::rubroIIIFields()}, {u"rubroIV"_s, schema::rubroIVFields()},
             {u"anexo1"_s, schema::anexo1Fields()},
         };
-        for (const auto& t : tables) {
+        for (const auto &t : tables) {
             Statement st = db->prepare(u"SELECT * FROM "_s + t.table);
             QStringList names;
             for (int i = 0; i < st.columnCount(); ++i)
@@ -37,8 +36,7 @@ private slots:
         QCOMPARE(schema::anexo1Fields().at(schema::anexo1::Anio), u"Año"_s);
     }
 
-    void namesMatchWithoutRegardToCase()
-    {
+    void namesMatchWithoutRegardToCase() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertCompleteAgent(*db);
@@ -48,16 +46,18 @@ private slots:
         QCOMPARE(row->at(1).toString(), u"2000"_s);
     }
 
-    void referenceTablesComeFilled()
-    {
+    void referenceTablesComeFilled() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         const struct {
             QString table;
             int rows;
-        } expected[] = {{u"Sociedades"_s, 21}, {u"Normas"_s, 9},      {u"Actividades"_s, 958},
-                        {u"facultades"_s, 10}, {u"NOMCAL"_s, 3608}};
-        for (const auto& e : expected)
+        } expected[] = {{u"Sociedades"_s, 21},
+                        {u"Normas"_s, 9},
+                        {u"Actividades"_s, 958},
+                        {u"facultades"_s, 10},
+                        {u"NOMCAL"_s, 3608}};
+        for (const auto &e : expected)
             QCOMPARE(db->queryOne(u"SELECT count(*) FROM "_s + e.table)->at(0).toInt(), e.rows);
         QCOMPARE(db->queryOne(u"SELECT [Descripcion] FROM Actividades WHERE [Codigo] = ?1"_s,
                               {u"011111"_s})
@@ -66,8 +66,7 @@ private slots:
                  u"Cultivo de arroz"_s);
     }
 
-    void refreshingReferenceTablesKeepsTheAgents()
-    {
+    void refreshingReferenceTablesKeepsTheAgents() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertCompleteAgent(*db);
@@ -82,20 +81,59 @@ private slots:
         QCOMPARE(d->rubroIV.size(), 1);
     }
 
-    void wrongKeyIsReportedAsWrongPassword()
-    {
+    void wrongKeyIsReportedAsWrongPassword() {
         QTemporaryDir dir;
         const QString path = test::createTestDatabaseFile(dir);
         try {
             Database::open(path, u"OTRA"_s);
             QFAIL("a wrong key opened the database");
-        } catch (const Error& e) {
+        } catch (const Error &e) {
             QCOMPARE(e.number(), ErrorNumber::WrongPassword);
         }
     }
 
-    void fileShowsNoAgentDataWithoutTheKey()
-    {
+    // Files that are no database of the program are told apart from a wrong
+    // key; engine failures reach the user in Spanish with the engine's words
+    // in the detail.
+    void damagedFilesAreNotAWrongKey_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("text") << QByteArray("Esto es un archivo de texto\n");
+        QTest::newRow("plain database header")
+            << QByteArray("SQLite format 3").append('\0').append(QByteArray(1024 - 16, '\0'));
+    }
+
+    void damagedFilesAreNotAWrongKey() {
+        QFETCH(QByteArray, contents);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"RETEN.MDB"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        try {
+            Database::open(path, test::testKey);
+            QFAIL("a damaged file opened");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), ErrorNumber::DamagedFile);
+            QCOMPARE(e.description(),
+                     u"El archivo RETEN.MDB está dañado o no es una base del programa"_s);
+        }
+    }
+
+    void engineFailuresAreInSpanish() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        try {
+            db->execute(u"SELECT * FROM tabla_que_no_existe"_s);
+            QFAIL("the statement ran");
+        } catch (const Error &e) {
+            QCOMPARE(e.description(),
+                     u"La base de datos no tiene la forma que el programa espera"_s);
+            QVERIFY(e.detail().contains(u"no such table: tabla_que_no_existe"_s));
+        }
+    }
+
+    void fileShowsNoAgentDataWithoutTheKey() {
         QTemporaryDir dir;
         {
             auto db = test::openTestDatabase(dir);
@@ -109,21 +147,19 @@ private slots:
         QVERIFY(!bytes.contains("ACASSUSO"));
     }
 
-    void duplicateAgentNumberIsADuplicateKey()
-    {
+    void duplicateAgentNumberIsADuplicateKey() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertAgent(*db, u"011116"_s);
         try {
             test::insertAgent(*db, u"011116"_s);
             QFAIL("duplicate accepted");
-        } catch (const Error& e) {
+        } catch (const Error &e) {
             QCOMPARE(e.number(), ErrorNumber::DuplicateKey);
         }
     }
 
-    void transactionRollsBackUnlessCommitted()
-    {
+    void transactionRollsBackUnlessCommitted() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         {
@@ -139,8 +175,7 @@ private slots:
         QVERIFY(db->exists(u"SELECT 1 FROM contri"_s));
     }
 
-    void declarationReadsChildRowsInStoredOrder()
-    {
+    void declarationReadsChildRowsInStoredOrder() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertCompleteAgent(*db);

@@ -133,8 +133,8 @@ void Contribuy::buildUi() {
     // Reported after the paint that met it, never from inside the view.
     connect(
         model_, &AgentGridModel::lecturaFallida, this,
-        [this](int number, const QString &description) {
-            ControlarError(ctx_.messages, number, description);
+        [this](int number, const QString &description, const QString &detail) {
+            ControlarError(ctx_.messages, Error(number, description, detail));
         },
         Qt::QueuedConnection);
     DBGrid1_ = new QTableView(this);

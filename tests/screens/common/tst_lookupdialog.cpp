@@ -239,7 +239,9 @@ class TstLookupDialog : public QObject {
             {u"Barrios"_s, {u"Barrio"_s}, {{u"Por Barrio"_s, 0, {}}}}, controlarError(messages));
         QCOMPARE(chosen, std::nullopt);
         QVERIFY(!driver.ran());
-        EXPECT_MESSAGE(messages, u" ERROR  #1  : no such table: Barrios"_s, u"ERROR"_s,
+        EXPECT_MESSAGE(messages,
+                       u" ERROR  #1  : La base de datos no tiene la forma que el programa espera"_s,
+                       u"ERROR"_s,
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
     }
