@@ -56,13 +56,17 @@ int generarAgentes(Database &db, int count, int firstNumber, unsigned seed) {
         const QString cuitBase =
             (sociedad ? u"30"_s : u"20"_s) + QString::number(10000000 + i).rightJustified(8, u'0');
         const QString cuit = cuitBase + QString::number(DigitoCuit(cuitBase).value_or(0));
+        // A local gross-income number: seven digits and their two check digits.
+        const QString ibBase = QString::number(9000000 + i % 1000000).rightJustified(7, u'0');
+        const QString ingresosBrutos =
+            ibBase + QString::number(DigitoIBL(ibBase).value_or(0)).rightJustified(2, u'0');
         const QString name = sociedad ? pick(companies) + u' ' + pick(surnames) + u" SA"_s
                                       : pick(surnames) + u' ' + pick(names);
         const QVariant none;
         contri.insert({number,
                         u"NO"_s,
                         u"IB"_s,
-                        u"901123456"_s,
+                        ingresosBrutos,
                         name,
                         missing == 0 ? none : QVariant(u"1001"_s),
                         u"ACASSUSO"_s,
