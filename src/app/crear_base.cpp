@@ -1,10 +1,11 @@
 // Build-time tool: creates the encrypted agent database with its reference
-// tables or, when the database already exists (in any letter case), refreshes
-// its reference tables and keeps every agent.
+// tables or, when a database of the program is already there (RETEN.MDB in
+// any letter case), refreshes its reference tables and keeps every agent.
+// Any other file at the given path is refused and left as it is.
+#include "core/Error.h"
 #include "platform/Settings.h"
 #include "store/Database.h"
 #include "store/DatabaseFile.h"
-#include "core/Error.h"
 #include "store/ReferenceData.h"
 
 #include <QCoreApplication>
@@ -21,13 +22,22 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     const QFileInfo destino(args[1]);
-    const QString existente = reten::buscarArchivoBase(destino.absolutePath());
+    // The file itself when it exists; for the database's own name, also the
+    // same name in another letter case.
+    QString existente;
+    if (destino.exists() || destino.isSymLink())
+        existente = destino.absoluteFilePath();
+    else if (destino.fileName().compare(reten::NombreArchivoBase, Qt::CaseInsensitive) == 0)
+        existente = reten::buscarArchivoBase(destino.absolutePath());
     try {
-        if (existente.isEmpty()) {
-            reten::createDatabase(destino.absoluteFilePath(), reten::claveBase(), args[2]);
-        } else {
-            auto db = reten::Database::open(existente, reten::claveBase());
+        const QString clave = reten::claveBase();
+        if (!existente.isEmpty() && reten::isProgramDatabase(existente, clave)) {
+            auto db = reten::Database::open(existente, clave);
             reten::replaceReferenceData(*db, args[2]);
+        } else {
+            // Refuses a file that is there but is not a database of the program.
+            reten::createDatabase(existente.isEmpty() ? destino.absoluteFilePath() : existente,
+                                  clave, args[2]);
         }
     } catch (const reten::Error &e) {
         err << "crear_base: " << e.description() << '\n';

@@ -2,9 +2,9 @@
 
 #include "DdjjLayout.h"
 
+#include "core/Error.h"
 #include "platform/Drives.h"
 #include "platform/Messages.h"
-#include "core/Error.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,19 +14,16 @@ ResultadoGrabar Grabar(const Declaration &declaration, Drives &drives, const QSt
                        Messages &messages) {
     using Tipo = ResultadoGrabar::Tipo;
     ResultadoGrabar resultado;
-    bool archivoAbierto = false;
     try {
+        // The whole file first: a value that cannot be written touches nothing.
+        const QByteArray bytes = ddjj::fileBytes(declaration);
         if (drives.holdsAnything(folder) &&
             !messages.ask(GrabarTexto::Pregunta, GrabarTexto::TituloPregunta,
                           MessageIcon::Exclamation)) {
             resultado.tipo = Tipo::Declinado;
             return resultado;
         }
-        // From here on the user's file is being replaced: a failure leaves none.
-        archivoAbierto = true;
-        const QByteArray bytes = ddjj::fileBytes(declaration);
         drives.writeFile(folder, ddjj::fileName, bytes);
-        archivoAbierto = false;
         messages.inform(GrabarTexto::Exito, GrabarTexto::TituloExito, MessageIcon::Exclamation);
         resultado.tipo = Tipo::Grabado;
         return resultado;
@@ -38,18 +35,20 @@ ResultadoGrabar Grabar(const Declaration &declaration, Drives &drives, const QSt
         resultado.descripcion = QString::fromLocal8Bit(e.what());
     }
 
-    if (resultado.numeroError == DriveError::DriveNotReady && !archivoAbierto) {
+    // Failure 52 comes before anything on the medium is touched.
+    if (resultado.numeroError == DriveError::DriveNotReady) {
         resultado.tipo = Tipo::UnidadIlegible;
         messages.inform(u"Error N°:"_s + QString::number(resultado.numeroError) +
                             u" - Descripción: Diskettera vacía.-"_s,
                         GrabarTexto::TituloUnidadVacia, MessageIcon::Exclamation);
         return resultado;
     }
-    if (archivoAbierto)
-        drives.removeFile(folder, ddjj::fileName);
+    // A failed write leaves no new file: a DDJJ.TXT there is the old one.
+    const bool queda = drives.holdsFile(folder, ddjj::fileName);
     resultado.tipo = Tipo::Fallido;
     messages.inform(u"Error N°: "_s + QString::number(resultado.numeroError) +
-                        u" - Descripción: "_s + resultado.descripcion + u".-"_s,
+                        u" - Descripción: "_s + resultado.descripcion + u".-\n"_s +
+                        (queda ? GrabarTexto::SeConservaAnterior : GrabarTexto::NingunArchivo),
                     GrabarTexto::TituloFalla, MessageIcon::Exclamation);
     return resultado;
 }

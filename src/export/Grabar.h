@@ -16,6 +16,11 @@ inline const QString Exito = QStringLiteral("El Proceso se realizó con éxito.-
 inline const QString TituloExito = QStringLiteral("Carga de Archivo TXT.-");
 inline const QString TituloUnidadVacia = QStringLiteral("ATENCION!!!");
 inline const QString TituloFalla = QStringLiteral("ATENCION.-");
+// Last line of a failure: which DDJJ.TXT the folder holds afterwards.
+inline const QString SeConservaAnterior =
+    QStringLiteral("Se conserva el archivo DDJJ.TXT anterior.");
+inline const QString NingunArchivo =
+    QStringLiteral("No quedó ningún archivo DDJJ.TXT en la unidad.");
 } // namespace GrabarTexto
 
 // How one run ended.
@@ -23,8 +28,8 @@ struct ResultadoGrabar {
     enum class Tipo {
         Grabado,        // the file was written and verified
         Declinado,      // the folder held data and the user did not confirm
-        UnidadIlegible, // failure 52: the folder could not be read
-        Fallido,        // any other failure; no DDJJ.TXT was left
+        UnidadIlegible, // failure 52: the folder could not be read, or its medium is gone
+        Fallido,        // any other failure; the message says which DDJJ.TXT is left, if any
     };
     Tipo tipo = Tipo::Fallido;
     int numeroError = 0;
@@ -33,8 +38,11 @@ struct ResultadoGrabar {
     bool grabado() const { return tipo == Tipo::Grabado; }
 };
 
-// The export run: looks at the folder (asking before writing over data),
-// writes DDJJ.TXT there and reports the outcome through `messages`.
+// The export run: builds the file's bytes (a value that cannot be written
+// stops it before the folder is looked at), looks at the folder (asking
+// before writing over data), writes DDJJ.TXT there and reports the outcome
+// through `messages`. A DDJJ.TXT already there is only lost when the new one
+// did not fit beside it and the write in its place failed as well.
 ResultadoGrabar Grabar(const Declaration &declaration, Drives &drives, const QString &folder,
                        Messages &messages);
 

@@ -110,7 +110,40 @@ bool isRemovableMountPoint(const QString &root) {
            root.startsWith(u"/mnt/"_s) || root == u"/mnt"_s;
 }
 
+// Where removable media are mounted: a folder there belongs to a medium.
+const QStringList &removableLocations() {
+    static const QStringList locations{u"/media"_s, u"/run/media"_s, u"/mnt"_s};
+    return locations;
+}
+
+QString canonicalOr(const QString &path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+bool isRegularFile(const QString &path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Makes the folder's entries (a rename, a removal) durable.
+void syncFolder(const QString &folder) {
+    const int dirFd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 } // namespace
+
+bool pathWithin(const QString &path, const QString &root) {
+    if (root.isEmpty())
+        return false;
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    return path == root || path.startsWith(prefix);
+}
 
 QString Drives::currentPath() const { return QDir::currentPath(); }
 
@@ -121,8 +154,7 @@ int driveIndexOf(const QVector<Drive> &drives, const QString &path) {
         const QString &root = drives[i].rootPath;
         if (root.isEmpty() || root.size() <= foundLength)
             continue;
-        const QString prefix = root.endsWith(u'/') ? root : root + u'/';
-        if (path == root || path.startsWith(prefix)) {
+        if (pathWithin(path, root)) {
             found = i;
             foundLength = root.size();
         }
@@ -148,13 +180,43 @@ QVector<Drive> SystemDrives::available() const {
             d.label += u"  (extraíble)"_s;
         (d.removable ? removable : fixed).append(d);
     }
-    return removable + fixed;
+    const QVector<Drive> all = removable + fixed;
+    rememberListed(all);
+    return all;
+}
+
+void SystemDrives::rememberListed(const QVector<Drive> &drives) const {
+    listedRoots_.clear();
+    for (const Drive &d : drives)
+        listedRoots_.append(canonicalOr(d.rootPath));
+}
+
+QString SystemDrives::mountPointOf(const QString &path) const {
+    // QStorageInfo reads the mount table afresh for every path it is given.
+    return QStorageInfo(path).rootPath();
+}
+
+void SystemDrives::checkMounted(const QString &folder) const {
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty())
+        return; // a folder that is not there fails on its own
+    QString chosen;
+    for (const QStringList &roots : {listedRoots_, removableLocations()})
+        for (const QString &root : roots)
+            if (root.size() > chosen.size() && pathWithin(path, root))
+                chosen = root;
+    if (chosen.isEmpty() || chosen == u"/"_s)
+        return;
+    const QString mount = mountPointOf(path);
+    if (!mount.isEmpty() && !pathWithin(canonicalOr(mount), chosen))
+        throw Error(DriveError::DriveNotReady, driveErrorDescription(DriveError::DriveNotReady));
 }
 
 bool SystemDrives::holdsAnything(const QString &folder) const {
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
         throw Error(DriveError::DriveNotReady, driveErrorDescription(DriveError::DriveNotReady));
+    checkMounted(folder);
     const QDir dir(folder);
     if (!dir.isReadable())
         throw Error(DriveError::DriveNotReady, driveErrorDescription(DriveError::DriveNotReady));
@@ -187,17 +249,27 @@ QByteArray SystemDrives::readBack(const QString &path) const {
     return bytes;
 }
 
-void SystemDrives::writeFile(const QString &folder, const QString &name, const QByteArray &bytes) {
-    const QString target = joined(folder, name);
+qint64 SystemDrives::writeSome(int fd, const char *data, qint64 size) {
+    return ::write(fd, data, size_t(size));
+}
+
+bool SystemDrives::holdsFile(const QString &folder, const QString &name) const {
+    return isRegularFile(joined(folder, name));
+}
+
+void SystemDrives::writeBeside(const QString &folder, const QString &target,
+                               const QByteArray &bytes) {
     // An 8.3 name, so that even a plain FAT diskette takes it.
     QByteArray temp = QFile::encodeName(joined(folder, u"TMXXXXXX"_s));
-    const int fd = ::mkstemp(temp.data());
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         failWithErrno(errno);
 
     // Throws; nothing of this write stays in the folder.
+    bool open = true;
     auto abandon = [&](int err) {
-        ::close(fd);
+        if (open)
+            ::close(fd);
         ::unlink(temp.constData());
         failWithErrno(err);
     };
@@ -205,46 +277,56 @@ void SystemDrives::writeFile(const QString &folder, const QString &name, const Q
     ::fchmod(fd, 0644);
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const qint64 n = writeSome(fd, bytes.constData() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             abandon(errno);
         }
+        if (n == 0)
+            abandon(ENOSPC); // no progress: the medium takes no more
         done += n;
     }
     if (::fsync(fd) != 0)
         abandon(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.constData());
-        failWithErrno(err);
-    }
-    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
-        const int err = errno;
-        ::unlink(temp.constData());
-        failWithErrno(err);
-    }
-    // Make the rename itself durable.
-    const int dirFd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    open = false;
+    if (::close(fd) != 0)
+        abandon(errno);
 
+    // Read back before the rename, so that a bad medium leaves the old file.
     QByteArray written;
     try {
-        written = readBack(target);
+        written = readBack(QFile::decodeName(temp));
     } catch (const Error &) {
-        ::unlink(QFile::encodeName(target).constData());
+        ::unlink(temp.constData());
         throw;
     }
     if (written != bytes) {
-        ::unlink(QFile::encodeName(target).constData());
+        ::unlink(temp.constData());
         throw Error(DriveError::DeviceIo,
                     u"El archivo grabado no coincide con los datos, el medio puede estar dañado"_s);
     }
+    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
+        abandon(errno);
+    syncFolder(folder);
+}
+
+void SystemDrives::writeFile(const QString &folder, const QString &name, const QByteArray &bytes) {
+    // Never the folder an unmounted medium left behind on the system's disk.
+    checkMounted(folder);
+    const QString target = joined(folder, name);
+    try {
+        writeBeside(folder, target, bytes);
+        return;
+    } catch (const Error &e) {
+        if (e.number() != DriveError::DiskFull || !isRegularFile(target))
+            throw;
+    }
+    // The new file does not fit beside the old one: the old one makes room.
+    if (::unlink(QFile::encodeName(target).constData()) != 0)
+        failWithErrno(errno);
+    syncFolder(folder);
+    writeBeside(folder, target, bytes);
 }
 
 bool SystemDrives::removeFile(const QString &folder, const QString &name) {

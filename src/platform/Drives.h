@@ -35,12 +35,20 @@ class Drives {
     // The current folder of the program: the drive list starts on its volume.
     virtual QString currentPath() const;
 
-    // Whether the folder holds any file or folder. Error 52 when it cannot be read.
+    // Whether the folder holds any file or folder. Error 52 when it cannot be
+    // read, or when the medium it was chosen on is no longer mounted.
     virtual bool holdsAnything(const QString &folder) const = 0;
 
-    // Writes `bytes` as folder/name: a temporary file in the folder, flushed
-    // and synced, renamed over `name`, then read back and compared. On any
-    // failure neither the temporary file nor a mismatching `name` is left.
+    // Whether folder/name is a file; false as well when it cannot be told.
+    virtual bool holdsFile(const QString &folder, const QString &name) const = 0;
+
+    // Writes `bytes` as folder/name: a temporary file in the folder, flushed,
+    // synced and read back, then renamed over `name`. When the new file does
+    // not fit beside an old `name`, the old one is removed and the new one
+    // written in its place. On any failure no temporary file is left, and
+    // `name` is either the old file untouched or gone: never a new file.
+    // Error 52, before anything is touched, when the medium the folder was
+    // chosen on is no longer mounted.
     virtual void writeFile(const QString &folder, const QString &name, const QByteArray &bytes) = 0;
 
     // Removes folder/name if it exists; true when no such file remains.
@@ -52,13 +60,35 @@ class SystemDrives : public Drives {
   public:
     QVector<Drive> available() const override;
     bool holdsAnything(const QString &folder) const override;
+    bool holdsFile(const QString &folder, const QString &name) const override;
     void writeFile(const QString &folder, const QString &name, const QByteArray &bytes) override;
     bool removeFile(const QString &folder, const QString &name) override;
 
   protected:
     // Reads back what was written; a bad medium shows here as different bytes.
     virtual QByteArray readBack(const QString &path) const;
+    // Writes up to `size` bytes of `data` to the open file: the count written,
+    // or -1 with errno set.
+    virtual qint64 writeSome(int fd, const char *data, qint64 size);
+    // The mount point of the volume that holds `path`, from the mount table as it is now.
+    virtual QString mountPointOf(const QString &path) const;
+    // Remembers the roots of a drive list: a folder on one of them must stay on
+    // a volume mounted there.
+    void rememberListed(const QVector<Drive> &drives) const;
+
+  private:
+    // Error 52 when the folder lies on a listed root, or where removable
+    // media are mounted (/media, /run/media, /mnt), and no volume is mounted
+    // there any more: the folder is what an unmounted medium left behind.
+    void checkMounted(const QString &folder) const;
+    // One try: temporary file, written, synced, read back, renamed over `target`.
+    void writeBeside(const QString &folder, const QString &target, const QByteArray &bytes);
+
+    mutable QStringList listedRoots_;
 };
+
+// Whether `path` is `root` or lies inside it.
+bool pathWithin(const QString &path, const QString &root);
 
 // Index in `drives` of the volume that holds `path` (the deepest root that
 // contains it); 0 when none does.

@@ -3,17 +3,25 @@
 #include "Drives.h"
 #include "core/Error.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <optional>
 
 namespace reten {
 
 // Test double: "drives" that are ordinary (temporary) folders, with the real
-// file work and injectable failures.
+// file work and injectable failures. Every drive folder stands for the mount
+// point of its medium.
 class FolderDrives : public SystemDrives {
   public:
-    QVector<Drive> available() const override { return drives; }
+    QVector<Drive> available() const override {
+        rememberListed(drives);
+        return drives;
+    }
     QString currentPath() const override { return current; }
 
     bool holdsAnything(const QString &folder) const override {
@@ -27,6 +35,7 @@ class FolderDrives : public SystemDrives {
         ++writes;
         if (writeFailure)
             throw *writeFailure;
+        writing_ = folder;
         SystemDrives::writeFile(folder, name, bytes);
     }
 
@@ -37,8 +46,10 @@ class FolderDrives : public SystemDrives {
     QVector<Drive> drives;
     QString current;                                       // the program's current folder
     QSet<QString> unreadable;                              // folders whose look fails with 52
+    QSet<QString> unmounted;                               // drive folders whose medium is out
     std::optional<Error> writeFailure;                     // thrown by writeFile instead of writing
     std::function<QByteArray(QByteArray)> corruptReadBack; // alters what is read back
+    std::optional<qint64> capacity; // bytes the files of the written folder may take in all
     int writes = 0;
 
   protected:
@@ -46,6 +57,37 @@ class FolderDrives : public SystemDrives {
         const QByteArray bytes = SystemDrives::readBack(path);
         return corruptReadBack ? corruptReadBack(bytes) : bytes;
     }
+
+    // A write beyond the capacity stops short, then fails as on a full medium.
+    qint64 writeSome(int fd, const char *data, qint64 size) override {
+        if (capacity) {
+            qint64 used = 0;
+            for (const QFileInfo &f :
+                 QDir(writing_).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+                used += f.size();
+            if (used >= *capacity) {
+                errno = ENOSPC;
+                return -1;
+            }
+            size = std::min(size, *capacity - used);
+        }
+        return SystemDrives::writeSome(fd, data, size);
+    }
+
+    // The deepest drive folder still "mounted" that holds the path; "/" for the rest.
+    QString mountPointOf(const QString &path) const override {
+        QString found = QStringLiteral("/");
+        for (const Drive &d : drives) {
+            const QString root = QFileInfo(d.rootPath).canonicalFilePath();
+            if (!unmounted.contains(d.rootPath) && root.size() > found.size() &&
+                pathWithin(path, root))
+                found = root;
+        }
+        return found;
+    }
+
+  private:
+    QString writing_;
 };
 
 } // namespace reten

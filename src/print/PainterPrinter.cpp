@@ -2,7 +2,9 @@
 
 #include "core/Error.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -10,6 +12,12 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinterInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -243,14 +251,115 @@ void SystemPrinter::abortDevice(QPainter &painter) {
         painter.end();
 }
 
+// --- Writing a whole file --------------------------------------------------
+
+namespace {
+
+QString causaDeFalla(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return u"disco lleno"_s;
+    case EROFS:
+        return u"disco protegido contra escritura"_s;
+    case EACCES:
+    case EPERM:
+        return u"permiso denegado"_s;
+    case EIO:
+        return u"error de entrada/salida en el dispositivo"_s;
+    case ENOENT:
+    case ENOTDIR:
+        return u"no existe la carpeta"_s;
+    case EISDIR:
+        return u"hay una carpeta con ese nombre"_s;
+    default:
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
+}
+
+[[noreturn]] void noSePuedeEscribir(const QString &path, const QString &causa) {
+    throw Error(ErrorDeImpresora, u"No se puede escribir el archivo "_s +
+                                      QDir::toNativeSeparators(path) + u": "_s + causa);
+}
+
+// The permissions of the file at `path`, or those of a new file.
+mode_t permisosPara(const QByteArray &path) {
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    return 0666 & ~mascara;
+}
+
+} // namespace
+
+FileWriter::~FileWriter() = default;
+
+qint64 FileWriter::write(int fd, const char *data, qint64 size) {
+    return ::write(fd, data, size_t(size));
+}
+
+bool FileWriter::sync(int fd) { return ::fsync(fd) == 0; }
+
+bool FileWriter::rename(const QByteArray &from, const QByteArray &to) {
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+void writeWholeFile(const QString &path, const QByteArray &bytes, FileWriter &writer) {
+    const QByteArray destino = QFile::encodeName(path);
+    QByteArray temporal = destino + ".XXXXXX";
+    const int fd = ::mkostemp(temporal.data(), O_CLOEXEC);
+    if (fd < 0)
+        noSePuedeEscribir(path, causaDeFalla(errno));
+
+    // Throws; the temporary file goes with it.
+    bool abierto = true;
+    auto abandonar = [&](int err) {
+        if (abierto)
+            ::close(fd);
+        ::unlink(temporal.constData());
+        noSePuedeEscribir(path, causaDeFalla(err));
+    };
+
+    ::fchmod(fd, permisosPara(destino));
+    qint64 hecho = 0;
+    while (hecho < bytes.size()) {
+        const qint64 n = writer.write(fd, bytes.constData() + hecho, bytes.size() - hecho);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            abandonar(errno);
+        if (n == 0)
+            abandonar(ENOSPC); // no progress: the medium takes no more
+        hecho += n;
+    }
+    if (!writer.sync(fd))
+        abandonar(errno);
+    abierto = false;
+    if (::close(fd) != 0)
+        abandonar(errno);
+    if (!writer.rename(temporal, destino))
+        abandonar(errno);
+    // Makes the rename itself durable.
+    const QByteArray carpeta = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dirFd = ::open(carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 // --- PdfPrinter -----------------------------------------------------------
 
-PdfPrinter::PdfPrinter(const QString &path) : file_(path) {}
+PdfPrinter::PdfPrinter(const QString &path, FileWriter *writer)
+    : path_(path), fileWriter_(writer) {}
 
 PdfPrinter::~PdfPrinter() {
     if (painter_.isActive())
         painter_.end();
-    // An unfinished file is discarded with file_.
+    // An unfinished document never left memory.
 }
 
 void PdfPrinter::beginDevice(QPainter &painter) {
@@ -260,10 +369,13 @@ void PdfPrinter::beginDevice(QPainter &painter) {
             throw Error(ErrorDeImpresora, u"No se pudo agregar una hoja al archivo PDF"_s);
         return;
     }
-    if (!file_.open(QIODevice::WriteOnly))
-        throw Error(ErrorDeImpresora, u"No se puede escribir el archivo "_s + file_.fileName() +
-                                          u": "_s + file_.errorString());
-    writer_ = std::make_unique<QPdfWriter>(&file_);
+    // A folder that is not there fails before anything is painted.
+    if (!QFileInfo(QFileInfo(path_).absolutePath()).isDir())
+        noSePuedeEscribir(path_, causaDeFalla(ENOENT));
+    buffer_.setData(QByteArray());
+    if (!buffer_.open(QIODevice::WriteOnly))
+        throw Error(ErrorDeImpresora, u"No se pudo iniciar el archivo PDF"_s);
+    writer_ = std::make_unique<QPdfWriter>(&buffer_);
     writer_->setPageSize(QPageSize(QPageSize::Legal));
     writer_->setPageOrientation(QPageLayout::Portrait);
     writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -281,12 +393,12 @@ void PdfPrinter::newDevicePage() {
 }
 
 void PdfPrinter::endDevice(QPainter &) {
-    // The pages stay in the file; the next document continues it.
+    // The pages stay in the document; the next document continues it.
 }
 
 void PdfPrinter::abortDevice(QPainter &) {
     // Pages already painted cannot be taken back; a run that fails does not
-    // finish the file, so nothing of it is kept.
+    // finish the document, so nothing of it reaches the disk.
 }
 
 void PdfPrinter::finish() {
@@ -294,9 +406,9 @@ void PdfPrinter::finish() {
         throw Error(ErrorDeImpresora, u"No se pudo terminar el archivo PDF"_s);
     if (!started_)
         throw Error(ErrorDeImpresora, u"No hay hojas para escribir en el archivo PDF"_s);
-    if (!file_.commit())
-        throw Error(ErrorDeImpresora, u"No se puede escribir el archivo "_s + file_.fileName() +
-                                          u": "_s + file_.errorString());
+    buffer_.close();
+    FileWriter sistema;
+    writeWholeFile(path_, buffer_.data(), fileWriter_ ? *fileWriter_ : sistema);
 }
 
 } // namespace reten

@@ -2,11 +2,11 @@
 
 #include "Printer.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <memory>
 
 class QPdfWriter;
@@ -89,14 +89,37 @@ class SystemPrinter : public PainterPrinter {
     std::unique_ptr<QPrinter> printer_;
 };
 
+// The steps by which a finished file reaches the disk, each as the system
+// call it stands for; a test puts in one that fails part-way, as a full or
+// faulty medium does.
+class FileWriter {
+  public:
+    virtual ~FileWriter();
+    // Writes up to `size` bytes: the count written, or -1 with errno set.
+    virtual qint64 write(int fd, const char *data, qint64 size);
+    // Flushes the file to the medium; false with errno set.
+    virtual bool sync(int fd);
+    // Renames `from` over `to`; false with errno set.
+    virtual bool rename(const QByteArray &from, const QByteArray &to);
+};
+
+// Writes `bytes` as the file `path`: a temporary file in the same folder,
+// written in full (a short write is not taken as done), synced, then renamed
+// over `path`. Throws Error on any failure, and then neither the temporary
+// file nor anything new at `path` remains: a file already there is replaced
+// only on success.
+void writeWholeFile(const QString &path, const QByteArray &bytes, FileWriter &writer);
+
 // A PDF file on legal paper whose pages are those of every document, in
-// order. The file appears only when finish() succeeds.
+// order. The pages are painted in memory; the file appears only when
+// finish() succeeds.
 class PdfPrinter : public PainterPrinter {
   public:
-    explicit PdfPrinter(const QString &path);
+    // `writer` (kept by the caller) stands for the system's file calls when given.
+    explicit PdfPrinter(const QString &path, FileWriter *writer = nullptr);
     ~PdfPrinter() override;
 
-    // Writes the file; throws Error when it cannot be written.
+    // Writes the file; throws Error when it cannot be written in full.
     void finish();
 
   protected:
@@ -106,7 +129,9 @@ class PdfPrinter : public PainterPrinter {
     void abortDevice(QPainter &painter) override;
 
   private:
-    QSaveFile file_;
+    QString path_;
+    FileWriter *fileWriter_;
+    QBuffer buffer_;
     std::unique_ptr<QPdfWriter> writer_;
     bool started_ = false;
 };

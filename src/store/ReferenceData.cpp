@@ -9,6 +9,14 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace reten {
@@ -96,18 +104,62 @@ void replaceReferenceData(Database& db, const QString& dataDir)
     tx.commit();
 }
 
-void createDatabase(const QString& path, const QString& key, const QString& dataDir)
-{
-    const QString partial = path + u".nuevo"_s;
-    QFile::remove(partial);
-    {
-        auto db = Database::open(partial, key, /*create=*/true);
-        schema::createSchema(*db);
-        loadReferenceData(*db, dataDir);
+bool isProgramDatabase(const QString &path, const QString &key) {
+    if (!QFileInfo(path).isFile())
+        return false;
+    // Read-only, so that not even a stray journal beside the file is rolled into it.
+    sqlite3 *raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK)
+        return false;
+    const QByteArray keyBytes = key.toUtf8();
+    if (sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size())) != SQLITE_OK)
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    const char *sql = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN"
+                      " ('contri', 'rubroII', 'rubroIII', 'rubroIV', 'anexo1', 'Sociedades',"
+                      " 'Normas', 'Actividades', 'facultades', 'NOMCAL')";
+    if (sqlite3_prepare_v2(raw, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return false; // not a database, or another key
+    const bool all = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 10;
+    sqlite3_finalize(stmt);
+    return all;
+}
+
+void createDatabase(const QString &path, const QString &key, const QString &dataDir) {
+    const QFileInfo target(path);
+    if ((target.exists() || target.isSymLink()) && !isProgramDatabase(path, key))
+        throw Error(FileError, u"El archivo "_s + QDir::toNativeSeparators(path) +
+                                   u" no es una base de datos de este programa (o tiene otra "
+                                   "clave); no se reemplaza"_s);
+
+    // A name of its own in the same folder, so that the rename replaces at once.
+    QByteArray partial = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkostemp(partial.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw Error(FileError,
+                    u"No se puede crear "_s + QDir::toNativeSeparators(path) + u" en su carpeta"_s);
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    const QString partialPath = QFile::decodeName(partial);
+    const auto discard = [&partialPath] {
+        for (const QString &suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(partialPath + suffix);
+    };
+    try {
+        {
+            auto db = Database::open(partialPath, key, /*create=*/true);
+            schema::createSchema(*db);
+            loadReferenceData(*db, dataDir);
+        }
+        if (::rename(partial.constData(), QFile::encodeName(path).constData()) != 0)
+            throw Error(FileError, u"No se puede crear "_s + QDir::toNativeSeparators(path));
+    } catch (...) {
+        discard();
+        throw;
     }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path))
-        throw Error(FileError, u"No se puede crear "_s + path);
 }
 
 } // namespace reten

@@ -117,6 +117,17 @@ class TestDdjjCli : public QObject {
             << u"Opción desconocida: --x\n"_s;
         QTest::newRow("missing value")
             << QStringList{u"listar"_s, u"--base"_s} << 2 << u"Falta el valor de --base\n"_s;
+        QTest::newRow("repeated option")
+            << QStringList{u"exportar"_s, u"--agente"_s, u"011116"_s,    u"--destino"_s,
+                           u"@"_s,        u"--base"_s,   u"@/otra.mdb"_s}
+            << 2 << u"Opción repetida: --base\n"_s;
+        QTest::newRow("repeated option with the same value")
+            << QStringList{u"listar"_s, u"--base"_s, u"@"_s, u"--base"_s, u"@"_s} << 2
+            << u"Opción repetida: --base\n"_s;
+        QTest::newRow("repeated switch")
+            << QStringList{u"exportar"_s, u"--agente"_s,     u"011116"_s,      u"--destino"_s,
+                           u"@"_s,        u"--reemplazar"_s, u"--reemplazar"_s}
+            << 2 << u"Opción repetida: --reemplazar\n"_s;
         QTest::newRow("unreadable destination")
             << QStringList{u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
                            u"@/no-existe"_s}
@@ -145,17 +156,57 @@ class TestDdjjCli : public QObject {
         QCOMPARE(runDdjj({}).code, 2);
     }
 
-    void failureRemovesThePartialFile() {
-        QTemporaryDir disk;
+    // `--reemplazar` over a good DDJJ.TXT: a failure keeps it and says so.
+    void failureSaysWhichFileIsLeft_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("write-protected, nothing before")
+            << u"protected"_s << QByteArray()
+            << u"ATENCION.-: Error N°: 70 - Descripción: Disco protegido contra escritura.-\n"
+               "No quedó ningún archivo DDJJ.TXT en la unidad.\n"_s;
+        QTest::newRow("write-protected, good file before")
+            << u"protected"_s << QByteArray("bueno\r\n")
+            << u"ATENCION.-: Error N°: 70 - Descripción: Disco protegido contra escritura.-\n"
+               "Se conserva el archivo DDJJ.TXT anterior.\n"_s;
+        QTest::newRow("agent that cannot be encoded")
+            << u"encoding"_s << QByteArray("bueno\r\n")
+            << u"ATENCION.-: Error N°: 5 - Descripción: El campo razon_social de contri contiene "
+               "un carácter que no puede grabarse en el archivo (U+0141).-\n"
+               "Se conserva el archivo DDJJ.TXT anterior.\n"_s;
+    }
+
+    void failureSaysWhichFileIsLeft() {
+        QFETCH(QString, failure);
+        QFETCH(QByteArray, old);
+        QFETCH(QString, err);
+        QTemporaryDir disk, copy;
+        const QString other = copy.filePath(u"RETEN.MDB"_s);
+        QVERIFY(QFile::copy(base, other));
         FolderDrives drives;
-        drives.writeFailure = Error(70, u"Disco protegido contra escritura"_s);
+        if (failure == u"protected"_s) {
+            drives.writeFailure = Error(70, u"Disco protegido contra escritura"_s);
+        } else {
+            auto db = Database::open(other, test::testKey);
+            db->execute(u"UPDATE contri SET razon_social = ?1 WHERE nro_agente = '011116'"_s,
+                        {u"ŁÓDŹ SA"_s});
+        }
+        if (!old.isEmpty()) {
+            QFile f(disk.filePath(u"DDJJ.TXT"_s));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
         const Run r = runDdjj({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
-                               disk.path(), u"--base"_s, base},
+                               disk.path(), u"--base"_s, other, u"--reemplazar"_s},
                               &drives);
+        QCOMPARE(r.err, err);
         QCOMPARE(r.code, 6);
-        QCOMPARE(r.err, u"ATENCION.-: Error N°: 70 - Descripción: Disco protegido contra "
-                        "escritura.-\n"_s);
-        QVERIFY(QDir(disk.path()).isEmpty());
+        QCOMPARE(r.out, QString());
+        if (!old.isEmpty())
+            QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), old);
+        const QStringList left =
+            QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QCOMPARE(left, old.isEmpty() ? QStringList() : QStringList{u"DDJJ.TXT"_s});
     }
 
     void missingBase() {

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace reten;
 using Tipo = ResultadoGrabar::Tipo;
@@ -127,34 +129,64 @@ class TestGrabar : public QObject {
         QCOMPARE(drives.writes, 0);
     }
 
-    void failureAfterOpeningLeavesNoFile_data() {
+    // A failed run never leaves a new file, and says which DDJJ.TXT is left:
+    // a value that cannot be written stops before the folder is looked at.
+    void failureSaysWhichFileIsLeft_data() {
         QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("old");
+        QTest::addColumn<bool>("asked");
         QTest::addColumn<QString>("text");
+        const QString kept = u"\nSe conserva el archivo DDJJ.TXT anterior."_s;
+        const QString none = u"\nNo quedó ningún archivo DDJJ.TXT en la unidad."_s;
         QTest::newRow("too long value")
-            << u"value"_s
+            << u"value"_s << true << false
             << u"Error N°: 6 - Descripción: El campo razon_social de contri tiene 31 caracteres "
-               "y su ancho en el archivo es 30.-"_s;
-        QTest::newRow("disk full") << u"full"_s << u"Error N°: 61 - Descripción: Disco lleno.-"_s;
+               "y su ancho en el archivo es 30.-"_s +
+                   kept;
+        QTest::newRow("character outside Windows-1252")
+            << u"encoding"_s << true << false
+            << u"Error N°: 5 - Descripción: El campo razon_social de contri contiene un carácter "
+               "que no puede grabarse en el archivo (U+0141).-"_s +
+                   kept;
+        QTest::newRow("value, no file before")
+            << u"value"_s << false << false
+            << u"Error N°: 6 - Descripción: El campo razon_social de contri tiene 31 caracteres "
+               "y su ancho en el archivo es 30.-"_s +
+                   none;
+        QTest::newRow("write-protected")
+            << u"protected"_s << true << true
+            << u"Error N°: 70 - Descripción: Disco protegido contra escritura.-"_s + kept;
         QTest::newRow("bad medium")
-            << u"readback"_s
+            << u"readback"_s << true << true
             << u"Error N°: 57 - Descripción: El archivo grabado no coincide con los datos, el "
-               "medio puede estar dañado.-"_s;
+               "medio puede estar dañado.-"_s +
+                   kept;
+        QTest::newRow("bad medium, no file before")
+            << u"readback"_s << false << false
+            << u"Error N°: 57 - Descripción: El archivo grabado no coincide con los datos, el "
+               "medio puede estar dañado.-"_s +
+                   none;
     }
 
-    void failureAfterOpeningLeavesNoFile() {
+    void failureSaysWhichFileIsLeft() {
         QFETCH(QString, failure);
+        QFETCH(bool, old);
+        QFETCH(bool, asked);
         QFETCH(QString, text);
         QTemporaryDir disk;
-        writeTextFile(disk.filePath(u"DDJJ.TXT"_s), "anterior");
-        writeTextFile(disk.filePath(u"otro.doc"_s), "otro");
+        if (old) {
+            writeTextFile(disk.filePath(u"DDJJ.TXT"_s), "anterior");
+            writeTextFile(disk.filePath(u"otro.doc"_s), "otro");
+        }
         FolderDrives drives;
         Declaration d = declaration;
-        if (failure == u"value"_s) {
+        if (failure == u"value"_s || failure == u"encoding"_s) {
             Row values = d.contri.values();
-            values[schema::contri::razon_social] = QString(31, u'X');
+            values[schema::contri::razon_social] =
+                failure == u"value"_s ? QString(31, u'X') : u"ŁÓDŹ SA"_s;
             d.contri = Record(values);
-        } else if (failure == u"full"_s) {
-            drives.writeFailure = Error(61, u"Disco lleno"_s);
+        } else if (failure == u"protected"_s) {
+            drives.writeFailure = Error(70, u"Disco protegido contra escritura"_s);
         } else {
             drives.corruptReadBack = [](QByteArray b) { return b.replace('0', '1'); };
         }
@@ -164,12 +196,112 @@ class TestGrabar : public QObject {
         const ResultadoGrabar r = Grabar(d, drives, disk.path(), messages);
 
         QCOMPARE(r.tipo, Tipo::Fallido);
-        QCOMPARE(entries(disk.path()), QStringList{u"otro.doc"_s});
-        QCOMPARE(messages.shown.size(), 2);
+        if (old) {
+            QCOMPARE(entries(disk.path()), (QStringList{u"DDJJ.TXT"_s, u"otro.doc"_s}));
+            QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), "anterior");
+        } else {
+            QCOMPARE(entries(disk.path()), QStringList());
+        }
+        QCOMPARE(messages.shown.size(), asked ? 2 : 1);
+        if (failure == u"value"_s || failure == u"encoding"_s)
+            QCOMPARE(drives.writes, 0);
         QCOMPARE(messages.last().text, text);
         QCOMPARE(messages.last().title, u"ATENCION.-"_s);
         QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
         QCOMPARE(messages.last().buttons, MessageButtons::Ok);
+    }
+
+    // A medium with little room: the new file goes beside the old one when it
+    // fits, in its place when it does not, and nowhere when not even that.
+    void fullMediumTakesTheNewFileInPlaceOfTheOld_data() {
+        QTest::addColumn<int>("oldSize");
+        QTest::addColumn<int>("free");
+        QTest::addColumn<bool>("written");
+        const int n = int(ddjj::fileBytes(declaration).size());
+        QTest::newRow("room for both") << n << n + 512 << true;
+        QTest::newRow("room for one of them") << n << n / 2 << true;
+        QTest::newRow("just room for the new one in place of the old")
+            << n / 2 << n - n / 2 << true;
+        QTest::newRow("no room for the new one at all") << n / 4 << n / 4 << false;
+    }
+
+    void fullMediumTakesTheNewFileInPlaceOfTheOld() {
+        QFETCH(int, oldSize);
+        QFETCH(int, free);
+        QFETCH(bool, written);
+        QTemporaryDir disk;
+        writeTextFile(disk.filePath(u"otro.doc"_s), "otro");
+        writeTextFile(disk.filePath(u"DDJJ.TXT"_s), QByteArray(oldSize, 'v'));
+        FolderDrives drives;
+        drives.capacity = 4 + oldSize + free;
+        RecordingMessages messages;
+        messages.answerNext(MessageAnswer::Yes);
+
+        const ResultadoGrabar r = Grabar(declaration, drives, disk.path(), messages);
+
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(readFile(disk.filePath(u"otro.doc"_s)), "otro");
+        if (written) {
+            QCOMPARE(r.tipo, Tipo::Grabado);
+            QCOMPARE(messages.last().text, u"El Proceso se realizó con éxito.-"_s);
+            QCOMPARE(entries(disk.path()), (QStringList{u"DDJJ.TXT"_s, u"otro.doc"_s}));
+            QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), expected);
+        } else {
+            QCOMPARE(r.tipo, Tipo::Fallido);
+            QCOMPARE(r.numeroError, 61);
+            QCOMPARE(messages.last().text, u"Error N°: 61 - Descripción: Disco lleno.-\nNo quedó "
+                                           "ningún archivo DDJJ.TXT en la unidad."_s);
+            QCOMPARE(entries(disk.path()), QStringList{u"otro.doc"_s});
+        }
+    }
+
+    // The medium is taken out and its mount point stays behind as an empty
+    // folder of the system's disk: nothing is written there.
+    void mediumTakenOutIsFailure52_data() {
+        QTest::addColumn<bool>("duringQuestion");
+        QTest::newRow("before the run") << false;
+        QTest::newRow("while the question is shown") << true;
+    }
+
+    void mediumTakenOutIsFailure52() {
+        QFETCH(bool, duringQuestion);
+        QTemporaryDir disk;
+        if (duringQuestion)
+            writeTextFile(disk.filePath(u"DDJJ.TXT"_s), "anterior");
+        FolderDrives drives;
+        drives.addFolder(disk.path());
+        QCOMPARE(drives.available().size(), 1); // the list the user chose from
+        struct TakeOutOnQuestion : RecordingMessages {
+            std::function<void()> takeOut;
+            MessageAnswer show(const Message &message, MessageButtons buttons) override {
+                if (buttons == MessageButtons::YesNo)
+                    takeOut();
+                return RecordingMessages::show(message, buttons);
+            }
+        } messages;
+        messages.takeOut = [&] { drives.unmounted.insert(disk.path()); };
+        messages.answerNext(MessageAnswer::Yes);
+        if (!duringQuestion)
+            messages.takeOut();
+
+        const ResultadoGrabar r = Grabar(declaration, drives, disk.path(), messages);
+
+        QCOMPARE(r.tipo, Tipo::UnidadIlegible);
+        QCOMPARE(r.numeroError, 52);
+        QCOMPARE(messages.shown.size(), duringQuestion ? 2 : 1);
+        QCOMPARE(messages.last().text, u"Error N°:52 - Descripción: Diskettera vacía.-"_s);
+        QCOMPARE(messages.last().title, u"ATENCION!!!"_s);
+        QCOMPARE(entries(disk.path()), duringQuestion ? QStringList{u"DDJJ.TXT"_s} : QStringList());
+        if (duringQuestion)
+            QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), "anterior");
+
+        // Back in: the same drive takes the file.
+        drives.unmounted.clear();
+        messages.takeOut = [] {};
+        messages.clear();
+        messages.answerNext(MessageAnswer::Yes);
+        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).tipo, Tipo::Grabado);
+        QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), expected);
     }
 
     void secondExportAsksAgain() {
@@ -238,13 +370,23 @@ class TestGrabar : public QObject {
     }
 
     void systemDrivesListRealFolders() {
-        const QVector<Drive> drives = SystemDrives().available();
+        const SystemDrives system;
+        const QVector<Drive> drives = system.available();
         bool seenFixed = false;
         for (const Drive &d : drives) {
             QVERIFY2(QFileInfo(d.rootPath).isDir(), qPrintable(d.rootPath));
             QVERIFY(!d.rootPath.startsWith(u"/proc"_s) && !d.rootPath.startsWith(u"/sys"_s));
             QVERIFY2(!(d.removable && seenFixed), "removable media come first");
             seenFixed = seenFixed || !d.removable;
+            // Every listed volume is mounted: a look at it is no failure 52.
+            const QFileInfo root(d.rootPath);
+            if (!root.isReadable() || !root.isExecutable())
+                continue;
+            try {
+                system.holdsAnything(d.rootPath);
+            } catch (const Error &e) {
+                QVERIFY2(e.number() != 52, qPrintable(d.rootPath));
+            }
         }
     }
 };

@@ -5,6 +5,7 @@
 #include "print/PainterPrinter.h"
 #include "support/Fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPrinterInfo>
@@ -12,6 +13,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
@@ -66,6 +71,78 @@ QImage rasterizar(const QString &pdf) {
 bool negro(const QImage &img, double xcm, double ycm) {
     return qGray(img.pixel(int(xcm * 100), int(ycm * 100))) < 128;
 }
+
+QStringList entradas(const QString &carpeta) {
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                   QDir::Name);
+}
+
+QByteArray leer(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// While it lives, no file of the process grows beyond `bytes`: a write that
+// would pass the limit stops short, and the next one fails (EFBIG), as on a
+// medium that is full.
+class LimiteDeArchivo {
+  public:
+    explicit LimiteDeArchivo(rlim_t bytes) {
+        previa_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &original_);
+        rlimit limite = original_;
+        limite.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteDeArchivo() {
+        setrlimit(RLIMIT_FSIZE, &original_);
+        std::signal(SIGXFSZ, previa_);
+    }
+
+  private:
+    rlimit original_{};
+    void (*previa_)(int) = nullptr;
+};
+
+// The system's file calls, made to fail as a full or faulty medium does.
+struct EscrituraQueFalla : FileWriter {
+    static constexpr qint64 medio = 1024; // what a nearly full medium still takes
+    QString falla;
+    qint64 escritos = 0;
+
+    qint64 write(int fd, const char *data, qint64 size) override {
+        if (falla == u"io"_s) {
+            errno = EIO;
+            return -1;
+        }
+        if (falla == u"lleno"_s || falla == u"sinProgreso"_s) {
+            if (escritos >= medio) {
+                errno = ENOSPC;
+                return falla == u"lleno"_s ? -1 : 0;
+            }
+            size = std::min(size, medio - escritos);
+        } else {
+            size = std::min<qint64>(size, 1000); // short writes, each one taken
+        }
+        const qint64 n = FileWriter::write(fd, data, size);
+        escritos += std::max<qint64>(n, 0);
+        return n;
+    }
+    bool sync(int fd) override {
+        if (falla == u"sync"_s) {
+            errno = EIO;
+            return false;
+        }
+        return FileWriter::sync(fd);
+    }
+    bool rename(const QByteArray &from, const QByteArray &to) override {
+        if (falla == u"rename"_s) {
+            errno = EACCES;
+            return false;
+        }
+        return FileWriter::rename(from, to);
+    }
+};
 
 struct Ddjj {
     QTemporaryDir dir;
@@ -163,6 +240,10 @@ class TestPdf : public QObject {
             << QStringList{u"--agente"_s, u"12"_s} << 2
             << u"Número de agente inválido: 12\n"
                "Uso: ddjj imprimir --agente NNNNNN --pdf ARCHIVO [--base RUTA]\n"_s;
+        QTest::newRow("repeated option")
+            << QStringList{u"--agente"_s, u"011116"_s, u"--agente"_s, u"022225"_s} << 2
+            << u"Opción repetida: --agente\n"
+               "Uso: ddjj imprimir --agente NNNNNN --pdf ARCHIVO [--base RUTA]\n"_s;
         QTest::newRow("unknown option")
             << QStringList{u"--agente"_s, u"011116"_s, u"--copias"_s, u"2"_s} << 2
             << u"Opción desconocida: --copias\n"
@@ -205,6 +286,100 @@ class TestPdf : public QObject {
         QVERIFY2(d.errores.startsWith(u" ERROR  #482  : No se puede escribir el archivo "_s),
                  qPrintable(d.errores));
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // A medium that takes only 16 KB of the file: an error, and no file is
+    // left, neither cut nor temporary; a file that was there stays as it was.
+    void medioQueNoAlcanza_data() {
+        QTest::addColumn<bool>("habia");
+        QTest::newRow("new file") << false;
+        QTest::newRow("over a file already there") << true;
+    }
+    void medioQueNoAlcanza() {
+        QFETCH(bool, habia);
+        Ddjj d;
+        {
+            auto db = Database::open(d.base, test::testKey);
+            test::insertCompleteAgent(*db);
+        }
+        if (habia) {
+            QFile f(d.pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        int codigo = -1;
+        {
+            LimiteDeArchivo limite(16384);
+            codigo = d.imprimir(u"011116"_s);
+        }
+        QCOMPARE(d.errores, u" ERROR  #482  : No se puede escribir el archivo "_s + d.pdf +
+                                u": disco lleno\n"_s);
+        QCOMPARE(codigo, 6);
+        QCOMPARE(entradas(d.dir.path()), habia ? (QStringList{u"RETEN.MDB"_s, u"ddjj.pdf"_s})
+                                               : QStringList{u"RETEN.MDB"_s});
+        if (habia)
+            QCOMPARE(leer(d.pdf), QByteArray("anterior"));
+
+        // With room enough the same run writes the whole file.
+        d.errores.clear();
+        QCOMPARE(d.imprimir(u"011116"_s), 0);
+        QVERIFY(leer(d.pdf).size() > 16384);
+        QVERIFY(leer(d.pdf).trimmed().endsWith("%%EOF"));
+        QCOMPARE(entradas(d.dir.path()), (QStringList{u"RETEN.MDB"_s, u"ddjj.pdf"_s}));
+    }
+
+    // Every step of putting the file on disk is checked; a failure leaves
+    // nothing new, and a file already there is replaced only on success.
+    void escrituraDelArchivo_data() {
+        QTest::addColumn<QString>("falla");
+        QTest::addColumn<QString>("causa"); // empty: written
+        QTest::newRow("short writes, all taken") << u"ninguna"_s << QString();
+        QTest::newRow("full part-way") << u"lleno"_s << u"disco lleno"_s;
+        QTest::newRow("no progress part-way") << u"sinProgreso"_s << u"disco lleno"_s;
+        QTest::newRow("nothing written")
+            << u"io"_s << u"error de entrada/salida en el dispositivo"_s;
+        QTest::newRow("sync fails") << u"sync"_s << u"error de entrada/salida en el dispositivo"_s;
+        QTest::newRow("rename refused") << u"rename"_s << u"permiso denegado"_s;
+    }
+    void escrituraDelArchivo() {
+        QFETCH(QString, falla);
+        QFETCH(QString, causa);
+        for (const bool habia : {false, true}) {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(u"ddjj.pdf"_s);
+            if (habia) {
+                QFile f(pdf);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("anterior");
+            }
+            EscrituraQueFalla escritura;
+            escritura.falla = falla;
+            QString error;
+            {
+                PdfPrinter p(pdf, &escritura);
+                ImprimirTexto(p, 1, 1, u"Courier New"_s, 8, 0, 1, u"Hoja"_s);
+                p.paintPicture(Picture::Emblem, 1, 6);
+                p.endDocument();
+                try {
+                    p.finish();
+                } catch (const Error &e) {
+                    QCOMPARE(e.number(), ErrorDeImpresora);
+                    error = e.description();
+                }
+            }
+            if (causa.isEmpty()) {
+                QCOMPARE(error, QString());
+                QCOMPARE(leer(pdf).size(), escritura.escritos);
+                QVERIFY(escritura.escritos > EscrituraQueFalla::medio); // fails part-way above
+                QVERIFY(leer(pdf).startsWith("%PDF-"));
+                QVERIFY(leer(pdf).trimmed().endsWith("%%EOF"));
+            } else {
+                QCOMPARE(error, u"No se puede escribir el archivo "_s + pdf + u": "_s + causa);
+                QVERIFY(!habia || leer(pdf) == "anterior");
+            }
+            QCOMPARE(entradas(dir.path()),
+                     (habia || causa.isEmpty()) ? QStringList{u"ddjj.pdf"_s} : QStringList());
+        }
     }
 
     // The program itself, through its main(): three legal pages.

@@ -3,15 +3,15 @@
 #include "export/Grabar.h"
 
 #include "platform/Drives.h"
+#include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "shell/Readiness.h"
+#include "store/AgentList.h"
 #include "store/Database.h"
 #include "store/DatabaseFile.h"
 #include "store/Declaration.h"
 #include "store/Schema.h"
-#include "store/AgentList.h"
-#include "platform/ErrorReport.h"
 #include "validation/NumericPatterns.h"
 
 #include <QDir>
@@ -63,6 +63,10 @@ std::optional<Opciones> Opciones::leer(const QStringList &args, const QStringLis
     Opciones o;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        if (o.valores_.contains(a)) {
+            ctx.err << u"Opción repetida: "_s << a << Qt::endl;
+            return std::nullopt;
+        }
         if (banderas.contains(a)) {
             o.valores_.insert(a, QString());
         } else if (conValor.contains(a)) {
