@@ -1,0 +1,522 @@
+#include "platform/Clock.h"
+#include "platform/RecordingMessages.h"
+#include "screens/Actividad_agente/Actividad_agente.h"
+#include "store/ChildRowRepository.h"
+#include "store/Schema.h"
+#include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
+#include "validation/fields/MaskedField.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+using namespace reten::test;
+
+namespace f = reten::schema::rubroIII;
+
+namespace {
+
+const QString agente = u"011116"_s;
+const QString otroAgente = u"022226"_s;
+
+const QString res963R = u"Res. 963/2011: régimen general de agentes de recaudación, retenciones "
+                        u"(vigencia 1/1/2012 a 31/12/2012)."_s;
+const QString res155 = u"Res. 155/2010: percepción del 2% sobre el precio neto de la operación "
+                       u"por los sujetos nominados en la Res. 430/2001."_s;
+
+enum Boton { Volver = 1, Cancelar = 2, Aceptar = 3, Eliminar = 4, Modificar = 5, Agregar = 6 };
+
+// One entry as the user makes it; an empty member is left untouched.
+struct Entrada {
+    QString regimen;
+    QString norma;
+    QString fecha; // digits
+    QString criterio;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entrada)
+
+// The collection regimes screen driven as the user drives it, over a real
+// database with its nine Normas (R01, P01, P02, R03, P03, R04, P04, R05, P05).
+class TstActividadAgente : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> database;
+    RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
+    QPointer<Actividad_agente> editor;
+
+    Database &db() { return *database; }
+    QVector<StoredRow> stored(const QString &agent = agente) {
+        return ChildRowRepository(db(), tables::rubroIII()).list(agent);
+    }
+    void addStored(const QString &regimen, const QString &codigo, const QString &fecha,
+                   const QString &agent = agente) {
+        insertRubroIII(db(), agent,
+                       {regimen, codigo, u"Descripción guardada"_s, fecha, u"Percibido"_s});
+    }
+    void open() {
+        editor = new Actividad_agente(EditorServices{db(), messages, clock}, agente);
+        editor->show();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+    }
+
+    QPushButton *button(int index) {
+        return find<QPushButton>(editor, u"Command1_"_s + QString::number(index));
+    }
+    QComboBox *regimen() { return find<QComboBox>(editor, "Combo1_0"); }
+    QComboBox *disposicion() { return find<QComboBox>(editor, "DBCombo1"); }
+    DateField *fecha() { return find<DateField>(editor, "TDBDate1"); }
+    QComboBox *criterio() { return find<QComboBox>(editor, "Combo2"); }
+    QLabel *descripcion() { return find<QLabel>(editor, "Text1_1"); }
+    QTableView *grid() { return find<QTableView>(editor, "DBGrid1"); }
+
+    static QStringList items(QComboBox *list, int role = Qt::DisplayRole) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemData(i, role).toString();
+        return texts;
+    }
+    QStringList shown(int column) {
+        QStringList texts;
+        for (int row = 0; row < grid()->model()->rowCount(); ++row)
+            texts << grid()->model()->index(row, column).data().toString();
+        return texts;
+    }
+    QString usable() {
+        static const char *const names[] = {"",       "Back",   "Cancel", "Accept",
+                                            "Delete", "Modify", "Add"};
+        QStringList parts;
+        for (int i = Agregar; i >= Volver; --i) {
+            if (button(i)->isEnabled())
+                parts << QString::fromLatin1(names[i]);
+        }
+        if (grid()->isEnabled())
+            parts << u"grid"_s;
+        if (regimen()->isEnabled() && disposicion()->isEnabled() && fecha()->isEnabled() &&
+            criterio()->isEnabled())
+            parts << u"fields"_s;
+        return parts.join(u' ');
+    }
+    // Regime, disposition, description, date, criterion as shown.
+    QStringList entry() {
+        return {regimen()->currentText(), disposicion()->currentText(), descripcion()->text(),
+                fecha()->displayText(), criterio()->currentText()};
+    }
+    // Leaves the disposition list as Enter does.
+    // The screen answers once the focus has moved: its queued reaction is
+    // delivered (and only it, so that the window stays the active one).
+    void leaveDisposition() {
+        press(disposicion(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(editor, QEvent::MetaCall);
+    }
+    void fill(const Entrada &e) {
+        if (!e.regimen.isEmpty())
+            choose(regimen(), e.regimen);
+        if (!e.norma.isEmpty()) {
+            choose(disposicion(), e.norma);
+            leaveDisposition();
+        }
+        if (!e.fecha.isEmpty())
+            type(fecha(), e.fecha);
+        if (!e.criterio.isEmpty())
+            choose(criterio(), e.criterio);
+    }
+    void add(const Entrada &e) {
+        click(button(Agregar));
+        fill(e);
+        click(button(Aceptar));
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(QFile::rename(createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s)));
+    }
+    void init() {
+        messages.clear();
+        const QString path = dir.filePath(u"RETEN.MDB"_s);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
+        database = Database::open(path, testKey);
+        insertAgent(db(), agente);
+        insertAgent(db(), otroAgente);
+    }
+    void cleanup() {
+        delete editor.data();
+        database.reset();
+    }
+
+    void screenAndLists() {
+        open();
+        QCOMPARE(editor->windowTitle(), u"Actividad de Agente de Recaudación"_s);
+        const QStringList tips{u"Agregar Actividad de Agente de Recaudación"_s,
+                               u"Modificar un Registro de la Grilla"_s,
+                               u"Eliminar un Registro de la Grilla"_s,
+                               u"Aceptar los Cambios"_s,
+                               u"Cancelar los Cambios"_s,
+                               u"Volver a la Pantalla Inicial"_s};
+        for (int i = Agregar; i >= Volver; --i)
+            QCOMPARE(button(i)->toolTip(), tips.at(Agregar - i));
+        QStringList captions;
+        for (int column = 0; column < grid()->model()->columnCount(); ++column)
+            captions << grid()->model()->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(captions,
+                 (QStringList{u"Nro Agente"_s, u"Régimen"_s, u"Disposición"_s, u"Descripción"_s,
+                              u"Fec Inicio"_s, u"Criterio Liq"_s, u"Código"_s}));
+        QCOMPARE(items(regimen()), (QStringList{u"Retención"_s, u"Percepción"_s}));
+        QCOMPARE(items(criterio()), (QStringList{u"Percibido"_s, u"Devengado"_s}));
+        QCOMPARE(items(disposicion(), Qt::UserRole),
+                 (QStringList{u"R01"_s, u"P01"_s, u"P02"_s, u"R03"_s, u"P03"_s, u"R04"_s, u"P04"_s,
+                              u"R05"_s, u"P05"_s}));
+        QCOMPARE(entry(), (QStringList{u""_s, u""_s, u""_s, u"__/__/____"_s, u""_s}));
+    }
+
+    // Only the rows whose disposition is in Normas, by regime, with its Norma.
+    void gridJoinsTheDispositions() {
+        addStored(u"Retención"_s, u"R03"_s, u"01/02/1995"_s);
+        addStored(u"Percepción"_s, u"X99"_s, u"01/02/1995"_s); // not in Normas
+        addStored(u"Percepción"_s, u"P02"_s, u"03/04/1996"_s);
+        addStored(u"Percepción"_s, u"P02"_s, u"03/04/1996"_s, otroAgente);
+        open();
+        QCOMPARE(shown(0), (QStringList{u"01111-6"_s, u"01111-6"_s}));
+        QCOMPARE(shown(1), (QStringList{u"Percepción"_s, u"Retención"_s}));
+        QCOMPARE(shown(2), (QStringList{u"RES 155/10"_s, u"RES 963/11"_s}));
+        QCOMPARE(shown(4), (QStringList{u"03/04/1996"_s, u"01/02/1995"_s}));
+        QCOMPARE(shown(6), (QStringList{u"P02"_s, u"R03"_s}));
+    }
+
+    void states_data() {
+        QTest::addColumn<QString>("stored"); // dispositions of the agent's rows
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no regime") << u""_s << u""_s << u"Add Back grid"_s;
+        QTest::newRow("only a removed disposition") << u"X99"_s << u""_s << u"Add Back grid"_s;
+        QTest::newRow("a regime") << u"R03"_s << u""_s << u"Add Modify Delete Back grid"_s;
+        QTest::newRow("adding") << u""_s << u"add"_s << u"Accept Cancel fields"_s;
+        QTest::newRow("modifying") << u"R03"_s << u"modify"_s << u"Accept Cancel fields"_s;
+        QTest::newRow("after the first add")
+            << u""_s << u"add accept"_s << u"Add Modify Delete Back grid"_s;
+        QTest::newRow("cancelled")
+            << u"R03"_s << u"modify cancel"_s << u"Add Modify Delete Back grid"_s;
+        QTest::newRow("last one deleted") << u"R03"_s << u"delete"_s << u"Add Back grid"_s;
+    }
+    void states() {
+        QFETCH(QString, stored);
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        if (!stored.isEmpty())
+            addStored(u"Retención"_s, stored, u"01/02/1995"_s);
+        open();
+        for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == u"add"_s) {
+                click(button(Agregar));
+                QCOMPARE(QApplication::focusWidget(), regimen());
+                fill({u"Percepción"_s, u"RES 155/10"_s, u"15031995"_s, u"Devengado"_s});
+            } else if (step == u"modify"_s) {
+                click(button(Modificar));
+                QCOMPARE(QApplication::focusWidget(), regimen());
+            } else if (step == u"accept"_s) {
+                click(button(Aceptar));
+            } else if (step == u"cancel"_s) {
+                click(button(Cancelar));
+            } else if (step == u"delete"_s) {
+                messages.answerNext(MessageAnswer::Yes);
+                click(button(Eliminar));
+                EXPECT_QUESTION(messages, u"Está Seguro de Borrar ?"_s, u"Atención"_s,
+                                MessageIcon::Exclamation);
+            }
+        }
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(usable(), expected);
+        if (editor->state() == GridEditor::State::Browsing) {
+            QCOMPARE(entry(), (QStringList{u""_s, u""_s, u""_s, u"__/__/____"_s, u""_s}));
+            QCOMPARE(disposicion()->count(), 9);
+        }
+    }
+
+    void addStoresTheRow_data() {
+        QTest::addColumn<Entrada>("entrada");
+        QTest::addColumn<Row>("row");
+        QTest::newRow("withholding")
+            << Entrada{u"Retención"_s, u"RES 963/11"_s, u"01012002"_s, u"Percibido"_s}
+            << Row{agente, u"Retención"_s, u"R03"_s, res963R, u"01/01/2002"_s, u"Percibido"_s};
+        QTest::newRow("collection")
+            << Entrada{u"Percepción"_s, u"RES 155/10"_s, u"01011800"_s, u"Devengado"_s}
+            << Row{agente, u"Percepción"_s, u"P02"_s, res155, u"01/01/1800"_s, u"Devengado"_s};
+    }
+    void addStoresTheRow() {
+        QFETCH(Entrada, entrada);
+        QFETCH(Row, row);
+        open();
+        click(button(Agregar));
+        fill(entrada);
+        QCOMPARE(descripcion()->text(), row.at(f::Descripcion).toString());
+        click(button(Aceptar));
+        EXPECT_NO_MESSAGE(messages);
+        const QVector<StoredRow> rows = stored();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().record.values(), row);
+        QCOMPARE(shown(6), QStringList{row.at(f::Disposicion).toString()});
+        QCOMPARE(editor->state(), GridEditor::State::Browsing);
+    }
+
+    // The four checks, in order; each gives the focus to its field.
+    void fieldChecksInOrder_data() {
+        QTest::addColumn<Entrada>("entrada");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("nothing") << Entrada{} << u"Debe completar Régimen"_s << u"Combo1_0"_s;
+        QTest::newRow("regime") << Entrada{u"Retención"_s, {}, {}, {}}
+                                << u"Debe completar la Disposición Legal"_s << u"DBCombo1"_s;
+        QTest::newRow("regime and disposition")
+            << Entrada{u"Retención"_s, u"RES 963/11"_s, {}, {}}
+            << u"Debe completar el campo Fecha de Alta"_s << u"TDBDate1"_s;
+        QTest::newRow("all but the criterion")
+            << Entrada{u"Retención"_s, u"RES 963/11"_s, u"15031995"_s, {}}
+            << u"Debe completar El Criterio de Liquidación"_s << u"Combo2"_s;
+        QTest::newRow("only the criterion")
+            << Entrada{{}, {}, {}, u"Devengado"_s} << u"Debe completar Régimen"_s << u"Combo1_0"_s;
+    }
+    void fieldChecksInOrder() {
+        QFETCH(Entrada, entrada);
+        QFETCH(QString, message);
+        QFETCH(QString, field);
+        open();
+        add(entrada);
+        EXPECT_MESSAGE(messages, message, u"Error de Datos"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(QApplication::focusWidget()->objectName(), field);
+        QCOMPARE(editor->state(), GridEditor::State::Entry);
+        QVERIFY(stored().isEmpty());
+    }
+
+    void dispositionsFollowTheRegime() {
+        open();
+        click(button(Agregar));
+        choose(regimen(), u"Retención"_s);
+        QCOMPARE(items(disposicion(), Qt::UserRole),
+                 (QStringList{u"R01"_s, u"R03"_s, u"R04"_s, u"R05"_s}));
+        QCOMPARE(items(disposicion()),
+                 (QStringList{u"RES 430/01"_s, u"RES 963/11"_s, u"RES 987/12"_s, u"RES 939/13"_s}));
+        choose(disposicion(), u"RES 963/11"_s);
+        leaveDisposition();
+        QCOMPARE(descripcion()->text(), res963R);
+
+        // The same regime again keeps the disposition.
+        choose(regimen(), u"Retención"_s);
+        QCOMPARE(disposicion()->currentText(), u"RES 963/11"_s);
+
+        choose(regimen(), u"Percepción"_s);
+        QCOMPARE(disposicion()->currentText(), u""_s);
+        QCOMPARE(descripcion()->text(), u""_s);
+        QCOMPARE(items(disposicion(), Qt::UserRole),
+                 (QStringList{u"P01"_s, u"P02"_s, u"P03"_s, u"P04"_s, u"P05"_s}));
+        EXPECT_NO_MESSAGE(messages);
+    }
+
+    // Enter: regime to disposition to date, then on as Tab.
+    void enterMovesOn() {
+        open();
+        click(button(Agregar));
+        QCOMPARE(QApplication::focusWidget(), regimen());
+        press(regimen(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), disposicion());
+        press(disposicion(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), fecha());
+        press(fecha(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), criterio());
+        EXPECT_NO_MESSAGE(messages);
+    }
+
+    // Leaving the disposition: a text that is not one of the regime's
+    // dispositions is refused and emptied; letters in any case match.
+    void leavingTheDisposition_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("unknown") << u"RES 999/99"_s << true << QString();
+        QTest::newRow("another regime's") << u"RES 155/10"_s << true << QString();
+        QTest::newRow("small letters") << u"res 963/11"_s << false << res963R;
+    }
+    void leavingTheDisposition() {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(QString, description);
+        open();
+        click(button(Agregar));
+        choose(regimen(), u"Retención"_s);
+        type(disposicion(), typed);
+        leaveDisposition();
+        if (refused) {
+            EXPECT_MESSAGE(messages, u"Norma o Decreto Inexistente"_s, u"Atención "_s,
+                           MessageIcon::Exclamation);
+            QCOMPARE(QApplication::focusWidget(), disposicion());
+            QCOMPARE(disposicion()->currentText(), u""_s);
+        } else {
+            QCOMPARE(QApplication::focusWidget(), fecha());
+        }
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(descripcion()->text(), description);
+    }
+
+    // A regime and disposition the agent already has are refused; another
+    // agent's do not count.
+    void repeatRefused() {
+        addStored(u"Retención"_s, u"R03"_s, u"01/02/1995"_s);
+        addStored(u"Percepción"_s, u"P02"_s, u"01/02/1995"_s, otroAgente);
+        open();
+        add({u"Percepción"_s, u"RES 155/10"_s, u"15031995"_s, u"Devengado"_s});
+        EXPECT_NO_MESSAGE(messages);
+        add({u"Retención"_s, u"RES 963/11"_s, u"16031995"_s, u"Devengado"_s});
+        EXPECT_MESSAGE(messages, u"Código de Actividad Existente"_s, u"Atención"_s,
+                       MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(stored().size(), 2);
+        QCOMPARE(editor->state(), GridEditor::State::Entry);
+    }
+
+    void modifyShowsTheRow() {
+        insertRubroIII(db(), agente,
+                       {u"Percepción"_s, u"P02"_s, res155, u"05/06/1999"_s, u"Devengado"_s});
+        open();
+        click(button(Modificar));
+        QCOMPARE(entry(), (QStringList{u"Percepción"_s, u"RES 155/10"_s, res155, u"05/06/1999"_s,
+                                       u"Devengado"_s}));
+        QCOMPARE(items(disposicion(), Qt::UserRole).size(), 5);
+        click(button(Aceptar));
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(stored().first().record.values(),
+                 (Row{agente, u"Percepción"_s, u"P02"_s, res155, u"05/06/1999"_s, u"Devengado"_s}));
+    }
+
+    // Rows stored twice before repeats were refused: modify and delete act on
+    // the row chosen in the grid, and modify keeps it when the regime changes.
+    void modifyAndDeleteActOnTheChosenRow_data() {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("modify the first") << 0 << u"modify"_s;
+        QTest::newRow("modify the second") << 1 << u"modify"_s;
+        QTest::newRow("delete the first") << 0 << u"delete"_s;
+        QTest::newRow("delete the second") << 1 << u"delete"_s;
+    }
+    void modifyAndDeleteActOnTheChosenRow() {
+        QFETCH(int, chosen);
+        QFETCH(QString, action);
+        addStored(u"Retención"_s, u"R03"_s, u"01/02/1995"_s);
+        addStored(u"Retención"_s, u"R03"_s, u"02/02/1995"_s);
+        open();
+        const QVector<StoredRow> before = stored();
+        clickRow(grid(), chosen);
+        if (action == u"modify"_s) {
+            click(button(Modificar));
+            QCOMPARE(fecha()->dateText(), before[chosen].record.text(f::FecInicio));
+            fill({u"Percepción"_s, u"RES 963/11"_s, u"09091999"_s, u"Devengado"_s});
+            click(button(Aceptar));
+        } else {
+            messages.answerNext(MessageAnswer::Yes);
+            click(button(Eliminar));
+            EXPECT_QUESTION(messages, u"Está Seguro de Borrar ?"_s, u"Atención"_s,
+                            MessageIcon::Exclamation);
+        }
+        EXPECT_NO_MESSAGE(messages);
+        const QVector<StoredRow> after = stored();
+        const int other = 1 - chosen;
+        QVERIFY(std::any_of(after.begin(), after.end(), [&](const StoredRow &row) {
+            return row.id == before[other].id &&
+                   row.record.values() == before[other].record.values();
+        }));
+        if (action == u"delete"_s) {
+            QCOMPARE(after.size(), 1);
+            return;
+        }
+        QCOMPARE(after.size(), 2);
+        const StoredRow &modified = after[chosen];
+        QCOMPARE(modified.id, before[chosen].id);
+        QCOMPARE(modified.record.text(f::Regimen), u"Percepción"_s);
+        QCOMPARE(modified.record.text(f::Disposicion), u"P03"_s);
+        QCOMPARE(modified.record.text(f::FecInicio), u"09/09/1999"_s);
+    }
+
+    // A row may keep its own regime and disposition, not take another row's.
+    void modifyRefusesAnotherRowsRegime_data() {
+        QTest::addColumn<QString>("norma");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("its own") << u"RES 987/12"_s << false;
+        QTest::newRow("the other row's") << u"RES 963/11"_s << true;
+    }
+    void modifyRefusesAnotherRowsRegime() {
+        QFETCH(QString, norma);
+        QFETCH(bool, refused);
+        addStored(u"Retención"_s, u"R03"_s, u"01/02/1995"_s);
+        addStored(u"Retención"_s, u"R04"_s, u"01/02/1995"_s);
+        open();
+        clickRow(grid(), 1);
+        click(button(Modificar));
+        choose(disposicion(), norma);
+        leaveDisposition();
+        type(fecha(), u"09091999"_s);
+        click(button(Aceptar));
+        if (refused)
+            EXPECT_MESSAGE(messages, u"Código de Actividad Existente"_s, u"Atención"_s,
+                           MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(stored()[1].record.text(f::Disposicion), u"R04"_s);
+        QCOMPARE(stored()[1].record.text(f::FecInicio),
+                 refused ? u"01/02/1995"_s : u"09/09/1999"_s);
+    }
+
+    void rowGoneMeanwhile_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("modify") << false << u"No existen Códigos de Actividad para Modificar "_s;
+        QTest::newRow("delete") << true << u"No existen Códigos de Actividad para Borrar "_s;
+    }
+    void rowGoneMeanwhile() {
+        QFETCH(bool, deleting);
+        QFETCH(QString, message);
+        addStored(u"Retención"_s, u"R03"_s, u"01/02/1995"_s);
+        open();
+        if (!deleting)
+            click(button(Modificar));
+        Database::open(db().path(), testKey)->execute(u"DELETE FROM rubroIII"_s);
+        messages.answerNext(MessageAnswer::Yes);
+        click(button(deleting ? Eliminar : Aceptar));
+        EXPECT_MESSAGE(messages, message, u"Atención"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(usable(), u"Add Back grid"_s);
+        QCOMPARE(grid()->model()->rowCount(), 0);
+    }
+
+    void databaseFailureKeepsTheRows() {
+        addStored(u"Retención"_s, u"R03"_s, u"01/02/1995"_s);
+        open();
+        db().setBusyTimeout(0);
+        auto other = Database::open(db().path(), testKey);
+        auto lock = std::make_unique<Transaction>(*other);
+        messages.answerNext(MessageAnswer::Yes);
+        click(button(Eliminar));
+        EXPECT_QUESTION(messages, u"Está Seguro de Borrar ?"_s, u"Atención"_s,
+                        MessageIcon::Exclamation);
+        EXPECT_MESSAGE(messages, u"3260  : El registro está bloqueado por otro usuario"_s,
+                       u"ERROR"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        lock.reset();
+        QCOMPARE(stored().size(), 1);
+        QCOMPARE(shown(6), QStringList{u"R03"_s});
+    }
+};
+
+QTEST_MAIN(TstActividadAgente)
+#include "tst_actividad_agente.moc"

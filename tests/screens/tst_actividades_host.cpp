@@ -1,0 +1,175 @@
+#include "platform/HelpViewer.h"
+#include "platform/InstanceLock.h"
+#include "platform/RecordingMessages.h"
+#include "platform/RegionalSettings.h"
+#include "screens/Actividad_Secundaria/Actividad_Secundaria.h"
+#include "screens/Actividad_agente/Actividad_agente.h"
+#include "shell/widgets/Contribuy.h"
+#include "shell/widgets/MDIForm1.h"
+#include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
+#include "validation/fields/MaskedField.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+using namespace reten::test;
+
+namespace {
+const QString agente = u"011116"_s;
+// Tree positions of the two sections.
+constexpr int nodoActividades = 8;
+constexpr int nodoRegimenes = 9;
+} // namespace
+
+// The activities and regimes editors inside the real main window and agent
+// browser: how they open, and what the browser shows once they close.
+class TstActividadesHost : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
+    FixedRegionalSettings regional;
+    FakeInstanceLock instancia;
+    RecordingHelpViewer ayuda;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<MDIForm1> ventana;
+    Contribuy *browser = nullptr;
+
+    GridEditor *editor() { return ventana->findChild<GridEditor *>(); }
+    QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
+    void verifyBrowserBack() {
+        QVERIFY(!editor());
+        QVERIFY(browser->isVisible());
+        QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
+    }
+    void back() {
+        click(find<QPushButton>(editor(), "Command1_1"));
+        settle();
+    }
+
+  private slots:
+    void init() {
+        messages.clear();
+        test::createTestDatabaseFile(dir);
+        ctx = std::make_unique<AppContext>(messages, clock);
+        ctx->editors.insert(u"Actividad_Secundaria"_s, &Actividad_Secundaria::crear);
+        ctx->editors.insert(u"Actividad_agente"_s, &Actividad_agente::crear);
+        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
+                                                            [] { return test::testKey; },
+                                                            u"Consultas"_s});
+        QVERIFY(ventana->cargar());
+        // An agent with its main data only.
+        test::insertAgent(ctx->db(), agente, {{u"norma"_s, u""_s}});
+        browser = new Contribuy(*ctx);
+        // Wired as the application wires them.
+        ventana->verificoCarga = [b = browser](const QString &modo) { b->VERIFICOCARGA(modo); };
+        ventana->agenteSeleccionado = [b = browser] { return b->agenteSeleccionado(); };
+        MDIForm1 *v = ventana.get();
+        connect(browser, &Contribuy::pantallaPedida, v,
+                [v](const QString &p, const QString &a) { v->abrirPantalla(p, a); });
+        connect(v, &MDIForm1::agenteGrabado, browser, &Contribuy::mostrarAgente);
+        connect(v, &MDIForm1::seccionCerradaVacia, browser, [b = browser] {
+            if (QTreeWidgetItem *raiz = b->nodo(1))
+                raiz->setSelected(false);
+        });
+        connect(v, &MDIForm1::editoresCerrados, browser, &Contribuy::editoresCerrados);
+        ventana->setBrowser(browser);
+        QVERIFY(ventana->activar());
+        ventana->resize(1000, 700);
+        ventana->show();
+        ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+        browser->mostrarAgente(agente);
+    }
+    void cleanup() {
+        ventana.reset();
+        ctx.reset();
+        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
+    }
+
+    // From the tree node, the tool bar or the browser's modify button; a row
+    // added ticks the section's node once the editor closes.
+    void opensAndTicks_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("node");
+        QTest::newRow("activities node") << u"node"_s << nodoActividades;
+        QTest::newRow("tool bar 5") << u"Toolbar1_5"_s << nodoActividades;
+        QTest::newRow("modify, activities") << u"modify"_s << nodoActividades;
+        QTest::newRow("regimes node") << u"node"_s << nodoRegimenes;
+        QTest::newRow("tool bar 6") << u"Toolbar1_6"_s << nodoRegimenes;
+        QTest::newRow("modify, regimes") << u"modify"_s << nodoRegimenes;
+    }
+    void opensAndTicks() {
+        QFETCH(QString, way);
+        QFETCH(int, node);
+        QVERIFY(browser->imagenNodo(node) != 2);
+        if (way == u"node"_s) {
+            browser->abrirEditorDeSeccion(browser->nodo(node)->text(0));
+        } else if (way == u"modify"_s) {
+            tree()->setCurrentItem(browser->nodo(node));
+            click(find<QPushButton>(browser, "Command1_1"));
+        } else {
+            find<QAction>(ventana.get(), way.toUtf8().constData())->trigger();
+        }
+        QVERIFY(editor());
+        QCOMPARE(editor()->objectName(),
+                 node == nodoActividades ? u"Actividad_Secundaria"_s : u"Actividad_agente"_s);
+        QCOMPARE(editor()->agentNumber(), agente);
+        QVERIFY(!browser->isVisible());
+        QVERIFY(!ventana->findChild<QToolBar *>()->isEnabled());
+
+        click(find<QPushButton>(editor(), "Command1_6"));
+        if (node == nodoActividades) {
+            type(find(editor(), "TDBMask1"), u"014910"_s);
+            press(find(editor(), "TDBMask1"), Qt::Key_Return);
+        } else {
+            choose(find<QComboBox>(editor(), "Combo1_0"), u"Retención"_s);
+            choose(find<QComboBox>(editor(), "DBCombo1"), u"RES 963/11"_s);
+            choose(find<QComboBox>(editor(), "Combo2"), u"Percibido"_s);
+        }
+        type(find(editor(), "TDBDate1"), u"15031995"_s);
+        click(find<QPushButton>(editor(), "Command1_3"));
+        EXPECT_NO_MESSAGE(messages);
+        back();
+        verifyBrowserBack();
+        QCOMPARE(browser->imagenNodo(node), 2);
+        QCOMPARE(browser->agenteSeleccionado(), agente);
+    }
+
+    // Closing the activities with none left takes the selection off the
+    // first node; with activities, or closing the regimes, it stays.
+    void firstNodeSelection_data() {
+        QTest::addColumn<int>("node");
+        QTest::addColumn<bool>("withRow");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("no activity") << nodoActividades << false << false;
+        QTest::newRow("an activity") << nodoActividades << true << true;
+        QTest::newRow("no regime") << nodoRegimenes << false << true;
+    }
+    void firstNodeSelection() {
+        QFETCH(int, node);
+        QFETCH(bool, withRow);
+        QFETCH(bool, selected);
+        if (withRow)
+            insertRubroII(ctx->db(), agente, {u"014910"_s, u"Apicultura "_s, u"01/02/1995"_s});
+        browser->nodo(1)->setSelected(true);
+        find<QAction>(ventana.get(), node == nodoActividades ? "Toolbar1_5" : "Toolbar1_6")
+            ->trigger();
+        QVERIFY(editor());
+        back();
+        verifyBrowserBack();
+        QCOMPARE(browser->nodo(1)->isSelected(), selected);
+        QCOMPARE(browser->imagenNodo(nodoActividades) == 2, withRow);
+    }
+};
+
+QTEST_MAIN(TstActividadesHost)
+#include "tst_actividades_host.moc"
