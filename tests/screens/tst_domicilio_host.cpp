@@ -1,0 +1,180 @@
+#include "platform/HelpViewer.h"
+#include "platform/InstanceLock.h"
+#include "platform/RecordingMessages.h"
+#include "platform/RegionalSettings.h"
+#include "screens/Domicilio/Domicilio.h"
+#include "shell/SectionTree.h"
+#include "shell/widgets/Contribuy.h"
+#include "shell/widgets/MDIForm1.h"
+#include "store/Declaration.h"
+#include "store/Schema.h"
+#include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+using namespace reten::test;
+
+namespace f = reten::schema::contri;
+
+// The address screens inside the real main window and agent browser: how
+// they are reached and the ticks they leave.
+class TstDomicilioHost : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
+    FixedRegionalSettings regional;
+    FakeInstanceLock instancia;
+    RecordingHelpViewer ayuda;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<MDIForm1> ventana;
+    Contribuy *browser = nullptr;
+
+    const QString agent = u"011116"_s;
+
+    SectionEditor *editor() { return ventana->findChild<SectionEditor *>(); }
+    QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
+    QTreeWidgetItem *node(const QString &text) {
+        return browser->nodo(sectionNodeByText(text)->position);
+    }
+    int picture(const QString &text) {
+        return browser->imagenNodo(sectionNodeByText(text)->position);
+    }
+    void clickEditor(const char *button) {
+        click(find<QPushButton>(editor(), button));
+        settle();
+    }
+    void openSection(const QString &how, const QString &section) {
+        if (how == u"tree"_s) {
+            doubleClickItem(tree(), tree()->indexFromItem(node(section)));
+        } else if (how == u"modify"_s) {
+            tree()->setCurrentItem(node(section));
+            click(find<QPushButton>(browser, "Command1_1"));
+        } else {
+            const int button = section == seccion::DomicilioFiscal ? 2 : 3;
+            find<QAction>(ventana.get(), u"Toolbar1_"_s + QString::number(button))->trigger();
+        }
+        settle();
+    }
+    void verifyBrowserBack() {
+        QVERIFY(!editor());
+        QVERIFY(browser->isVisible());
+        QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
+    }
+
+  private slots:
+    void init() {
+        messages.clear();
+        test::createTestDatabaseFile(dir);
+        ctx = std::make_unique<AppContext>(messages, clock);
+        ctx->editors.insert(u"domiciliofiscal"_s, &Domicilio::crearFiscal);
+        ctx->editors.insert(u"domicilioEspecial"_s, &Domicilio::crearEspecial);
+        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
+                                                            [] { return test::testKey; },
+                                                            u"Consultas"_s});
+        QVERIFY(ventana->cargar());
+        insertAgent(ctx->db(), agent,
+                    {{u"tipo_cont"_s, u"SOCIEDAD"_s}, {u"norma"_s, u""_s}, {u"exento"_s, u"NO"_s}});
+        browser = new Contribuy(*ctx);
+        ventana->verificoCarga = [b = browser](const QString &modo) { b->VERIFICOCARGA(modo); };
+        ventana->agenteSeleccionado = [b = browser] { return b->agenteSeleccionado(); };
+        MDIForm1 *v = ventana.get();
+        connect(browser, &Contribuy::pantallaPedida, v,
+                [v](const QString &p, const QString &a) { v->abrirPantalla(p, a); });
+        connect(v, &MDIForm1::agenteGrabado, browser, &Contribuy::mostrarAgente);
+        connect(v, &MDIForm1::editoresCerrados, browser, &Contribuy::editoresCerrados);
+        ventana->setBrowser(browser);
+        QVERIFY(ventana->activar());
+        ventana->resize(1100, 750);
+        ventana->show();
+        ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+        browser->mostrarAgente(agent);
+    }
+    void cleanup() {
+        ventana.reset();
+        ctx.reset();
+        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
+    }
+
+    void sectionsOpenTheirScreen_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("screen");
+        for (const QString &how : {u"tree"_s, u"modify"_s, u"toolbar"_s}) {
+            QTest::addRow("fiscal, %s", qPrintable(how))
+                << seccion::DomicilioFiscal << how << u"domiciliofiscal"_s;
+            QTest::addRow("special, %s", qPrintable(how))
+                << seccion::DomicilioEspecial << how << u"domicilioEspecial"_s;
+        }
+    }
+    void sectionsOpenTheirScreen() {
+        QFETCH(QString, section);
+        QFETCH(QString, how);
+        QFETCH(QString, screen);
+        openSection(how, section);
+        EXPECT_NO_MESSAGE(messages);
+        QVERIFY(editor());
+        QCOMPARE(editor()->objectName(), screen);
+        QCOMPARE(editor()->agentNumber(), agent);
+        QVERIFY(!browser->isVisible());
+        QVERIFY(!ventana->findChild<QToolBar *>()->isEnabled());
+        clickEditor("Command1_1");
+        verifyBrowserBack();
+    }
+
+    // The fiscal address chosen through the lookup with "Si" ticks both
+    // nodes; deleting each address clears its node.
+    void addressesTickTheirNodes() {
+        QCOMPARE(picture(seccion::DomicilioFiscal), 15);
+        QCOMPARE(picture(seccion::DomicilioEspecial), 18);
+        openSection(u"tree"_s, seccion::DomicilioFiscal);
+        {
+            OnNextModal driver([](QDialog *dialog) {
+                type(find<QLineEdit>(dialog, "Text1"), u"o'hig"_s);
+                press(find<QLineEdit>(dialog, "Text1"), Qt::Key_Return);
+            });
+            click(find<QPushButton>(editor(), "Command2"));
+            QVERIFY(driver.ran());
+        }
+        type(find(editor(), "Text1_2"), u"1500"_s);
+        click(find<QRadioButton>(editor(), "Option1_0"));
+        clickEditor("Command1_0");
+        EXPECT_NO_MESSAGE(messages);
+        verifyBrowserBack();
+        QCOMPARE(browser->agenteSeleccionado(), agent);
+        QCOMPARE(picture(seccion::DomicilioFiscal), 2);
+        QCOMPARE(picture(seccion::DomicilioEspecial), 2);
+        const Record row = *loadContri(ctx->db(), agent);
+        QCOMPARE(row.text(f::nombre_callep), u"O'HIGGINS"_s);
+        QCOMPARE(row.text(f::nro_puertap), u"1500"_s);
+
+        for (const QString &section : {seccion::DomicilioEspecial, seccion::DomicilioFiscal}) {
+            openSection(u"toolbar"_s, section);
+            messages.answerNext(MessageAnswer::Yes);
+            clickEditor(section == seccion::DomicilioFiscal ? "Command1_4" : "Command1_2");
+            QCOMPARE(messages.shown.size(), 1);
+            messages.clear();
+            QVERIFY(editor()); // the screen stays open
+            clickEditor("Command1_1");
+            verifyBrowserBack();
+        }
+        QCOMPARE(picture(seccion::DomicilioFiscal), 15);
+        QCOMPARE(picture(seccion::DomicilioEspecial), 18);
+    }
+};
+
+QTEST_MAIN(TstDomicilioHost)
+#include "tst_domicilio_host.moc"
