@@ -9,6 +9,12 @@
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
 #include "screens/FrmContri/FrmContri.h"
+#include "screens/Actividad_Secundaria/Actividad_Secundaria.h"
+#include "screens/Actividad_agente/Actividad_agente.h"
+#include "screens/PERFISICA/PERFISICA.h"
+#include "screens/PERJURID/PERJURID.h"
+#include "screens/firmante/firmante.h"
+#include "screens/Domicilio/Domicilio.h"
 #include "shell/widgets/AppContext.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
@@ -17,6 +23,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +43,13 @@ int main(int argc, char *argv[]) {
 
     // ---- Section editors: one entry per screen name -------------------------
     ctx.editors.insert(u"FrmContri"_s, &reten::FrmContri::crear);
+    ctx.editors.insert(u"Actividad_Secundaria"_s, &reten::Actividad_Secundaria::crear);
+    ctx.editors.insert(u"Actividad_agente"_s, &reten::Actividad_agente::crear);
+    ctx.editors.insert(u"PERFISICA"_s, &reten::PERFISICA::crear);
+    ctx.editors.insert(u"PERJURID"_s, &reten::PERJURID::crear);
+    ctx.editors.insert(u"firmante"_s, &reten::firmante::crear);
+    ctx.editors.insert(u"domiciliofiscal"_s, &reten::Domicilio::crearFiscal);
+    ctx.editors.insert(u"domicilioEspecial"_s, &reten::Domicilio::crearEspecial);
 
     // ---- Products of a ready declaration --------------------------------------
     ctx.imprimirDeclaracion = [](const reten::Declaration &d) {
@@ -72,6 +86,10 @@ int main(int argc, char *argv[]) {
                      });
     QObject::connect(&ventana, &reten::MDIForm1::agenteGrabado, browser,
                      &reten::Contribuy::mostrarAgente);
+    QObject::connect(&ventana, &reten::MDIForm1::seccionCerradaVacia, browser, [browser] {
+        if (QTreeWidgetItem *raiz = browser->nodo(1))
+            raiz->setSelected(false);
+    });
     QObject::connect(&ventana, &reten::MDIForm1::editoresCerrados, browser,
                      &reten::Contribuy::editoresCerrados);
     ventana.setBrowser(browser);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -259,27 +260,59 @@ class TstFields : public QObject {
         date->setDateText(u"12/07/1970"_s);
         QCOMPARE(date->date(), QDate(1970, 7, 12));
 
+        // Why a refused date was refused, and what the field showed meanwhile.
+        QStringList refused;
+        connect(date, &DateField::dateRefused, date, [&](const Message &message) {
+            QCOMPARE(message.title, u"Atención"_s);
+            QCOMPARE(message.icon, MessageIcon::Exclamation);
+            refused << message.text + u" ("_s + date->displayText() + u')';
+        });
         struct Case {
             QString typed;
             QString kept;
+            QString told; // "" when accepted
         };
+        const QString fuera = u"Fecha fuera de rango"_s, invalida = u"Fecha inválida"_s;
         const QList<Case> cases{
-            {u"01011900"_s, u"01/01/1900"_s}, // lowest accepted
-            {u"01012001"_s, u"01/01/2001"_s}, // highest accepted
-            {u"31121899"_s, u"01/01/2001"_s}, // too early: reverted
-            {u"02012001"_s, u"01/01/2001"_s}, // too late: reverted
-            {u"31022000"_s, u"01/01/2001"_s}, // no such day
-            {u"1503"_s, u"01/01/2001"_s},     // incomplete
-            {u""_s, u""_s},                   // emptied: accepted
+            {u"01011900"_s, u"01/01/1900"_s, u""_s},                         // lowest accepted
+            {u"01012001"_s, u"01/01/2001"_s, u""_s},                         // highest accepted
+            {u"31121899"_s, u"01/01/2001"_s, fuera + u" (31/12/1899)"_s},    // too early
+            {u"02012001"_s, u"01/01/2001"_s, fuera + u" (02/01/2001)"_s},    // too late
+            {u"31022000"_s, u"01/01/2001"_s, invalida + u" (31/02/2000)"_s}, // no such day
+            {u"1503"_s, u"01/01/2001"_s, invalida + u" (15/03/____)"_s},     // incomplete
+            {u"00001990"_s, u"01/01/2001"_s, invalida + u" (00/00/1990)"_s}, // zeros
+            {u""_s, u""_s, u""_s},                                           // emptied: accepted
         };
         for (const Case &c : cases) {
+            refused.clear();
             date->setFocus();
             date->clearValue();
             date->setCursorPosition(0);
             QTest::keyClicks(date, c.typed);
             window->first->setFocus();
             QCOMPARE(date->dateText(), c.kept);
+            QCOMPARE(refused, c.told.isEmpty() ? QStringList() : QStringList{c.told});
         }
+        // Another window taking the focus is not leaving the field: nothing
+        // is said or reverted until the field is left.
+        refused.clear();
+        date->setFocus();
+        date->clearValue();
+        date->setCursorPosition(0);
+        QTest::keyClicks(date, u"02012001"_s);
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(date, &away);
+        QCOMPARE(date->displayText(), u"02/01/2001"_s);
+        QVERIFY(refused.isEmpty());
+        window->first->setFocus();
+        QCOMPARE(refused, QStringList{fuera + u" (02/01/2001)"_s});
+        QCOMPARE(date->displayText(), u"__/__/____"_s);
+        // commit() says it too, once: what an accept with the access key runs.
+        refused.clear();
+        date->setValue(u"31121850"_s);
+        QVERIFY(!date->commit());
+        QVERIFY(date->commit());
+        QCOMPARE(refused, QStringList{fuera + u" (31/12/1850)"_s});
         QCOMPARE(date->displayText(), u"__/__/____"_s);
         // Read before leaving (the accept button's access key): a date out of
         // range reads as what leaving keeps.

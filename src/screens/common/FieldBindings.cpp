@@ -1,6 +1,7 @@
 #include "FieldBindings.h"
 
 #include "validation/fields/MaskedField.h"
+#include "validation/fields/MultiLineTextField.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,24 +14,41 @@ void FieldBindings::bind(int column, QWidget *widget, ToShown shown, ToStored st
 }
 
 QString FieldBindings::text(const QWidget *widget) {
+    if (const auto *date = qobject_cast<const DateField *>(widget))
+        return date->dateText();
     if (const auto *masked = qobject_cast<const MaskedField *>(widget))
         return masked->value();
     if (const auto *line = qobject_cast<const QLineEdit *>(widget))
         return line->text();
     if (const auto *list = qobject_cast<const QComboBox *>(widget))
         return list->currentText();
+    if (const auto *lines = qobject_cast<const MultiLineTextField *>(widget))
+        return lines->text();
     if (const auto *multi = qobject_cast<const QPlainTextEdit *>(widget))
         return multi->toPlainText();
     return {};
 }
 
+namespace {
+void setListText(QComboBox *list, const QString &text) {
+    if (list->isEditable())
+        list->setCurrentText(text);
+    else
+        list->setCurrentIndex(list->findText(text));
+}
+} // namespace
+
 void FieldBindings::setText(QWidget *widget, const QString &text) {
-    if (auto *masked = qobject_cast<MaskedField *>(widget))
+    if (auto *date = qobject_cast<DateField *>(widget))
+        date->setDateText(text);
+    else if (auto *masked = qobject_cast<MaskedField *>(widget))
         masked->setValue(text);
     else if (auto *line = qobject_cast<QLineEdit *>(widget))
         line->setText(text);
     else if (auto *list = qobject_cast<QComboBox *>(widget))
-        list->setCurrentText(text);
+        setListText(list, text);
+    else if (auto *lines = qobject_cast<MultiLineTextField *>(widget))
+        lines->setText(text);
     else if (auto *multi = qobject_cast<QPlainTextEdit *>(widget))
         multi->setPlainText(text);
 }
@@ -53,6 +71,14 @@ ColumnValues FieldBindings::values() const {
 
 FieldBindings::ToStored FieldBindings::upperCase() {
     return [](const QString &shown) { return QVariant(shown.toUpper()); };
+}
+
+QString FieldBindings::controlsToBlanks(const QString &text) {
+    QString plain = text;
+    for (QChar &c : plain)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    return plain;
 }
 
 FieldBindings::ToShown

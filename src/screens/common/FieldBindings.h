@@ -17,8 +17,10 @@ namespace reten {
 // declares its fields once; loading and saving walk the table instead of
 // switching over widgets.
 //
-// Widgets: one-line fields (a masked field gives its typed characters), lists
-// (the current item's text) and multi-line texts.
+// Widgets: one-line fields (a masked field gives its typed characters, a date
+// field its date as "dd/mm/yyyy" or ""), lists (the current item's text; a
+// text that is not an item leaves the list without a choice) and multi-line
+// texts (lines joined by CR LF in a MultiLineTextField).
 class FieldBindings {
   public:
     using ToShown = std::function<QString(const QString &stored)>;
@@ -49,6 +51,9 @@ class FieldBindings {
     // in one spelling and stored in another (`pairs` of shown/stored texts;
     // an unknown stored value shows the last item).
     static ToStored upperCase();
+    // Every control character (tab, CR, LF...) as one blank: the export
+    // refuses them in a stored text.
+    static QString controlsToBlanks(const QString &text);
     static ToShown shownFromList(const QVector<std::pair<QString, QString>> &pairs);
     static ToStored storedFromList(const QVector<std::pair<QString, QString>> &pairs);
 

@@ -34,8 +34,10 @@ bool FormEditor::accept() {
     if (!check())
         return false;
     const std::optional<QString> saved = attemptValue(failureReport(), [this] { return save(); });
-    if (!saved)
+    if (!saved) {
+        saveFailed();
         return false;
+    }
     setAgentNumber(*saved);
     emit agentSaved(*saved);
     closeEditor();

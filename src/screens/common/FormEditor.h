@@ -37,6 +37,8 @@ class FormEditor : public SectionEditor {
     virtual QString save();
     // How failures of the load and the save are reported.
     virtual FailureReport failureReport() const { return controlarError(); }
+    // Runs after a failed save has been reported; the screen stays open.
+    virtual void saveFailed() {}
 
   private:
     FieldBindings fields_;

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace reten {
@@ -21,6 +23,22 @@ GridColumn GridColumn::field(const QString &caption, int ordinal, Qt::Alignment 
     column.caption = caption;
     column.display = [ordinal](const Record &row) { return row.text(ordinal); };
     column.alignment = alignment;
+    return column;
+}
+
+GridColumn GridColumn::agentNumber(const QString &caption, int ordinal) {
+    GridColumn column;
+    column.caption = caption;
+    column.display = [ordinal](const Record &row) {
+        QString text = row.text(ordinal);
+        const bool digits = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        });
+        if (!digits)
+            return text;
+        text = text.rightJustified(6, u'0');
+        return text.insert(text.size() - 1, u'-');
+    };
     return column;
 }
 
@@ -136,8 +154,10 @@ void GridEditor::start() {
         if (gridColumns.at(i).width > 0)
             grid_->setColumnWidth(i, gridColumns.at(i).width);
     }
-    for (int i = 0; i < ButtonCount; ++i)
+    for (int i = 0; i < ButtonCount; ++i) {
         buttons_[i]->setToolTip(toolTip(Button(i)));
+        buttons_[i]->setObjectName(indexed(u"Command1"_s, buttonIndex(Button(i))));
+    }
 
     // Esc and the tab order: the grid, the fields as built, then the buttons.
     QWidgetList order{grid_};
@@ -206,7 +226,7 @@ void GridEditor::deleteRow() {
     if (state_ != State::Browsing)
         return;
     const std::optional<StoredRow> row = currentRow();
-    if (!row || !messages().ask(deleteQuestion(*row)))
+    if (!row || !stillStored(row->id, Delete) || !messages().ask(deleteQuestion(*row)))
         return;
     const int position = currentPosition();
     if (!attempt(failureReport(), [&] { repository_.remove(row->id); }))
@@ -216,7 +236,8 @@ void GridEditor::deleteRow() {
 }
 
 void GridEditor::acceptEntry() {
-    if (state_ != State::Entry || !check(modified_))
+    if (state_ != State::Entry || (modified_ && !stillStored(modified_->id, Modify)) ||
+        !check(modified_))
         return;
     const TableDefinition &table = repository_.table();
     Row values = fieldsToRow();
@@ -264,9 +285,34 @@ QWidget *GridEditor::firstField() const {
     return nullptr;
 }
 
+QVector<StoredRow> GridEditor::readRows() const {
+    return repository_.list(agentNumber(), orderBy());
+}
+
+bool GridEditor::stillStored(qint64 id, Button action) {
+    const std::optional<Message> missing = missingRowMessage(action);
+    if (!missing)
+        return true;
+    const auto stored = attemptValue(failureReport(), [&] {
+        const QVector<StoredRow> rows = repository_.list(agentNumber());
+        return std::any_of(rows.begin(), rows.end(),
+                           [id](const StoredRow &row) { return row.id == id; });
+    });
+    if (!stored)
+        return false;
+    if (*stored)
+        return true;
+    messages().inform(*missing);
+    const int position = currentPosition();
+    modified_.reset();
+    clearFields();
+    setState(State::Browsing);
+    reload(std::nullopt, position);
+    return false;
+}
+
 bool GridEditor::reload(std::optional<qint64> id, int position) {
-    const auto read =
-        attemptValue(failureReport(), [&] { return repository_.list(agentNumber(), orderBy()); });
+    const auto read = attemptValue(failureReport(), [&] { return readRows(); });
     if (!read)
         return false;
     model_->setRows(*read);

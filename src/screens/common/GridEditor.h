@@ -26,6 +26,8 @@ struct GridColumn {
     // A column that shows one field as stored.
     static GridColumn field(const QString &caption, int ordinal,
                             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+    // A column that shows an agent number with the pattern "00000-0".
+    static GridColumn agentNumber(const QString &caption, int ordinal);
 };
 
 // Read-only model of a grid of stored rows; it only shows what it is given.
@@ -53,8 +55,9 @@ class StoredRowModel : public QAbstractTableModel {
 
 // A screen that edits an agent's rows of one child table (activities,
 // regimes, members, Annex I lines): a grid of the rows ("DBGrid1"), the
-// screen's entry fields in entryArea(), and the buttons "Command1_0" to
-// "Command1_5": add, modify, delete, accept, cancel, back.
+// screen's entry fields in entryArea(), and the buttons add, modify, delete,
+// accept, cancel, back ("Command1_0" to "Command1_5" unless buttonIndex()
+// numbers them otherwise).
 //
 // Browsing: the grid and add / back are enabled, modify and delete too when
 // there are rows; the entry fields, accept and cancel are disabled.
@@ -112,6 +115,19 @@ class GridEditor : public SectionEditor {
     virtual QVector<GridColumn> columns() const = 0;
     virtual QVector<int> orderBy() const { return {}; }
     virtual QString toolTip(Button) const { return {}; }
+    // The button's element in the screen's control array: its object name is
+    // "Command1_<index>". By default the six buttons are 0 to 5 in the order
+    // of Button.
+    virtual int buttonIndex(Button which) const { return which; }
+    // The rows the grid shows: by default the agent's rows of the table in
+    // orderBy() order. A screen may read them with more columns (a joined
+    // table's) after the table's own, or leave some out. Throws Error.
+    virtual QVector<StoredRow> readRows() const;
+    // The message shown when the row chosen for Modify (on accept) or Delete
+    // (before the question) is no longer stored; the screen then returns to
+    // browsing with the rows read again. Without one (the default) the write
+    // itself finds the row missing and its failure is reported.
+    virtual std::optional<Message> missingRowMessage(Button) const { return std::nullopt; }
 
     // Empties every entry field.
     virtual void clearFields() = 0;
@@ -138,6 +154,9 @@ class GridEditor : public SectionEditor {
     bool reload(std::optional<qint64> id, int position = 0);
     void updateButtons();
     void escape();
+    // False, after missingRowMessage() and the return to browsing, when the
+    // row `id` is gone; false too when the rows cannot be read (reported).
+    bool stillStored(qint64 id, Button action);
     int currentPosition() const;
 
     ChildRowRepository repository_;

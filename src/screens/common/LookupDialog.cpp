@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace reten {
@@ -71,14 +73,30 @@ LookupDialog::LookupDialog(const ReferenceTable &table, LookupOptions options, F
     Q_ASSERT(!options_.searches.isEmpty());
     Q_ASSERT(options_.captions.size() == table_.columns().size());
     setWindowTitle(options_.title);
+    if (!options_.name.isEmpty())
+        setObjectName(options_.name);
+    keys_.resize(options_.searches.size());
 
-    text_->setObjectName(u"Text1"_s);
     auto *searchRow = new QHBoxLayout;
-    auto *label = new QLabel(u"Buscar:"_s, this);
-    label->setBuddy(text_);
-    searchRow->addWidget(label);
-    searchRow->addWidget(text_, 1);
-    if (options_.searches.size() > 1) {
+    if (options_.boxPerSearch) {
+        for (int i = 0; i < options_.searches.size(); ++i) {
+            QLineEdit *box = addSearchBox(i == 0 ? text_ : new QLineEdit(this), i);
+            box->setObjectName(u"Text1_"_s + QString::number(i));
+            if (options_.searches.at(i).maxLength > 0)
+                box->setMaxLength(options_.searches.at(i).maxLength);
+            auto *label = new QLabel(options_.searches.at(i).label, this);
+            label->setBuddy(box);
+            searchRow->addWidget(label);
+            searchRow->addWidget(box, 1);
+        }
+    } else {
+        addSearchBox(text_, 0)->setObjectName(u"Text1"_s);
+        auto *label = new QLabel(options_.searchCaption, this);
+        label->setBuddy(text_);
+        searchRow->addWidget(label);
+        searchRow->addWidget(text_, 1);
+    }
+    if (options_.searches.size() > 1 && !options_.boxPerSearch) {
         for (int i = 0; i < options_.searches.size(); ++i) {
             auto *option = new QRadioButton(options_.searches.at(i).label, this);
             option->setObjectName(u"Option1_"_s + QString::number(i));
@@ -105,8 +123,10 @@ LookupDialog::LookupDialog(const ReferenceTable &table, LookupOptions options, F
 
     auto *assignButton = new QPushButton(options_.assignCaption, this);
     assignButton->setObjectName(u"Command1_0"_s);
+    assignButton->setToolTip(options_.assignToolTip);
     auto *closeButton = new QPushButton(options_.closeCaption, this);
     closeButton->setObjectName(u"Command1_1"_s);
+    closeButton->setToolTip(options_.closeToolTip);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     for (QPushButton *button : {assignButton, closeButton}) {
@@ -118,29 +138,43 @@ LookupDialog::LookupDialog(const ReferenceTable &table, LookupOptions options, F
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);
+    if (!options_.gridCaption.isEmpty()) {
+        auto *caption = new QLabel(options_.gridCaption, this);
+        caption->setObjectName(u"DBGrid1Caption"_s);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setBuddy(grid_);
+        layout->addWidget(caption);
+    }
     layout->addWidget(grid_, 1);
     layout->addLayout(buttonRow);
 
-    connect(text_, &QLineEdit::textChanged, this, &LookupDialog::find);
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             assign();
     });
-    onKey(text_, Qt::Key_Return, [this] { assign(); });
     onKey(grid_, Qt::Key_Return, [this] { assign(); });
-    // The cursor keys in the search box move the grid's cursor.
-    for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
-        onKey(text_, key, [this, key] {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QCoreApplication::sendEvent(grid_, &press);
-        });
-    }
 
     resize(640, 420);
     text_->setFocus();
 }
 
 LookupDialog::~LookupDialog() = default;
+
+QLineEdit *LookupDialog::addSearchBox(QLineEdit *box, int search) {
+    boxes_ << box;
+    connect(box, &QLineEdit::textChanged, this, [this, search](const QString &text) {
+        find(options_.boxPerSearch ? search : search_, text);
+    });
+    onKey(box, Qt::Key_Return, [this] { assign(); });
+    // The cursor keys in a search box move the grid's cursor.
+    for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
+        onKey(box, key, [this, key] {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(grid_, &press);
+        });
+    }
+    return box;
+}
 
 std::optional<Row> LookupDialog::choose(const ReferenceTable &table, const LookupOptions &options,
                                         const FailureReport &report, QWidget *parent) {
@@ -155,17 +189,33 @@ bool LookupDialog::load() {
     const LookupSearch &search = options_.searches.at(search_);
     const QVector<int> order =
         search.orderBy.isEmpty() ? QVector<int>{search.column} : search.orderBy;
-    const auto read = attemptValue(report_, [&] { return table_.rows(order); });
+    const auto read =
+        attemptValue(report_, [&] { return table_.rows(search.numeric ? QVector<int>{} : order); });
     if (!read)
         return false;
     rows_ = *read;
-    keys_.clear();
-    keys_.reserve(rows_.size());
-    for (const Row &row : std::as_const(rows_))
-        keys_ << ReferenceTable::folded(row.value(search.column).toString());
+    if (search.numeric) {
+        std::stable_sort(rows_.begin(), rows_.end(), [&search](const Row &a, const Row &b) {
+            return a.value(search.column).toLongLong() < b.value(search.column).toLongLong();
+        });
+    }
+    for (int i = 0; i < keys_.size(); ++i) {
+        QStringList &keys = keys_[i];
+        keys.clear();
+        if (i != search_ && !options_.boxPerSearch)
+            continue;
+        const int column = options_.searches.at(i).column;
+        keys.reserve(rows_.size());
+        for (const Row &row : std::as_const(rows_))
+            keys << ReferenceTable::folded(row.value(column).toString());
+    }
     model_->setRows(rows_);
     grid_->resizeColumnsToContents();
-    find(text_->text());
+    // Sized to the contents again, the last column still takes the rest.
+    grid_->horizontalHeader()->setStretchLastSection(false);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    rowsLoaded();
+    find(search_, text_->text());
     return true;
 }
 
@@ -185,20 +235,21 @@ void LookupDialog::setSearch(int index) {
     text_->setFocus();
 }
 
-void LookupDialog::find(const QString &text) {
-    const QString key = ReferenceTable::folded(text);
+void LookupDialog::find(int search, const QString &text) {
+    const QString key = ReferenceTable::folded(options_.trimmed ? text.trimmed() : text);
+    const QStringList &keys = keys_.at(search);
     if (options_.filter) {
         QVector<Row> shown;
-        for (int i = 0; i < rows_.size(); ++i) {
-            if (keys_.at(i).startsWith(key))
+        for (int i = 0; i < rows_.size() && i < keys.size(); ++i) {
+            if (keys.at(i).startsWith(key))
                 shown << rows_.at(i);
         }
         model_->setRows(std::move(shown));
         moveTo(0);
         return;
     }
-    for (int i = 0; i < keys_.size(); ++i) {
-        if (keys_.at(i).startsWith(key)) {
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys.at(i).startsWith(key)) {
             moveTo(i);
             return;
         }

@@ -24,6 +24,10 @@ struct LookupSearch {
     QString label;
     int column = 0;       // position in the table's columns
     QVector<int> orderBy; // positions; empty orders by `column`
+    int maxLength = 0;    // of its own search box (boxPerSearch); 0: no limit
+    // The column holds whole numbers (stored as text or as numbers): the
+    // rows are ordered by their value, rows of one value in stored order.
+    bool numeric = false;
 };
 
 struct LookupOptions {
@@ -37,6 +41,20 @@ struct LookupOptions {
     bool filter = false;
     QString assignCaption = QStringLiteral("Asignar");
     QString closeCaption = QStringLiteral("Cerrar");
+    // One search box per search ("Text1_0", "Text1_1"...) captioned with the
+    // search's label, instead of one box ("Text1") and option buttons: typing
+    // in a box searches its column, and the rows keep the first search's order.
+    bool boxPerSearch = false;
+    // Blanks at either end of the typed text are not searched for.
+    bool trimmed = false;
+    // The dialog's object name, and the tool-tips of its two buttons.
+    QString name{};
+    QString assignToolTip{};
+    QString closeToolTip{};
+    // The caption of the one search box, and a title over the grid
+    // ("DBGrid1Caption", shown when not empty).
+    QString searchCaption = QStringLiteral("Buscar:");
+    QString gridCaption{};
 };
 
 // A modal choice of one row of a reference table (streets, activities,
@@ -50,6 +68,10 @@ struct LookupOptions {
 // cursor stays. Choosing another column empties the text and orders the rows
 // by it. Double click, Enter or assign choose the current row; Esc or close
 // choose nothing, and so does assigning with no current row.
+//
+// A lookup with search rules of its own derives from it and overrides
+// find(), which runs on every change of a search text; rowsLoaded() runs
+// each time the rows have been read, before find() is run for the text.
 class LookupDialog : public QDialog {
     Q_OBJECT
   public:
@@ -72,21 +94,34 @@ class LookupDialog : public QDialog {
     void assign();
     const std::optional<Row> &chosen() const { return chosen_; }
 
-  private:
-    void find(const QString &text);
+  protected:
+    virtual void find(int search, const QString &text);
+    virtual void rowsLoaded() {}
+    // The rows read, in the order of the chosen search.
+    const QVector<Row> &loadedRows() const { return rows_; }
+    QLineEdit *searchBox() const { return text_; }
+    QTableView *grid() const { return grid_; }
+    // Puts the grid's cursor on the row at `position` (nothing when there is
+    // no such row).
     void moveTo(int position);
+
+  private:
+    QLineEdit *addSearchBox(QLineEdit *box, int search);
 
     ReferenceTable table_;
     LookupOptions options_;
     FailureReport report_;
     int search_ = 0;
     QVector<Row> rows_;
-    QStringList keys_; // the search column of each row, folded
+    // The search column of each row, folded, by search (only the chosen
+    // search's unless there is a box per search).
+    QVector<QStringList> keys_;
     std::optional<Row> chosen_;
 
     LookupRowModel *model_;
     QTableView *grid_;
-    QLineEdit *text_;
+    QLineEdit *text_; // the search box (the first one with a box per search)
+    QVector<QLineEdit *> boxes_;
     QVector<QRadioButton *> searchButtons_;
 };
 

@@ -1,9 +1,14 @@
 #include "SectionEditor.h"
 
+#include "platform/Messages.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
+#include "validation/fields/MaskedField.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +47,31 @@ void SectionEditor::closeOnEscape(std::initializer_list<QWidget *> widgets) {
 void SectionEditor::enterMovesOn(std::initializer_list<QWidget *> widgets, QWidget *next) {
     for (QWidget *widget : widgets)
         enterAdvances(widget, next);
+}
+
+void SectionEditor::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    for (DateField *field : findChildren<DateField *>())
+        connect(field, &DateField::dateRefused, this, &SectionEditor::reportRefusedDate,
+                Qt::UniqueConnection);
+}
+
+void SectionEditor::reportRefusedDate(const Message &message) {
+    if (!isVisible())
+        return; // a closing screen: the field reverts without a word
+    // Where the focus is going: a button clicked away from the field.
+    const QPointer<QAbstractButton> button =
+        qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    services_.messages.inform(message);
+    // The click is lost behind the box, which received its release: the
+    // button it pressed comes back up.
+    QMetaObject::invokeMethod(
+        this,
+        [button] {
+            if (button && button->isDown() && QGuiApplication::mouseButtons() == Qt::NoButton)
+                button->setDown(false);
+        },
+        Qt::QueuedConnection);
 }
 
 QString SectionEditor::indexed(const QString &name, int index) {

@@ -34,6 +34,9 @@ class SectionEditor : public QWidget {
     // The agent's data was written; `agentNumber` is the number the agent
     // has now (a new agent's, or a changed one).
     void agentSaved(const QString &agentNumber);
+    // The screen is closing and its section of the agent is empty; the host
+    // takes the selection off the first node of the browser's section tree.
+    void closedEmpty();
 
   protected:
     const EditorServices &services() const { return services_; }
@@ -54,7 +57,14 @@ class SectionEditor : public QWidget {
 
     void setAgentNumber(const QString &agentNumber) { agentNumber_ = agentNumber; }
 
+    // Every date field of the screen tells through its messages why it
+    // refused a date (DateField::dateRefused), from the screen's first show
+    // on; a screen that is closing says nothing.
+    void showEvent(QShowEvent *event) override;
+
   private:
+    void reportRefusedDate(const Message &message);
+
     EditorServices services_;
     QString agentNumber_;
 };

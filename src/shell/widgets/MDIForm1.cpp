@@ -273,7 +273,10 @@ void MDIForm1::openEditor(SectionEditor *editor) {
     ventana->setWindowIcon(windowIcon());
     editores_.append(editor);
     connect(editor, &SectionEditor::agentSaved, this, &MDIForm1::agenteGrabado);
-    QPointer<QMdiSubWindow> vigilada(ventana);
+    connect(editor, &SectionEditor::closedEmpty, this, &MDIForm1::seccionCerradaVacia);
+    // Held as a QObject: while the child window is being destroyed (which
+    // destroys the editor) it is no longer a QMdiSubWindow.
+    QPointer<QObject> vigilada(ventana);
     conexiones_.append(connect(editor, &QObject::destroyed, this, [this, editor, vigilada] {
         if (vigilada)
             vigilada->deleteLater();

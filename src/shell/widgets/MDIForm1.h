@@ -86,6 +86,9 @@ class MDIForm1 : public QMainWindow {
     void aplicacionTerminada();
     // An editor wrote an agent's data; `agente` is the number it has now.
     void agenteGrabado(const QString &agente);
+    // An editor closed over a section it left empty: the first node of the
+    // browser's tree loses its selection.
+    void seccionCerradaVacia();
     // The last open editor closed: the browser is shown again.
     void editoresCerrados();
 

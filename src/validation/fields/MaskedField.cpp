@@ -1,5 +1,6 @@
 #include "MaskedField.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
@@ -140,14 +141,34 @@ bool DateField::accepts(const QDate &date) const {
     return true;
 }
 
-bool DateField::commit() {
+std::optional<Message> DateField::refusal() const {
     const QString typed = value();
-    if (typed.isEmpty() || accepts(fechaMostrada(typed, displayText()))) {
-        accepted_ = typed;
+    if (typed.isEmpty())
+        return std::nullopt;
+    const QDate shown = fechaMostrada(typed, displayText());
+    if (accepts(shown))
+        return std::nullopt;
+    const QString text = shown.isValid() ? u"Fecha fuera de rango"_s : u"Fecha inválida"_s;
+    return Message{text, u"Atención"_s, MessageIcon::Exclamation};
+}
+
+bool DateField::commit() {
+    const std::optional<Message> refused = refusal();
+    if (!refused) {
+        accepted_ = value();
         return true;
     }
+    // The refused date stays in sight while the user reads why.
+    emit dateRefused(*refused);
     setValue(accepted_);
     return false;
+}
+
+void DateField::focusOutEvent(QFocusEvent *event) {
+    leavingWindow_ =
+        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    MaskedField::focusOutEvent(event);
+    leavingWindow_ = false;
 }
 
 // ---- SignatureDateField ---------------------------------------------------

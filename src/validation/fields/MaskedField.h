@@ -1,8 +1,11 @@
 #pragma once
 
 #include "InputField.h"
+#include "core/Message.h"
 
 #include <QDate>
+
+#include <optional>
 
 namespace reten {
 
@@ -48,7 +51,9 @@ class MaskedField : public InputField {
 // A date field: one calendar date or nothing, pattern "99/99/9999", shown
 // "__/__/____" when empty. Only a whole valid date between the lowest and the
 // highest accepted date is accepted; anything else is reverted to the last
-// accepted content when the field is left.
+// accepted content when the field is left, and dateRefused() tells why.
+// Leaving the window (another window or a popup takes the focus) is not
+// leaving the field.
 class DateField : public MaskedField {
     Q_OBJECT
   public:
@@ -71,18 +76,33 @@ class DateField : public MaskedField {
     void setDateText(const QString &text);
 
     bool accepts(const QDate &date) const;
+    // Why the typed content would be refused: "Fecha fuera de rango" for a
+    // whole date outside the range, "Fecha inválida" for an impossible or
+    // partial one (title "Atención", exclamation icon); nullopt when the
+    // field is empty or holds an accepted date.
+    std::optional<Message> refusal() const;
     // Applies the acceptance rule now (it also runs on leaving): keeps an
-    // empty field or an accepted date, otherwise restores the last accepted
-    // content. Returns whether the typed content was kept.
+    // empty field or an accepted date, otherwise emits dateRefused() and
+    // restores the last accepted content. Returns whether the typed content
+    // was kept.
     bool commit();
 
+  signals:
+    // The typed content was refused; the screen shows `message` to the user.
+    void dateRefused(const reten::Message &message);
+
   protected:
-    void leaving() override { commit(); }
+    void focusOutEvent(QFocusEvent *event) override;
+    void leaving() override {
+        if (!leavingWindow_)
+            commit();
+    }
 
   private:
     QDate lowest_;
     QDate highest_;
     QString accepted_; // value() of the last accepted content
+    bool leavingWindow_ = false;
 };
 
 // The signature date: pattern "99/99/9999" with prompt "_"; the date is

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "screens/common/FormEditor.h"
+
+#include <QVector>
+
+#include <utility>
+
+class QComboBox;
+class QPushButton;
+
+namespace reten {
+
+class DateField;
+class MaskedField;
+class TextField;
+
+// "Personas Físicas": the natural-person block of the agent's row (undivided
+// estate, identity document, date of birth, nationality, marital status,
+// sex). Accept checks the three required fields (VerificaCamposVacio),
+// writes the block and empties the legal-entity block in the same
+// statement, and closes. Delete asks, empties the block and closes.
+class PERFISICA : public FormEditor {
+    Q_OBJECT
+  public:
+    PERFISICA(const EditorServices &services, const QString &agentNumber,
+              QWidget *parent = nullptr);
+
+    // The factory registered under the screen name "PERFISICA".
+    static SectionEditor *crear(const EditorServices &services, const QString &agentNumber);
+
+    // Document types: the list's text and the code stored in tipodoc.
+    static const QVector<std::pair<QString, QString>> &tiposDeDocumento();
+
+    bool graba() { return accept(); }
+    bool VerificaCamposVacio();
+    // Asks, then empties the natural-person block and closes.
+    void borrar();
+
+  protected:
+    bool check() override { return VerificaCamposVacio(); }
+    QString save() override;
+    void loaded(const Record &row) override;
+
+  private:
+    void construir();
+    // The state of a person with no data yet.
+    void presets();
+    void falla(const QString &text, QWidget *field);
+
+    QComboBox *sucesion_ = nullptr;
+    QComboBox *tipoDoc_ = nullptr;
+    MaskedField *nroDoc_ = nullptr;
+    DateField *nacimiento_ = nullptr;
+    TextField *nacionalidad_ = nullptr;
+    QComboBox *estadoCivil_ = nullptr;
+    QComboBox *sexo_ = nullptr;
+    QPushButton *aceptar_ = nullptr;
+    QPushButton *volver_ = nullptr;
+    QPushButton *borrar_ = nullptr;
+};
+
+} // namespace reten

@@ -1,0 +1,214 @@
+#include "platform/HelpViewer.h"
+#include "platform/InstanceLock.h"
+#include "platform/RecordingMessages.h"
+#include "platform/RegionalSettings.h"
+#include "screens/PERFISICA/PERFISICA.h"
+#include "screens/PERJURID/PERJURID.h"
+#include "screens/firmante/firmante.h"
+#include "shell/SectionTree.h"
+#include "shell/widgets/Contribuy.h"
+#include "shell/widgets/MDIForm1.h"
+#include "store/Declaration.h"
+#include "store/Schema.h"
+#include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+using namespace reten::test;
+
+namespace f = reten::schema::contri;
+
+// The person and signer screens inside the real main window and agent
+// browser: how they are reached and the ticks they leave.
+class TstPersonasHost : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
+    FixedRegionalSettings regional;
+    FakeInstanceLock instancia;
+    RecordingHelpViewer ayuda;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<MDIForm1> ventana;
+    Contribuy *browser = nullptr;
+
+    const QString persona = u"123451"_s;  // INDIVIDUAL, nothing but its main data
+    const QString sociedad = u"011116"_s; // SOCIEDAD, no legal-entity data
+
+    SectionEditor *editor() { return ventana->findChild<SectionEditor *>(); }
+    QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
+    QTreeWidgetItem *node(const QString &text) {
+        return browser->nodo(sectionNodeByText(text)->position);
+    }
+    int picture(const QString &text) {
+        return browser->imagenNodo(sectionNodeByText(text)->position);
+    }
+    void clickEditor(const char *button) {
+        click(find<QPushButton>(editor(), button));
+        settle();
+    }
+    // Opens the section of the selected agent as `how` says.
+    void openSection(const QString &how, const QString &section) {
+        if (how == u"tree"_s) {
+            doubleClickItem(tree(), tree()->indexFromItem(node(section)));
+        } else if (how == u"modify"_s) {
+            tree()->setCurrentItem(node(section));
+            click(find<QPushButton>(browser, "Command1_1"));
+        } else {
+            const int button = section == seccion::Firmante ? 9 : 4;
+            find<QAction>(ventana.get(), u"Toolbar1_"_s + QString::number(button))->trigger();
+        }
+        settle();
+    }
+    void verifyBrowserBack() {
+        QVERIFY(!editor());
+        QVERIFY(browser->isVisible());
+        QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
+    }
+
+  private slots:
+    void init() {
+        messages.clear();
+        test::createTestDatabaseFile(dir);
+        ctx = std::make_unique<AppContext>(messages, clock);
+        ctx->editors.insert(u"PERFISICA"_s, &PERFISICA::crear);
+        ctx->editors.insert(u"PERJURID"_s, &PERJURID::crear);
+        ctx->editors.insert(u"firmante"_s, &firmante::crear);
+        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
+                                                            [] { return test::testKey; },
+                                                            u"Consultas"_s});
+        QVERIFY(ventana->cargar());
+        insertAgent(
+            ctx->db(), persona,
+            {{u"tipo_cont"_s, u"INDIVIDUAL"_s}, {u"norma"_s, u""_s}, {u"exento"_s, u"NO"_s}});
+        insertAgent(ctx->db(), sociedad,
+                    {{u"tipo_cont"_s, u"SOCIEDAD"_s}, {u"norma"_s, u""_s}, {u"exento"_s, u"NO"_s}});
+        browser = new Contribuy(*ctx);
+        ventana->verificoCarga = [b = browser](const QString &modo) { b->VERIFICOCARGA(modo); };
+        ventana->agenteSeleccionado = [b = browser] { return b->agenteSeleccionado(); };
+        MDIForm1 *v = ventana.get();
+        connect(browser, &Contribuy::pantallaPedida, v,
+                [v](const QString &p, const QString &a) { v->abrirPantalla(p, a); });
+        connect(v, &MDIForm1::agenteGrabado, browser, &Contribuy::mostrarAgente);
+        connect(v, &MDIForm1::editoresCerrados, browser, &Contribuy::editoresCerrados);
+        ventana->setBrowser(browser);
+        QVERIFY(ventana->activar());
+        ventana->resize(1100, 750);
+        ventana->show();
+        ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+    }
+    void cleanup() {
+        ventana.reset();
+        ctx.reset();
+        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
+    }
+
+    void sectionsOpenTheirScreen_data() {
+        QTest::addColumn<QString>("agent");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("screen");
+        for (const QString &how : {u"tree"_s, u"modify"_s, u"toolbar"_s}) {
+            QTest::addRow("individual, %s", qPrintable(how))
+                << persona << seccion::Persona << how << u"PERFISICA"_s;
+            QTest::addRow("company, %s", qPrintable(how))
+                << sociedad << seccion::Persona << how << u"PERJURID"_s;
+            QTest::addRow("signer, %s", qPrintable(how))
+                << sociedad << seccion::Firmante << how << u"firmante"_s;
+        }
+    }
+    void sectionsOpenTheirScreen() {
+        QFETCH(QString, agent);
+        QFETCH(QString, section);
+        QFETCH(QString, how);
+        QFETCH(QString, screen);
+        browser->mostrarAgente(agent);
+        openSection(how, section);
+        EXPECT_NO_MESSAGE(messages);
+        QVERIFY(editor());
+        QCOMPARE(editor()->objectName(), screen);
+        QCOMPARE(editor()->agentNumber(), agent);
+        QVERIFY(!browser->isVisible());
+        QVERIFY(!ventana->findChild<QToolBar *>()->isEnabled());
+        clickEditor("Command1_1");
+        verifyBrowserBack();
+    }
+
+    // A natural person and a company completed through their screens: the
+    // nodes are ticked once the screens close, and cleared by delete.
+    void personNodeTicks() {
+        browser->mostrarAgente(persona);
+        QCOMPARE(picture(seccion::Persona), 6);
+        openSection(u"tree"_s, seccion::Persona);
+        type(find(editor(), "mascara"), u"20111222"_s);
+        type(find(editor(), "dia"), u"05031960"_s);
+        type(find(editor(), "Text2"), u"Argentina"_s);
+        clickEditor("Command1_0");
+        EXPECT_NO_MESSAGE(messages);
+        verifyBrowserBack();
+        QCOMPARE(browser->agenteSeleccionado(), persona);
+        QCOMPARE(picture(seccion::Persona), 2);
+
+        browser->mostrarAgente(sociedad);
+        QCOMPARE(picture(seccion::Persona), 6);
+        openSection(u"tree"_s, seccion::Persona);
+        type(find(editor(), "dia_0"), u"10051990"_s);
+        for (int i = 0; i < 4; ++i)
+            type(find(editor(), u"mascara_"_s + QString::number(i)), u"1"_s);
+        type(find(editor(), "dia_1"), u"01031990"_s);
+        type(find(editor(), "TDBMask1"), u"3112"_s);
+        find<QComboBox>(editor(), "DBCombo1")->setCurrentIndex(0);
+        type(find(editor(), "mascara_4"), u"99"_s);
+        clickEditor("Command1_0");
+        EXPECT_NO_MESSAGE(messages);
+        verifyBrowserBack();
+        QCOMPARE(picture(seccion::Persona), 2);
+        QCOMPARE(loadContri(ctx->db(), sociedad)->text(f::natu_jurid), u"SA"_s);
+
+        messages.answerNext(MessageAnswer::Yes);
+        openSection(u"tree"_s, seccion::Persona);
+        clickEditor("Command1_2");
+        EXPECT_QUESTION(messages, u"Está seguro de Borrar ?"_s, u"Verificación"_s,
+                        MessageIcon::Exclamation);
+        verifyBrowserBack();
+        QCOMPARE(picture(seccion::Persona), 6);
+    }
+
+    void signerNodeTicks() {
+        browser->mostrarAgente(persona);
+        QCOMPARE(picture(seccion::Firmante), 17);
+        openSection(u"toolbar"_s, seccion::Firmante);
+        type(find(editor(), "Text1_1"), u"juan perez"_s);
+        type(find(editor(), "Text1_2"), u"titular"_s);
+        type(find(editor(), "Text1_3"), u"la plata"_s);
+        type(find(editor(), "TDBMask1"), u"150801"_s);
+        clickEditor("Command1_0");
+        EXPECT_NO_MESSAGE(messages);
+        verifyBrowserBack();
+        QCOMPARE(picture(seccion::Firmante), 2);
+
+        // Delete empties the screen, which stays open; back shows the node
+        // without its tick.
+        openSection(u"tree"_s, seccion::Firmante);
+        clickEditor("Command1_2");
+        QVERIFY(editor());
+        clickEditor("Command1_1");
+        EXPECT_NO_MESSAGE(messages);
+        verifyBrowserBack();
+        QCOMPARE(picture(seccion::Firmante), 17);
+    }
+};
+
+QTEST_MAIN(TstPersonasHost)
+#include "tst_personas_host.moc"
