@@ -2,28 +2,28 @@
 #include "export/widgets/GenerarTXT.h"
 #include "platform/Clock.h"
 #include "platform/DesktopHelpViewer.h"
+#include "platform/ErrorReport.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxMessages.h"
 #include "platform/RegionalSettings.h"
 #include "platform/Settings.h"
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
-#include "screens/FrmContri/FrmContri.h"
 #include "screens/Actividad_Secundaria/Actividad_Secundaria.h"
 #include "screens/Actividad_agente/Actividad_agente.h"
+#include "screens/Domicilio/Domicilio.h"
+#include "screens/FrmContri/FrmContri.h"
 #include "screens/PERFISICA/PERFISICA.h"
 #include "screens/PERJURID/PERJURID.h"
 #include "screens/firmante/firmante.h"
-#include "screens/Domicilio/Domicilio.h"
+#include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/AppContext.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
-#include "platform/ErrorReport.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QTreeWidgetItem>
 
 using namespace Qt::StringLiterals;
 
@@ -60,10 +60,9 @@ int main(int argc, char *argv[]) {
         reten::abrirGenerarTXT(d, ctx.messages, QApplication::activeWindow());
     };
 
-    reten::MDIForm1 ventana(ctx, reten::Arranque{regional, instancia, ayuda,
-                                                 QCoreApplication::applicationDirPath(),
-                                                 [] { return reten::claveBase(); },
-                                                 reten::lineaConsultas()});
+    reten::MDIForm1 ventana(
+        ctx, reten::Arranque{regional, instancia, ayuda, QCoreApplication::applicationDirPath(),
+                             [] { return reten::claveBase(); }, reten::lineaConsultas()});
     if (!ventana.cargar())
         return 1;
     messages.setParent(&ventana);
@@ -78,21 +77,7 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     // The agent travels from the browser to the editors and back by signals.
-    ventana.verificoCarga = [browser](const QString &modo) { browser->VERIFICOCARGA(modo); };
-    ventana.agenteSeleccionado = [browser] { return browser->agenteSeleccionado(); };
-    QObject::connect(browser, &reten::Contribuy::pantallaPedida, &ventana,
-                     [&ventana](const QString &pantalla, const QString &agente) {
-                         ventana.abrirPantalla(pantalla, agente);
-                     });
-    QObject::connect(&ventana, &reten::MDIForm1::agenteGrabado, browser,
-                     &reten::Contribuy::mostrarAgente);
-    QObject::connect(&ventana, &reten::MDIForm1::seccionCerradaVacia, browser, [browser] {
-        if (QTreeWidgetItem *raiz = browser->nodo(1))
-            raiz->setSelected(false);
-    });
-    QObject::connect(&ventana, &reten::MDIForm1::editoresCerrados, browser,
-                     &reten::Contribuy::editoresCerrados);
-    ventana.setBrowser(browser);
+    reten::conectarExplorador(ventana, browser);
 
     QObject::connect(
         &ventana, &reten::MDIForm1::aplicacionTerminada, &app, [] { QCoreApplication::exit(0); },

@@ -4,6 +4,7 @@
 #include "platform/RegionalSettings.h"
 #include "screens/Actividad_Secundaria/Actividad_Secundaria.h"
 #include "screens/Actividad_agente/Actividad_agente.h"
+#include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
 #include "support/Fixtures.h"
@@ -70,18 +71,7 @@ class TstActividadesHost : public QObject {
         test::insertAgent(ctx->db(), agente, {{u"norma"_s, u""_s}});
         browser = new Contribuy(*ctx);
         // Wired as the application wires them.
-        ventana->verificoCarga = [b = browser](const QString &modo) { b->VERIFICOCARGA(modo); };
-        ventana->agenteSeleccionado = [b = browser] { return b->agenteSeleccionado(); };
-        MDIForm1 *v = ventana.get();
-        connect(browser, &Contribuy::pantallaPedida, v,
-                [v](const QString &p, const QString &a) { v->abrirPantalla(p, a); });
-        connect(v, &MDIForm1::agenteGrabado, browser, &Contribuy::mostrarAgente);
-        connect(v, &MDIForm1::seccionCerradaVacia, browser, [b = browser] {
-            if (QTreeWidgetItem *raiz = b->nodo(1))
-                raiz->setSelected(false);
-        });
-        connect(v, &MDIForm1::editoresCerrados, browser, &Contribuy::editoresCerrados);
-        ventana->setBrowser(browser);
+        conectarExplorador(*ventana, browser);
         QVERIFY(ventana->activar());
         ventana->resize(1000, 700);
         ventana->show();

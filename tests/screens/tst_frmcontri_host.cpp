@@ -3,6 +3,7 @@
 #include "platform/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "screens/FrmContri/FrmContri.h"
+#include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
 #include "store/Declaration.h"
@@ -59,14 +60,7 @@ class TstFrmContriHost : public QObject {
         QVERIFY(ventana->cargar());
         browser = new Contribuy(*ctx);
         // Wired as the application wires them.
-        ventana->verificoCarga = [b = browser](const QString &modo) { b->VERIFICOCARGA(modo); };
-        ventana->agenteSeleccionado = [b = browser] { return b->agenteSeleccionado(); };
-        MDIForm1 *v = ventana.get();
-        connect(browser, &Contribuy::pantallaPedida, v,
-                [v](const QString &p, const QString &a) { v->abrirPantalla(p, a); });
-        connect(v, &MDIForm1::agenteGrabado, browser, &Contribuy::mostrarAgente);
-        connect(v, &MDIForm1::editoresCerrados, browser, &Contribuy::editoresCerrados);
-        ventana->setBrowser(browser);
+        conectarExplorador(*ventana, browser);
         QVERIFY(ventana->activar());
         ventana->resize(1000, 700);
         ventana->show();

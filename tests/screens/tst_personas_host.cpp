@@ -6,6 +6,7 @@
 #include "screens/PERJURID/PERJURID.h"
 #include "screens/firmante/firmante.h"
 #include "shell/SectionTree.h"
+#include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
 #include "store/Declaration.h"
@@ -94,14 +95,7 @@ class TstPersonasHost : public QObject {
         insertAgent(ctx->db(), sociedad,
                     {{u"tipo_cont"_s, u"SOCIEDAD"_s}, {u"norma"_s, u""_s}, {u"exento"_s, u"NO"_s}});
         browser = new Contribuy(*ctx);
-        ventana->verificoCarga = [b = browser](const QString &modo) { b->VERIFICOCARGA(modo); };
-        ventana->agenteSeleccionado = [b = browser] { return b->agenteSeleccionado(); };
-        MDIForm1 *v = ventana.get();
-        connect(browser, &Contribuy::pantallaPedida, v,
-                [v](const QString &p, const QString &a) { v->abrirPantalla(p, a); });
-        connect(v, &MDIForm1::agenteGrabado, browser, &Contribuy::mostrarAgente);
-        connect(v, &MDIForm1::editoresCerrados, browser, &Contribuy::editoresCerrados);
-        ventana->setBrowser(browser);
+        conectarExplorador(*ventana, browser);
         QVERIFY(ventana->activar());
         ventana->resize(1100, 750);
         ventana->show();
