@@ -64,57 +64,57 @@ int generarAgentes(Database &db, int count, int firstNumber, unsigned seed) {
                                       : pick(surnames) + u' ' + pick(names);
         const QVariant none;
         contri.insert({number,
-                        u"NO"_s,
-                        u"IB"_s,
-                        ingresosBrutos,
-                        name,
-                        missing == 0 ? none : QVariant(u"1001"_s),
-                        u"ACASSUSO"_s,
-                        QString::number(100 + i % 9000),
-                        u"1408"_s,
-                        u"CAPITAL FEDERAL"_s,
-                        u"BUENOS AIRES"_s,
-                        missing == 1 ? none : QVariant(u"1003"_s),
-                        u"ACEVEDO"_s,
-                        u"100"_s,
-                        sociedad ? u"SOCIEDAD"_s : u"INDIVIDUAL"_s,
-                        sociedad || missing == 2 ? none : QVariant(u"No"_s),
-                        sociedad ? none : QVariant(u"DNI"_s),
-                        sociedad ? none : QVariant(QString::number(20000000 + i)),
-                        sociedad && missing != 2 ? QVariant(u"10/05/1990"_s) : none,
-                        sociedad ? QVariant(u"SA"_s) : none,
-                        missing == 3 ? none : QVariant(pick(surnames) + u' ' + pick(names)),
-                        missing == 3 ? none : QVariant(u"PRESIDENTE"_s),
-                        u"BUENOS AIRES"_s,
-                        u"15/08/2001"_s,
-                        cuit,
-                        u"ORIGINAL"_s});
+                       u"NO"_s,
+                       u"IB"_s,
+                       ingresosBrutos,
+                       name,
+                       missing == 0 ? none : QVariant(u"1001"_s),
+                       u"ACASSUSO"_s,
+                       QString::number(100 + i % 9000),
+                       u"1408"_s,
+                       u"CAPITAL FEDERAL"_s,
+                       u"BUENOS AIRES"_s,
+                       missing == 1 ? none : QVariant(u"1003"_s),
+                       u"ACEVEDO"_s,
+                       u"100"_s,
+                       sociedad ? u"SOCIEDAD"_s : u"INDIVIDUAL"_s,
+                       sociedad || missing == 2 ? none : QVariant(u"No"_s),
+                       sociedad ? none : QVariant(u"DNI"_s),
+                       sociedad ? none : QVariant(QString::number(20000000 + i)),
+                       sociedad && missing != 2 ? QVariant(u"10/05/1990"_s) : none,
+                       sociedad ? QVariant(u"SA"_s) : none,
+                       missing == 3 ? none : QVariant(pick(surnames) + u' ' + pick(names)),
+                       missing == 3 ? none : QVariant(u"PRESIDENTE"_s),
+                       u"BUENOS AIRES"_s,
+                       u"15/08/2001"_s,
+                       cuit,
+                       u"ORIGINAL"_s});
 
         if (missing != 4) {
             for (quint32 n = 0, rows = 1 + random.bounded(3); n < rows; ++n) {
                 rubroII.insert({number, u"01111"_s + QString::number(n + 1),
-                                 u"Cultivo de cereales "_s, u"01/02/1995"_s});
+                                u"Cultivo de cereales "_s, u"01/02/1995"_s});
             }
         }
         if (missing != 5) {
             rubroIII.insert({number, u"Retención"_s, u"R01"_s,
-                              u"Res. 430/2001: agentes de retención."_s, u"01/01/2001"_s,
-                              u"Devengado"_s});
+                             u"Res. 430/2001: agentes de retención."_s, u"01/01/2001"_s,
+                             u"Devengado"_s});
         }
         if (missing != 6) {
             for (quint32 n = 0, rows = 1 + random.bounded(2); n < rows; ++n) {
                 rubroIV.insert({number, pick(surnames) + u' ' + pick(names), u"ACASSUSO"_s,
-                                 qlonglong(5200), qlonglong(3), u"B"_s, u"1408"_s,
-                                 u"CAPITAL FEDERAL"_s, u"BUENOS AIRES"_s, u"DNI"_s,
-                                 qlonglong(12000000 + n), u"PRESIDENTE"_s, u"01"_s});
+                                qlonglong(5200), qlonglong(3), u"B"_s, u"1408"_s,
+                                u"CAPITAL FEDERAL"_s, u"BUENOS AIRES"_s, u"DNI"_s,
+                                qlonglong(12000000 + n), u"PRESIDENTE"_s, u"01"_s});
             }
         }
         if (missing != 7) {
             for (quint32 n = 0, rows = 1 + random.bounded(4); n < rows; ++n) {
                 const qlonglong amount = 10000 + qlonglong(random.bounded(10000000));
                 anexo1.insert({number, QString::number(n + 1).rightJustified(2, u'0'), u"2000"_s,
-                                amount, u"15/06/2000"_s, u"O"_s, amount, u"20/06/2000"_s,
-                                u"Retención"_s});
+                               amount, u"15/06/2000"_s, u"O"_s, amount, u"20/06/2000"_s,
+                               u"Retención"_s});
             }
         }
     }

@@ -1,9 +1,9 @@
 // Tool: fills an agent database with synthetic agents and their sections,
 // to measure the application with many agents.
-#include "platform/Settings.h"
 #include "app/AgentGenerator.h"
-#include "store/Database.h"
 #include "core/Error.h"
+#include "platform/Settings.h"
+#include "store/Database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

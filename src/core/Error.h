@@ -11,18 +11,16 @@ namespace reten {
 // the engine's own code. The description is the user's (Spanish); the
 // detail, when there is one, is the engine's own text, shown on request.
 class Error : public std::runtime_error {
-public:
+  public:
     Error(int number, QString description, QString detail = {})
         : std::runtime_error(description.toStdString()), number_(number),
-          description_(std::move(description)), detail_(std::move(detail))
-    {
-    }
+          description_(std::move(description)), detail_(std::move(detail)) {}
 
     int number() const { return number_; }
-    const QString& description() const { return description_; }
-    const QString& detail() const { return detail_; }
+    const QString &description() const { return description_; }
+    const QString &detail() const { return detail_; }
 
-private:
+  private:
     int number_;
     QString description_;
     QString detail_;

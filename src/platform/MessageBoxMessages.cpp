@@ -36,7 +36,8 @@ MessageAnswer MessageBoxMessages::show(const Message &message, MessageButtons bu
     // Texts join their lines with LF+CR or CR+LF; the box shows one break.
     QString mostrado = message.text;
     mostrado.replace(u"\n\r"_s, u"\n"_s).replace(u"\r\n"_s, u"\n"_s);
-    QMessageBox caja(iconoDeCaja(message.icon), message.title, mostrado, QMessageBox::NoButton, padre);
+    QMessageBox caja(iconoDeCaja(message.icon), message.title, mostrado, QMessageBox::NoButton,
+                     padre);
     caja.setObjectName(u"MsgBox"_s);
     caja.setTextFormat(Qt::PlainText);
     if (!message.detail.isEmpty())

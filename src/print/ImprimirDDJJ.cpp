@@ -1,8 +1,8 @@
 #include "ImprimirDDJJ.h"
 
 #include "Formularios.h"
-#include "store/Schema.h"
 #include "platform/ErrorReport.h"
+#include "store/Schema.h"
 
 #include <exception>
 

@@ -3,7 +3,6 @@
 #include "store/Schema.h"
 #include "validation/NumericPatterns.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace reten {
@@ -107,10 +106,10 @@ int AgentGridModel::rowOfAgent(const QString &agentNumber) const {
 }
 
 int AgentGridModel::findFirst(Criterio criterio, const QString &prefix) const {
-    const AgentList::SearchField field = criterio == Criterio::NroAgente ? AgentList::SearchField::Number
-                                         : criterio == Criterio::RazonSocial
-                                             ? AgentList::SearchField::Name
-                                             : AgentList::SearchField::Cuit;
+    const AgentList::SearchField field =
+        criterio == Criterio::NroAgente     ? AgentList::SearchField::Number
+        : criterio == Criterio::RazonSocial ? AgentList::SearchField::Name
+                                            : AgentList::SearchField::Cuit;
     const std::optional<QString> found = list_.firstWithPrefix(field, prefix, ScanFirstRows);
     return found ? rowOfKey(*found) : -1;
 }

@@ -21,7 +21,7 @@ struct Readiness {
 // Decides whether an agent's declaration is complete enough to print or
 // export. Needs no widgets; the browser, the print and export paths and the
 // command-line program all call it.
-Readiness verificarCarga(Database& db, const QString& agentNumber);
+Readiness verificarCarga(Database &db, const QString &agentNumber);
 Readiness verificarCarga(Declaration declaration);
 
 // What the readiness check is run for.
@@ -32,6 +32,6 @@ inline const QString ArmoDkt = QStringLiteral("ARMODKT");     // writing the dis
 } // namespace ModoProcesoValor
 
 // "Faltan cargar datos para poder ... , revise la carga", by process mode.
-QString readinessRefusalText(const QString& modoProceso);
+QString readinessRefusalText(const QString &modoProceso);
 
 } // namespace reten

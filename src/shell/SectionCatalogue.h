@@ -24,14 +24,14 @@ struct Section {
         ChildRows,    // the agent has rows in `childTable`
     };
 
-    int node;                // position of its node in the tree
-    QString caption;         // the node's text
-    QString screen;          // screen that edits it
-    QString legalEntityScreen; // for the person section: the legal-entity screen
-    int toolButton;          // its button on the main window's tool bar (1 to 9)
-    QString toolTip;         // that button's tip
-    QVector<int> columns;    // contri fields it owns (natural person's for the person)
-    QVector<int> legalEntityColumns; // the legal entity's fields (person section only)
+    int node;                          // position of its node in the tree
+    QString caption;                   // the node's text
+    QString screen;                    // screen that edits it
+    QString legalEntityScreen;         // for the person section: the legal-entity screen
+    int toolButton;                    // its button on the main window's tool bar (1 to 9)
+    QString toolTip;                   // that button's tip
+    QVector<int> columns;              // contri fields it owns (natural person's for the person)
+    QVector<int> legalEntityColumns;   // the legal entity's fields (person section only)
     const TableDefinition *childTable; // child rows it owns, or nullptr
     Rule tick;
     int tickColumn;

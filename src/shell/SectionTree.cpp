@@ -1,6 +1,5 @@
 #include "SectionTree.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace reten {

@@ -91,8 +91,8 @@ void AgentRepository::update(const QString &agent, const ColumnValues &values) {
         assignments << columnName(ordinal) + u" = ?"_s + QString::number(params.size());
     }
     params << agent;
-    db_.prepare(u"UPDATE contri SET "_s + assignments.join(u", "_s) +
-                u" WHERE [nro_agente] = ?"_s + QString::number(params.size()))
+    db_.prepare(u"UPDATE contri SET "_s + assignments.join(u", "_s) + u" WHERE [nro_agente] = ?"_s +
+                QString::number(params.size()))
         .bindAll(params)
         .run();
 }

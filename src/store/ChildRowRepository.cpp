@@ -66,8 +66,7 @@ void ChildRowRepository::update(qint64 id, const Row &values) {
         .bindAll(params)
         .run();
     if (db_.changes() == 0)
-        throw Error(ErrorNumber::NoCurrentRecord,
-                    u"No hay un registro activo en "_s + table_.name);
+        throw Error(ErrorNumber::NoCurrentRecord, u"No hay un registro activo en "_s + table_.name);
 }
 
 void ChildRowRepository::remove(qint64 id) {

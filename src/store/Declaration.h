@@ -9,12 +9,12 @@ namespace reten {
 // One stored row, read by field ordinal. Null and empty text are both
 // "absent" for readers; `isPresent` tells null from empty where a rule needs it.
 class Record {
-public:
+  public:
     Record() = default;
     explicit Record(Row values) : values_(std::move(values)) {}
 
     bool isEmptyRecord() const { return values_.isEmpty(); }
-    const QVariant& value(int ordinal) const;
+    const QVariant &value(int ordinal) const;
     // Not null (an empty text counts as present).
     bool isPresent(int ordinal) const;
     // Neither null nor the empty text.
@@ -23,9 +23,9 @@ public:
     QString text(int ordinal) const;
     // The value as a whole number; null gives nullopt.
     std::optional<qint64> integer(int ordinal) const;
-    const Row& values() const { return values_; }
+    const Row &values() const { return values_; }
 
-private:
+  private:
     Row values_;
 };
 
@@ -51,13 +51,13 @@ struct Declaration {
 };
 
 // Reads one agent's declaration; nullopt when no contri row has that number.
-std::optional<Declaration> loadDeclaration(Database& db, const QString& agentNumber);
+std::optional<Declaration> loadDeclaration(Database &db, const QString &agentNumber);
 
 // Child-row selections for one agent, in stored order.
-QVector<Record> loadRubroII(Database& db, const QString& agentNumber);
-QVector<Record> loadRubroIII(Database& db, const QString& agentNumber);
-QVector<Record> loadRubroIV(Database& db, const QString& agentNumber);
-QVector<Record> loadAnexo1(Database& db, const QString& agentNumber);
-std::optional<Record> loadContri(Database& db, const QString& agentNumber);
+QVector<Record> loadRubroII(Database &db, const QString &agentNumber);
+QVector<Record> loadRubroIII(Database &db, const QString &agentNumber);
+QVector<Record> loadRubroIV(Database &db, const QString &agentNumber);
+QVector<Record> loadAnexo1(Database &db, const QString &agentNumber);
+std::optional<Record> loadContri(Database &db, const QString &agentNumber);
 
 } // namespace reten

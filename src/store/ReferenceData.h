@@ -8,11 +8,11 @@ class Database;
 
 // Fills the five reference tables from the data files shipped in `dataDir`
 // (semicolon-separated UTF-8). Throws Error when a file is missing or malformed.
-void loadReferenceData(Database& db, const QString& dataDir);
+void loadReferenceData(Database &db, const QString &dataDir);
 
 // Replaces the rows of the five reference tables with the data files' rows,
 // all or nothing. The agents' tables are not touched.
-void replaceReferenceData(Database& db, const QString& dataDir);
+void replaceReferenceData(Database &db, const QString &dataDir);
 
 // Whether `path` is a database of this program: it opens (read-only) with
 // `key` and holds the program's tables. Nothing in the file is changed.

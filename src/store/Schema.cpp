@@ -6,77 +6,108 @@ using namespace Qt::StringLiterals;
 
 namespace reten::schema {
 
-const QStringList& contriFields()
-{
+const QStringList &contriFields() {
     static const QStringList fields = {
-        u"nro_agente"_s,    u"exento"_s,        u"norma"_s,          u"nro_norma"_s,
-        u"imp"_s,           u"nro_ib_cm"_s,     u"razon_social"_s,   u"ccallef"_s,
-        u"nombre_callef"_s, u"nro_puertaf"_s,   u"pisof"_s,          u"deptof"_s,
-        u"cpf"_s,           u"localf"_s,        u"provf"_s,          u"mailf"_s,
-        u"telef"_s,         u"ccallep"_s,       u"nombre_callep"_s,  u"nro_puertap"_s,
-        u"pisop"_s,         u"deptop"_s,        u"cpp"_s,            u"locap"_s,
-        u"provp"_s,         u"mailp"_s,         u"telep"_s,          u"tipo_cont"_s,
-        u"sucesion"_s,      u"tipodoc"_s,       u"nrodoc"_s,         u"fechanac"_s,
-        u"nacionalidad"_s,  u"est_civil"_s,     u"sexo"_s,           u"fecha_insc"_s,
-        u"num_insc"_s,      u"libro"_s,         u"tomo"_s,           u"folio"_s,
-        u"fecha_contsoc"_s, u"fecha_cierre_ejer"_s, u"natu_jurid"_s, u"duracion"_s,
-        u"observaciones"_s, u"apenom_firmante"_s, u"en_caracter_de"_s, u"lugar"_s,
-        u"fecha_firma"_s,   u"cuit"_s,          u"tipoddjj"_s,
+        u"nro_agente"_s,
+        u"exento"_s,
+        u"norma"_s,
+        u"nro_norma"_s,
+        u"imp"_s,
+        u"nro_ib_cm"_s,
+        u"razon_social"_s,
+        u"ccallef"_s,
+        u"nombre_callef"_s,
+        u"nro_puertaf"_s,
+        u"pisof"_s,
+        u"deptof"_s,
+        u"cpf"_s,
+        u"localf"_s,
+        u"provf"_s,
+        u"mailf"_s,
+        u"telef"_s,
+        u"ccallep"_s,
+        u"nombre_callep"_s,
+        u"nro_puertap"_s,
+        u"pisop"_s,
+        u"deptop"_s,
+        u"cpp"_s,
+        u"locap"_s,
+        u"provp"_s,
+        u"mailp"_s,
+        u"telep"_s,
+        u"tipo_cont"_s,
+        u"sucesion"_s,
+        u"tipodoc"_s,
+        u"nrodoc"_s,
+        u"fechanac"_s,
+        u"nacionalidad"_s,
+        u"est_civil"_s,
+        u"sexo"_s,
+        u"fecha_insc"_s,
+        u"num_insc"_s,
+        u"libro"_s,
+        u"tomo"_s,
+        u"folio"_s,
+        u"fecha_contsoc"_s,
+        u"fecha_cierre_ejer"_s,
+        u"natu_jurid"_s,
+        u"duracion"_s,
+        u"observaciones"_s,
+        u"apenom_firmante"_s,
+        u"en_caracter_de"_s,
+        u"lugar"_s,
+        u"fecha_firma"_s,
+        u"cuit"_s,
+        u"tipoddjj"_s,
     };
     return fields;
 }
 
-const QStringList& rubroIIFields()
-{
-    static const QStringList fields = {u"Nro Agente"_s, u"Código de Actividad"_s,
-                                       u"Descripción"_s, u"Fec de Inicio"_s};
+const QStringList &rubroIIFields() {
+    static const QStringList fields = {u"Nro Agente"_s, u"Código de Actividad"_s, u"Descripción"_s,
+                                       u"Fec de Inicio"_s};
     return fields;
 }
 
-const QStringList& rubroIIIFields()
-{
+const QStringList &rubroIIIFields() {
     static const QStringList fields = {u"Nro Agente"_s,  u"Regimen"_s,    u"Disposicion"_s,
                                        u"Descripcion"_s, u"Fec Inicio"_s, u"Criterio Liq"_s};
     return fields;
 }
 
-const QStringList& rubroIVFields()
-{
+const QStringList &rubroIVFields() {
     static const QStringList fields = {
-        u"nro_exento"_s, u"ape_nom"_s,   u"calle"_s,     u"nro"_s,         u"piso"_s,
-        u"dpto"_s,       u"codpos"_s,    u"Localidad"_s, u"provincia"_s,   u"tipodoc"_s,
+        u"nro_exento"_s, u"ape_nom"_s,     u"calle"_s,     u"nro"_s,       u"piso"_s,
+        u"dpto"_s,       u"codpos"_s,      u"Localidad"_s, u"provincia"_s, u"tipodoc"_s,
         u"nrodoc"_s,     u"cargo_ocupa"_s, u"facultad"_s,
     };
     return fields;
 }
 
-const QStringList& anexo1Fields()
-{
+const QStringList &anexo1Fields() {
     static const QStringList fields = {
-        u"Nro Agente"_s,     u"Cuota"_s,   u"Año"_s,           u"Imp Ret/Perc"_s,
-        u"Fec Pres DDJJ"_s, u"Ori/Rec"_s, u"Imp Depositado"_s, u"Fec Deposito"_s,
-        u"tipo"_s,
+        u"Nro Agente"_s,     u"Cuota"_s,         u"Año"_s,
+        u"Imp Ret/Perc"_s,   u"Fec Pres DDJJ"_s, u"Ori/Rec"_s,
+        u"Imp Depositado"_s, u"Fec Deposito"_s,  u"tipo"_s,
     };
     return fields;
 }
 
-QString quoted(const QString& name) { return u'[' + name + u']'; }
+QString quoted(const QString &name) { return u'[' + name + u']'; }
 
-QString columnList(const QStringList& fields)
-{
+QString columnList(const QStringList &fields) {
     QStringList parts;
-    for (const QString& f : fields)
+    for (const QString &f : fields)
         parts << quoted(f);
     return parts.join(u", "_s);
 }
 
 namespace {
 
-QString columnsDdl(const QStringList& fields, const QStringList& integerFields,
-                   const QString& notNullField)
-{
+QString columnsDdl(const QStringList &fields, const QStringList &integerFields,
+                   const QString &notNullField) {
     QStringList parts;
-    for (const QString& f : fields) {
+    for (const QString &f : fields) {
         QString part = quoted(f) + (integerFields.contains(f) ? u" INTEGER"_s : u" TEXT"_s);
         if (f == notNullField)
             part += u" NOT NULL"_s;
@@ -87,37 +118,34 @@ QString columnsDdl(const QStringList& fields, const QStringList& integerFields,
 
 } // namespace
 
-void createSchema(Database& db)
-{
+void createSchema(Database &db) {
     // Names compare without regard to case, as the engine does for identifiers.
     // Amounts are INTEGER centavos; three member fields are entered as numbers.
     const QString script =
-        u"CREATE TABLE contri ("_s + columnsDdl(contriFields(), {}, u"nro_agente"_s) + u");"_s
-        + u"CREATE UNIQUE INDEX contri_nro_agente ON contri([nro_agente]);"_s
-        + u"CREATE INDEX contri_cuit ON contri([cuit]);"_s
-        + u"CREATE INDEX contri_nro_ib_cm ON contri([nro_ib_cm]);"_s
-        + u"CREATE INDEX contri_razon_social ON contri([razon_social] COLLATE NOCASE);"_s
-        + u"CREATE TABLE rubroII ("_s + columnsDdl(rubroIIFields(), {}, {}) + u");"_s
-        + u"CREATE INDEX rubroII_agente ON rubroII([Nro Agente]);"_s
-        + u"CREATE TABLE rubroIII ("_s + columnsDdl(rubroIIIFields(), {}, {}) + u");"_s
-        + u"CREATE INDEX rubroIII_agente ON rubroIII([Nro Agente]);"_s
-        + u"CREATE TABLE rubroIV ("_s
-        + columnsDdl(rubroIVFields(), {u"nro"_s, u"piso"_s, u"nrodoc"_s}, {}) + u");"_s
-        + u"CREATE INDEX rubroIV_agente ON rubroIV([nro_exento]);"_s
-        + u"CREATE TABLE anexo1 ("_s
-        + columnsDdl(anexo1Fields(), {u"Imp Ret/Perc"_s, u"Imp Depositado"_s}, {}) + u");"_s
-        + u"CREATE INDEX anexo1_agente ON anexo1([Nro Agente]);"_s
-        + u"CREATE TABLE Sociedades ([codigo] TEXT, [descripcion] TEXT);"_s
-        + u"CREATE INDEX Sociedades_codigo ON Sociedades([codigo]);"_s
-        + u"CREATE TABLE Normas ([Codigo] TEXT, [Norma] TEXT, [descripcion_norma] TEXT);"_s
-        + u"CREATE INDEX Normas_codigo ON Normas([Codigo]);"_s
-        + u"CREATE TABLE Actividades ([Codigo] TEXT, [Descripcion] TEXT);"_s
-        + u"CREATE INDEX Actividades_codigo ON Actividades([Codigo]);"_s
-        + u"CREATE TABLE facultades ([COD] TEXT, [DESC] TEXT);"_s
-        + u"CREATE TABLE NOMCAL ([CODCAL_NOM] TEXT, [LEYCAL_NOM] TEXT, [CODPOS_NOM] TEXT,"_s
-          u" [DESDE_NOM] INTEGER, [HASTA_NOM] INTEGER);"_s
-        + u"CREATE INDEX NOMCAL_codigo ON NOMCAL([CODCAL_NOM]);"_s
-        + u"CREATE INDEX NOMCAL_nombre ON NOMCAL([LEYCAL_NOM]);"_s;
+        u"CREATE TABLE contri ("_s + columnsDdl(contriFields(), {}, u"nro_agente"_s) + u");"_s +
+        u"CREATE UNIQUE INDEX contri_nro_agente ON contri([nro_agente]);"_s +
+        u"CREATE INDEX contri_cuit ON contri([cuit]);"_s +
+        u"CREATE INDEX contri_nro_ib_cm ON contri([nro_ib_cm]);"_s +
+        u"CREATE INDEX contri_razon_social ON contri([razon_social] COLLATE NOCASE);"_s +
+        u"CREATE TABLE rubroII ("_s + columnsDdl(rubroIIFields(), {}, {}) + u");"_s +
+        u"CREATE INDEX rubroII_agente ON rubroII([Nro Agente]);"_s + u"CREATE TABLE rubroIII ("_s +
+        columnsDdl(rubroIIIFields(), {}, {}) + u");"_s +
+        u"CREATE INDEX rubroIII_agente ON rubroIII([Nro Agente]);"_s + u"CREATE TABLE rubroIV ("_s +
+        columnsDdl(rubroIVFields(), {u"nro"_s, u"piso"_s, u"nrodoc"_s}, {}) + u");"_s +
+        u"CREATE INDEX rubroIV_agente ON rubroIV([nro_exento]);"_s + u"CREATE TABLE anexo1 ("_s +
+        columnsDdl(anexo1Fields(), {u"Imp Ret/Perc"_s, u"Imp Depositado"_s}, {}) + u");"_s +
+        u"CREATE INDEX anexo1_agente ON anexo1([Nro Agente]);"_s +
+        u"CREATE TABLE Sociedades ([codigo] TEXT, [descripcion] TEXT);"_s +
+        u"CREATE INDEX Sociedades_codigo ON Sociedades([codigo]);"_s +
+        u"CREATE TABLE Normas ([Codigo] TEXT, [Norma] TEXT, [descripcion_norma] TEXT);"_s +
+        u"CREATE INDEX Normas_codigo ON Normas([Codigo]);"_s +
+        u"CREATE TABLE Actividades ([Codigo] TEXT, [Descripcion] TEXT);"_s +
+        u"CREATE INDEX Actividades_codigo ON Actividades([Codigo]);"_s +
+        u"CREATE TABLE facultades ([COD] TEXT, [DESC] TEXT);"_s +
+        u"CREATE TABLE NOMCAL ([CODCAL_NOM] TEXT, [LEYCAL_NOM] TEXT, [CODPOS_NOM] TEXT,"_s
+        u" [DESDE_NOM] INTEGER, [HASTA_NOM] INTEGER);"_s +
+        u"CREATE INDEX NOMCAL_codigo ON NOMCAL([CODCAL_NOM]);"_s +
+        u"CREATE INDEX NOMCAL_nombre ON NOMCAL([LEYCAL_NOM]);"_s;
     db.execScript(script);
 }
 

@@ -12,12 +12,56 @@ namespace reten::schema {
 // Field ordinals of the declaration tables; the order is part of the format.
 namespace contri {
 enum Field {
-    nro_agente, exento, norma, nro_norma, imp, nro_ib_cm, razon_social,
-    ccallef, nombre_callef, nro_puertaf, pisof, deptof, cpf, localf, provf, mailf, telef,
-    ccallep, nombre_callep, nro_puertap, pisop, deptop, cpp, locap, provp, mailp, telep,
-    tipo_cont, sucesion, tipodoc, nrodoc, fechanac, nacionalidad, est_civil, sexo,
-    fecha_insc, num_insc, libro, tomo, folio, fecha_contsoc, fecha_cierre_ejer, natu_jurid,
-    duracion, observaciones, apenom_firmante, en_caracter_de, lugar, fecha_firma, cuit,
+    nro_agente,
+    exento,
+    norma,
+    nro_norma,
+    imp,
+    nro_ib_cm,
+    razon_social,
+    ccallef,
+    nombre_callef,
+    nro_puertaf,
+    pisof,
+    deptof,
+    cpf,
+    localf,
+    provf,
+    mailf,
+    telef,
+    ccallep,
+    nombre_callep,
+    nro_puertap,
+    pisop,
+    deptop,
+    cpp,
+    locap,
+    provp,
+    mailp,
+    telep,
+    tipo_cont,
+    sucesion,
+    tipodoc,
+    nrodoc,
+    fechanac,
+    nacionalidad,
+    est_civil,
+    sexo,
+    fecha_insc,
+    num_insc,
+    libro,
+    tomo,
+    folio,
+    fecha_contsoc,
+    fecha_cierre_ejer,
+    natu_jurid,
+    duracion,
+    observaciones,
+    apenom_firmante,
+    en_caracter_de,
+    lugar,
+    fecha_firma,
+    cuit,
     tipoddjj,
     FieldCount
 };
@@ -30,31 +74,50 @@ enum Field { NroAgente, Regimen, Disposicion, Descripcion, FecInicio, CriterioLi
 }
 namespace rubroIV {
 enum Field {
-    nro_exento, ape_nom, calle, nro, piso, dpto, codpos, Localidad, provincia, tipodoc, nrodoc,
-    cargo_ocupa, facultad,
+    nro_exento,
+    ape_nom,
+    calle,
+    nro,
+    piso,
+    dpto,
+    codpos,
+    Localidad,
+    provincia,
+    tipodoc,
+    nrodoc,
+    cargo_ocupa,
+    facultad,
     FieldCount
 };
 }
 namespace anexo1 {
 enum Field {
-    NroAgente, Cuota, Anio, ImpRetPerc, FecPresDDJJ, OriRec, ImpDepositado, FecDeposito, tipo,
+    NroAgente,
+    Cuota,
+    Anio,
+    ImpRetPerc,
+    FecPresDDJJ,
+    OriRec,
+    ImpDepositado,
+    FecDeposito,
+    tipo,
     FieldCount
 };
 }
 
 // Field names in table order, exactly as stored (blanks and accents included).
-const QStringList& contriFields();
-const QStringList& rubroIIFields();
-const QStringList& rubroIIIFields();
-const QStringList& rubroIVFields();
-const QStringList& anexo1Fields();
+const QStringList &contriFields();
+const QStringList &rubroIIFields();
+const QStringList &rubroIIIFields();
+const QStringList &rubroIVFields();
+const QStringList &anexo1Fields();
 
 // "[name]" for use in SQL text.
-QString quoted(const QString& name);
+QString quoted(const QString &name);
 // "[a], [b], ..." for a field list.
-QString columnList(const QStringList& fields);
+QString columnList(const QStringList &fields);
 
 // Creates the ten tables and their indexes in an empty database.
-void createSchema(Database& db);
+void createSchema(Database &db);
 
 } // namespace reten::schema

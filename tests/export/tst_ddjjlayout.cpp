@@ -1,6 +1,6 @@
+#include "core/Error.h"
 #include "export/DdjjLayout.h"
 #include "export/Windows1252.h"
-#include "core/Error.h"
 #include "store/Schema.h"
 
 #include <QLocale>

@@ -1,5 +1,4 @@
 #include "shell/Readiness.h"
-#include "shell/Readiness.h"
 #include "support/Fixtures.h"
 
 #include <QTest>
@@ -9,9 +8,8 @@ using namespace reten;
 
 class TestReadiness : public QObject {
     Q_OBJECT
-private slots:
-    void completeAgentIsReady()
-    {
+  private slots:
+    void completeAgentIsReady() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertCompleteAgent(*db);
@@ -22,8 +20,7 @@ private slots:
         QVERIFY(r.declaration);
     }
 
-    void incompleteAgentsAreRefused_data()
-    {
+    void incompleteAgentsAreRefused_data() {
         QTest::addColumn<QString>("sql");
         QTest::newRow("no fiscal address") << u"UPDATE contri SET ccallef = ''"_s;
         QTest::newRow("no special address") << u"UPDATE contri SET ccallep = NULL"_s;
@@ -40,8 +37,7 @@ private slots:
         QTest::newRow("no annex lines") << u"DELETE FROM anexo1"_s;
     }
 
-    void incompleteAgentsAreRefused()
-    {
+    void incompleteAgentsAreRefused() {
         QFETCH(QString, sql);
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
@@ -50,8 +46,7 @@ private slots:
         QVERIFY(!verificarCarga(*db, u"011116"_s).ready);
     }
 
-    void individualWithPersonDataIsReady()
-    {
+    void individualWithPersonDataIsReady() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertCompleteAgent(*db);
@@ -60,15 +55,13 @@ private slots:
         QVERIFY(verificarCarga(*db, u"011116"_s).ready);
     }
 
-    void unknownAgentIsNotFound()
-    {
+    void unknownAgentIsNotFound() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         QVERIFY(!verificarCarga(*db, u"011116"_s).agentFound);
     }
 
-    void refusalTextDependsOnTheProcess()
-    {
+    void refusalTextDependsOnTheProcess() {
         QCOMPARE(readinessRefusalText(ModoProcesoValor::ArmoDkt),
                  u"Faltan cargar datos para poder generar el diskette, revise la carga"_s);
         QCOMPARE(readinessRefusalText(ModoProcesoValor::ListoDdjj),

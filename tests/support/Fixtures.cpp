@@ -9,20 +9,17 @@ using namespace Qt::StringLiterals;
 
 namespace reten::test {
 
-QString createTestDatabaseFile(const QTemporaryDir& dir, const QString& key)
-{
+QString createTestDatabaseFile(const QTemporaryDir &dir, const QString &key) {
     const QString path = dir.filePath(u"RETEN.MDB"_s);
     createDatabase(path, key, QStringLiteral(RETEN_DATA_DIR));
     return path;
 }
 
-std::unique_ptr<Database> openTestDatabase(const QTemporaryDir& dir, const QString& key)
-{
+std::unique_ptr<Database> openTestDatabase(const QTemporaryDir &dir, const QString &key) {
     return Database::open(createTestDatabaseFile(dir, key), key);
 }
 
-QString insertAgent(Database& db, const QString& number, const QVariantMap& fields)
-{
+QString insertAgent(Database &db, const QString &number, const QVariantMap &fields) {
     QStringList names{u"[nro_agente]"_s};
     QStringList marks{u"?1"_s};
     QVector<QVariant> values{number};
@@ -31,49 +28,43 @@ QString insertAgent(Database& db, const QString& number, const QVariantMap& fiel
         values << it.value();
         marks << u'?' + QString::number(values.size());
     }
-    db.prepare(u"INSERT INTO contri ("_s + names.join(u", "_s) + u") VALUES ("_s
-               + marks.join(u", "_s) + u")"_s)
+    db.prepare(u"INSERT INTO contri ("_s + names.join(u", "_s) + u") VALUES ("_s +
+               marks.join(u", "_s) + u")"_s)
         .bindAll(values)
         .run();
     return number;
 }
 
 namespace {
-void insertChild(Database& db, const QString& table, const QStringList& fields,
-                 const QString& agent, const QVariantList& values)
-{
+void insertChild(Database &db, const QString &table, const QStringList &fields,
+                 const QString &agent, const QVariantList &values) {
     QVector<QVariant> all{agent};
-    for (const QVariant& v : values)
+    for (const QVariant &v : values)
         all << v;
     QStringList marks;
     for (int i = 1; i <= all.size(); ++i)
         marks << u'?' + QString::number(i);
-    db.prepare(u"INSERT INTO "_s + table + u" ("_s + schema::columnList(fields.mid(0, all.size()))
-               + u") VALUES ("_s + marks.join(u", "_s) + u")"_s)
+    db.prepare(u"INSERT INTO "_s + table + u" ("_s + schema::columnList(fields.mid(0, all.size())) +
+               u") VALUES ("_s + marks.join(u", "_s) + u")"_s)
         .bindAll(all)
         .run();
 }
 } // namespace
 
-void insertRubroII(Database& db, const QString& agent, const QVariantList& values)
-{
+void insertRubroII(Database &db, const QString &agent, const QVariantList &values) {
     insertChild(db, u"rubroII"_s, schema::rubroIIFields(), agent, values);
 }
-void insertRubroIII(Database& db, const QString& agent, const QVariantList& values)
-{
+void insertRubroIII(Database &db, const QString &agent, const QVariantList &values) {
     insertChild(db, u"rubroIII"_s, schema::rubroIIIFields(), agent, values);
 }
-void insertRubroIV(Database& db, const QString& agent, const QVariantList& values)
-{
+void insertRubroIV(Database &db, const QString &agent, const QVariantList &values) {
     insertChild(db, u"rubroIV"_s, schema::rubroIVFields(), agent, values);
 }
-void insertAnexo1(Database& db, const QString& agent, const QVariantList& values)
-{
+void insertAnexo1(Database &db, const QString &agent, const QVariantList &values) {
     insertChild(db, u"anexo1"_s, schema::anexo1Fields(), agent, values);
 }
 
-QString insertCompleteAgent(Database& db, const QString& number)
-{
+QString insertCompleteAgent(Database &db, const QString &number) {
     insertAgent(db, number,
                 {
                     {u"exento"_s, u"NO"_s},
@@ -116,13 +107,15 @@ QString insertCompleteAgent(Database& db, const QString& number)
                     {u"tipoddjj"_s, u"ORIGINAL"_s},
                 });
     insertRubroII(db, number, {u"011111"_s, u"Cultivo de arroz "_s, u"01/02/1995"_s});
-    insertRubroIII(db, number, {u"Retención"_s, u"R01"_s, u"Res. 430/2001: agentes de retención."_s,
-                                u"01/01/2001"_s, u"Devengado"_s});
-    insertRubroIV(db, number, {u"PEREZ JUAN"_s, u"ACASSUSO"_s, 5200, 3, u"B"_s, u"1408"_s,
-                               u"CAPITAL FEDERAL"_s, u"BUENOS AIRES"_s, u"DNI"_s, 12345678,
-                               u"PRESIDENTE"_s, u"01 - 04"_s});
-    insertAnexo1(db, number, {u"05"_s, u"2000"_s, qlonglong(123450), u"15/06/2000"_s, u"O"_s,
-                              qlonglong(123450), u"20/06/2000"_s, u"Retención"_s});
+    insertRubroIII(db, number,
+                   {u"Retención"_s, u"R01"_s, u"Res. 430/2001: agentes de retención."_s,
+                    u"01/01/2001"_s, u"Devengado"_s});
+    insertRubroIV(db, number,
+                  {u"PEREZ JUAN"_s, u"ACASSUSO"_s, 5200, 3, u"B"_s, u"1408"_s, u"CAPITAL FEDERAL"_s,
+                   u"BUENOS AIRES"_s, u"DNI"_s, 12345678, u"PRESIDENTE"_s, u"01 - 04"_s});
+    insertAnexo1(db, number,
+                 {u"05"_s, u"2000"_s, qlonglong(123450), u"15/06/2000"_s, u"O"_s, qlonglong(123450),
+                  u"20/06/2000"_s, u"Retención"_s});
     return number;
 }
 

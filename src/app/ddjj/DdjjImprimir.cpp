@@ -1,10 +1,10 @@
 #include "DdjjImprimir.h"
 
-#include "print/ImprimirDDJJ.h"
-#include "shell/Readiness.h"
-#include "print/PainterPrinter.h"
-#include "store/Declaration.h"
 #include "platform/ErrorReport.h"
+#include "print/ImprimirDDJJ.h"
+#include "print/PainterPrinter.h"
+#include "shell/Readiness.h"
+#include "store/Declaration.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -207,10 +207,14 @@ ValoresContri valoresAGrabar(const DatosAgente &d) {
 void GraboContri(Database &db, const DatosAgente &datos, const QString &agenteActual) {
     namespace f = schema::contri;
     const ValoresContri v = valoresAGrabar(datos);
-    ColumnValues campos{{f::tipoddjj, v.tipoddjj}, {f::razon_social, v.razon_social},
-                        {f::nro_agente, v.nro_agente}, {f::exento, v.exento},
-                        {f::norma, v.norma},       {f::imp, v.imp},
-                        {f::nro_ib_cm, v.nro_ib_cm}, {f::tipo_cont, v.tipo_cont},
+    ColumnValues campos{{f::tipoddjj, v.tipoddjj},
+                        {f::razon_social, v.razon_social},
+                        {f::nro_agente, v.nro_agente},
+                        {f::exento, v.exento},
+                        {f::norma, v.norma},
+                        {f::imp, v.imp},
+                        {f::nro_ib_cm, v.nro_ib_cm},
+                        {f::tipo_cont, v.tipo_cont},
                         {f::cuit, v.cuit}};
     AgentRepository agentes(db);
     Transaction transaction(db);

@@ -65,8 +65,8 @@ struct Falla {
 // The lists of the screen as (shown, stored) pairs. A stored value that is
 // none of them shows the last item.
 using ListaValores = QVector<std::pair<QString, QString>>;
-const ListaValores &listaTipoDdjj();   // Original / Rectificativa
-const ListaValores &listaExento();     // NO / SI
+const ListaValores &listaTipoDdjj();    // Original / Rectificativa
+const ListaValores &listaExento();      // NO / SI
 const ListaValores &listaTipoContrib(); // Sociedad / Individual
 QString mostradoEnLista(const ListaValores &lista, const QString &guardado);
 

@@ -10,8 +10,8 @@ using namespace Qt::StringLiterals;
 namespace reten {
 
 bool FormEditor::loadAgentRow() {
-    const auto row = attemptValue(failureReport(),
-                                  [this] { return AgentRepository(db()).load(agentNumber()); });
+    const auto row =
+        attemptValue(failureReport(), [this] { return AgentRepository(db()).load(agentNumber()); });
     if (!row)
         return true;
     if (!*row) {

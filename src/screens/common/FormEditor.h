@@ -3,7 +3,6 @@
 #include "FieldBindings.h"
 #include "SectionEditor.h"
 
-
 namespace reten {
 
 // A section editor whose fields live in the agent's own row: it reads the

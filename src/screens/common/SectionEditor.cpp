@@ -14,8 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-SectionEditor::SectionEditor(const EditorServices &services, QString agentNumber,
-                             QWidget *parent)
+SectionEditor::SectionEditor(const EditorServices &services, QString agentNumber, QWidget *parent)
     : QWidget(parent), services_(services), agentNumber_(std::move(agentNumber)) {
     setAttribute(Qt::WA_DeleteOnClose);
 }

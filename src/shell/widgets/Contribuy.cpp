@@ -1,14 +1,14 @@
 #include "Contribuy.h"
 
-#include "shell/Deletion.h"
 #include "ImageList.h"
+#include "platform/ErrorReport.h"
+#include "shell/Deletion.h"
 #include "shell/Readiness.h"
 #include "shell/SectionCatalogue.h"
 #include "shell/SectionTree.h"
-#include "store/AgentRepository.h"
 #include "shell/Ticks.h"
+#include "store/AgentRepository.h"
 #include "store/Schema.h"
-#include "platform/ErrorReport.h"
 
 #include <QButtonGroup>
 #include <QEvent>

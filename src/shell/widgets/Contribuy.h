@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/AgentGridModel.h"
 #include "AppContext.h"
+#include "shell/AgentGridModel.h"
 
 #include <QVector>
 #include <QWidget>

@@ -1,15 +1,15 @@
 #include "MDIForm1.h"
 
+#include "platform/ErrorReport.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
 #include "platform/RegionalSettings.h"
 #include "shell/ConfiguracionRegional.h"
-#include "shell/widgets/IconosMDI.h"
 #include "shell/Readiness.h"
 #include "shell/SectionCatalogue.h"
+#include "shell/widgets/IconosMDI.h"
 #include "store/AgentRepository.h"
 #include "store/DatabaseFile.h"
-#include "platform/ErrorReport.h"
 
 #include <QAction>
 #include <QCloseEvent>

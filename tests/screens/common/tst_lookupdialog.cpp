@@ -241,8 +241,7 @@ class TstLookupDialog : public QObject {
         QVERIFY(!driver.ran());
         EXPECT_MESSAGE(messages,
                        u" ERROR  #1  : La base de datos no tiene la forma que el programa espera"_s,
-                       u"ERROR"_s,
-                       MessageIcon::Exclamation);
+                       u"ERROR"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
     }
 
