@@ -82,6 +82,10 @@ void AgentRepository::update(const QString &agent, const ColumnValues &values) {
     if (!exists(agent))
         throw Error(ErrorNumber::NoCurrentRecord,
                     u"No hay un registro activo para el agente "_s + agent);
+    write(agent, values);
+}
+
+void AgentRepository::write(const QString &agent, const ColumnValues &values) {
     if (values.isEmpty())
         return;
     QStringList assignments;
@@ -101,8 +105,8 @@ void AgentRepository::clear(const QString &agent, const QVector<int> &ordinals) 
     ColumnValues nulls;
     for (int ordinal : ordinals)
         nulls.append({ordinal, QVariant()});
-    if (!nulls.isEmpty() && exists(agent))
-        update(agent, nulls);
+    // No row, nothing to clear: the UPDATE simply touches no row.
+    write(agent, nulls);
 }
 
 void AgentRepository::renumberChildren(const QString &from, const QString &to) {

@@ -45,6 +45,9 @@ class AgentRepository {
     void remove(const QString &agent);
 
   private:
+    // The UPDATE of these fields of the agent's row, whether or not it exists.
+    void write(const QString &agent, const ColumnValues &values);
+
     Database &db_;
 };
 

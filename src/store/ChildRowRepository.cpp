@@ -1,6 +1,7 @@
 #include "ChildRowRepository.h"
 
 #include "Database.h"
+#include "RowInserter.h"
 #include "Schema.h"
 
 #include <QStringList>
@@ -8,17 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace reten {
-
-namespace {
-
-QString marks(int count) {
-    QStringList list;
-    for (int i = 1; i <= count; ++i)
-        list << u'?' + QString::number(i);
-    return list.join(u", "_s);
-}
-
-} // namespace
 
 QVector<StoredRow> ChildRowRepository::list(const QString &agent,
                                             const QVector<int> &orderBy) const {
@@ -48,10 +38,7 @@ bool ChildRowRepository::anyFor(const QString &agent) const {
 }
 
 qint64 ChildRowRepository::insert(const Row &values) {
-    db_.prepare(u"INSERT INTO "_s + table_.name + u" ("_s + schema::columnList(table_.columns) +
-                u") VALUES ("_s + marks(int(table_.columns.size())) + u")"_s)
-        .bindAll(values)
-        .run();
+    RowInserter(db_, table_).insert(values);
     return db_.lastInsertRowId();
 }
 
