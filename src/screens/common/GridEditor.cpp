@@ -114,7 +114,7 @@ GridEditor::GridEditor(const EditorServices &services, const QString &agentNumbe
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &GridEditor::updateButtons);
+            &GridEditor::currentRowChanged);
 
     entryArea_->setObjectName(u"entryArea"_s);
 
@@ -269,6 +269,7 @@ void GridEditor::cancelEntry() {
     modified_.reset();
     clearFields();
     setState(State::Browsing);
+    showCurrentRow();
 }
 
 Message GridEditor::deleteQuestion(const StoredRow &) const {
@@ -325,6 +326,8 @@ bool GridEditor::reload(std::optional<qint64> id, int position) {
         grid_->scrollTo(index);
     }
     updateButtons();
+    if (state_ == State::Browsing)
+        showCurrentRow();
     return true;
 }
 
@@ -350,6 +353,20 @@ void GridEditor::updateButtons() {
     buttons_[Accept]->setEnabled(!browsing);
     buttons_[Cancel]->setEnabled(!browsing);
     buttons_[Back]->setEnabled(browsing);
+}
+
+void GridEditor::currentRowChanged() {
+    updateButtons();
+    if (state_ == State::Browsing)
+        showCurrentRow();
+}
+
+void GridEditor::showCurrentRow() {
+    if (!showsCurrentRow())
+        return;
+    clearFields();
+    if (const std::optional<StoredRow> row = currentRow())
+        rowToFields(row->record);
 }
 
 void GridEditor::escape() {

@@ -129,6 +129,10 @@ class GridEditor : public SectionEditor {
     // itself finds the row missing and its failure is reported.
     virtual std::optional<Message> missingRowMessage(Button) const { return std::nullopt; }
 
+    // Whether the (disabled) fields show the grid's current row while
+    // browsing. By default they stay empty until add or modify.
+    virtual bool showsCurrentRow() const { return false; }
+
     // Empties every entry field.
     virtual void clearFields() = 0;
     // Fills the emptied fields for a new row (defaults, suggestions).
@@ -153,6 +157,10 @@ class GridEditor : public SectionEditor {
     // row at `position` (or the last one). False when the read failed.
     bool reload(std::optional<qint64> id, int position = 0);
     void updateButtons();
+    // The grid's cursor moved: the buttons follow it, and so do the fields
+    // of a screen that shows the current row.
+    void currentRowChanged();
+    void showCurrentRow();
     void escape();
     // False, after missingRowMessage() and the return to browsing, when the
     // row `id` is gone; false too when the rows cannot be read (reported).
