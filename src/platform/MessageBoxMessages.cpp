@@ -55,6 +55,13 @@ MessageAnswer MessageBoxMessages::show(const Message &message, MessageButtons bu
     QPushButton *aceptar = caja.addButton(u"Aceptar"_s, QMessageBox::AcceptRole);
     aceptar->setObjectName(u"Aceptar"_s);
     caja.setDefaultButton(aceptar);
+    if (buttons == MessageButtons::OkCancel) {
+        QPushButton *cancelar = caja.addButton(u"Cancelar"_s, QMessageBox::RejectRole);
+        cancelar->setObjectName(u"Cancelar"_s);
+        caja.setEscapeButton(cancelar);
+        caja.exec();
+        return caja.clickedButton() == aceptar ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    }
     caja.setEscapeButton(aceptar);
     caja.exec();
     return MessageAnswer::Ok;

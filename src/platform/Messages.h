@@ -13,8 +13,11 @@ class Messages {
                                MessageButtons buttons = MessageButtons::Ok) = 0;
 
     void inform(const Message &message) { show(message, MessageButtons::Ok); }
-    bool ask(const Message &message) {
-        return show(message, MessageButtons::YesNo) == MessageAnswer::Yes;
+    // A question; true when the user confirmed it (Yes, or OK).
+    bool ask(const Message &message, MessageButtons buttons = MessageButtons::YesNo) {
+        const MessageAnswer answer = show(message, buttons);
+        return answer == MessageAnswer::Yes ||
+               (buttons == MessageButtons::OkCancel && answer == MessageAnswer::Ok);
     }
     void inform(const QString &text, const QString &title, MessageIcon icon) {
         inform(Message{text, title, icon});

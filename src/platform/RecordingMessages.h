@@ -8,7 +8,8 @@
 namespace reten {
 
 // Test double: records every message and answers questions from a script
-// (No when the script is empty, so an unexpected question never destroys data).
+// (No, or Cancel, when the script is empty, so an unexpected question never
+// destroys data).
 class RecordingMessages : public Messages {
   public:
     struct Shown : Message {
@@ -20,7 +21,7 @@ class RecordingMessages : public Messages {
         if (buttons == MessageButtons::Ok)
             return MessageAnswer::Ok;
         if (answers.empty())
-            return MessageAnswer::No;
+            return buttons == MessageButtons::OkCancel ? MessageAnswer::Cancel : MessageAnswer::No;
         const MessageAnswer answer = answers.front();
         answers.pop_front();
         return answer;

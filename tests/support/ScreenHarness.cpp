@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -40,7 +41,15 @@ QString iconName(MessageIcon icon) {
 }
 
 QString buttonsName(MessageButtons buttons) {
-    return buttons == MessageButtons::Ok ? u"Ok"_s : u"YesNo"_s;
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return u"Ok"_s;
+    case MessageButtons::YesNo:
+        return u"YesNo"_s;
+    case MessageButtons::OkCancel:
+        return u"OkCancel"_s;
+    }
+    return QString();
 }
 
 bool same(const QString &actual, const QString &expected, const char *what,
@@ -91,6 +100,12 @@ void type(QWidget *field, const QString &text) {
 void typeMore(QWidget *field, const QString &text) {
     field->setFocus();
     typeKeys(field, text);
+}
+
+void paste(QWidget *field, const QString &text) {
+    QGuiApplication::clipboard()->setText(text);
+    field->setFocus();
+    QTest::keySequence(field, QKeySequence::Paste);
 }
 
 void choose(QComboBox *list, const QString &text) {

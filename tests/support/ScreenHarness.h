@@ -39,6 +39,9 @@ template <typename T = QWidget> T *find(const QObject *root, const char *name) {
 void type(QWidget *field, const QString &text);
 // Types `text` key by key where the field's cursor is, keeping its content.
 void typeMore(QWidget *field, const QString &text);
+// Puts `text` on the clipboard and pastes it where the field's cursor is
+// with the platform's paste keys (Ctrl+V), as a user pastes.
+void paste(QWidget *field, const QString &text);
 // Chooses the item shown as `text` through the list's popup, as a user picks
 // it with the keyboard; a missing item aborts the test program.
 void choose(QComboBox *list, const QString &text);
@@ -77,6 +80,14 @@ bool takeNoMessage(RecordingMessages &messages, const std::source_location &wher
     do {                                                                                           \
         if (!::reten::test::takeMessage(messages, ::reten::Message{text, title, icon},             \
                                         ::reten::MessageButtons::YesNo,                            \
+                                        std::source_location::current()))                          \
+            return;                                                                                \
+    } while (false)
+// The next message shown is an OK/Cancel question (answer with Ok or Cancel).
+#define EXPECT_OK_CANCEL(messages, text, title, icon)                                              \
+    do {                                                                                           \
+        if (!::reten::test::takeMessage(messages, ::reten::Message{text, title, icon},             \
+                                        ::reten::MessageButtons::OkCancel,                         \
                                         std::source_location::current()))                          \
             return;                                                                                \
     } while (false)
