@@ -24,13 +24,23 @@ namespace {
 
 QString dosDecimales(qint64 centesimos, const QString &separadorDecimal,
                      const QString &separadorMiles) {
-    const qint64 absoluto = centesimos < 0 ? -centesimos : centesimos;
-    QString texto = agruparMiles(absoluto / 100, separadorMiles) + separadorDecimal +
-                    QString::number(absoluto % 100).rightJustified(2, u'0');
-    return centesimos < 0 ? u"-"_s + texto : texto;
+    return importeConSeparadores(centesimos, {separadorDecimal, separadorMiles});
 }
 
 } // namespace
+
+QString importeConSeparadores(qint64 centavos, const SeparadoresNumericos &separadores) {
+    const bool negativo = centavos < 0;
+    // The magnitude without overflow for the most negative value.
+    const quint64 magnitud = negativo ? quint64(-(centavos + 1)) + 1 : quint64(centavos);
+    QString texto = QString::number(magnitud / 100);
+    if (!separadores.miles.isEmpty()) {
+        for (qsizetype i = texto.size() - 3; i > 0; i -= 3)
+            texto.insert(i, separadores.miles);
+    }
+    texto += separadores.decimal + QString::number(magnitud % 100).rightJustified(2, u'0');
+    return negativo ? u"-"_s + texto : texto;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -71,6 +81,11 @@ QString SystemRegionalSettings::moneda(qint64 centavos) const {
 
 QString SystemRegionalSettings::numero(qint64 centesimos) const {
     return dosDecimales(centesimos, QLocale::system().decimalPoint(), QString());
+}
+
+SeparadoresNumericos SystemRegionalSettings::separadores() const {
+    const QLocale sistema = QLocale::system();
+    return {sistema.decimalPoint(), sistema.groupSeparator()};
 }
 
 QString SystemRegionalSettings::fechaCorta(const QDate &fecha) const {
@@ -133,6 +148,11 @@ QString SystemRegionalSettings::moneda(qint64 centavos) const {
 
 QString SystemRegionalSettings::numero(qint64 centesimos) const {
     return dosDecimales(centesimos, textoLocal(std::localeconv()->decimal_point), QString());
+}
+
+SeparadoresNumericos SystemRegionalSettings::separadores() const {
+    const std::lconv *lc = std::localeconv();
+    return {textoLocal(lc->decimal_point), textoLocal(lc->thousands_sep)};
 }
 
 QString SystemRegionalSettings::fechaCorta(const QDate &fecha) const {

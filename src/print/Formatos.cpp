@@ -1,5 +1,6 @@
 #include "Formatos.h"
 
+#include "platform/RegionalSettings.h"
 #include "validation/NumericPatterns.h"
 
 using namespace Qt::StringLiterals;
@@ -17,15 +18,7 @@ QString agruparMiles(quint64 value) {
 
 } // namespace
 
-QString importe(qint64 centavos) {
-    const bool negative = centavos < 0;
-    // Magnitude without overflow for the most negative value.
-    const quint64 magnitude = negative ? quint64(-(centavos + 1)) + 1 : quint64(centavos);
-    const quint64 pesos = magnitude / 100;
-    const quint64 cents = magnitude % 100;
-    QString text = agruparMiles(pesos) + u',' + QString::number(cents).rightJustified(2, u'0');
-    return negative ? u'-' + text : text;
-}
+QString importe(qint64 centavos) { return importeConSeparadores(centavos, SeparadoresNumericos{}); }
 
 QString importeAlineado(qint64 centavos, int width) {
     const QString text = importe(centavos);

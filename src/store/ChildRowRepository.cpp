@@ -37,6 +37,57 @@ bool ChildRowRepository::anyFor(const QString &agent) const {
     return row && row->value(0).toInt() != 0;
 }
 
+bool ChildRowRepository::anyMatching(const QString &agent, const ColumnValues &equal) const {
+    QString sql = u"SELECT EXISTS (SELECT 1 FROM "_s + table_.name + u" WHERE "_s +
+                  schema::quoted(table_.agentColumn) + u" = ?1"_s;
+    Row params{agent};
+    for (const auto &[ordinal, value] : equal) {
+        params << value;
+        sql += u" AND "_s + schema::quoted(table_.columns.at(ordinal)) + u" = ?"_s +
+               QString::number(params.size());
+    }
+    Statement statement = db_.prepare(sql + u")"_s);
+    statement.bindAll(params);
+    return statement.step() && statement.value(0).toInt() != 0;
+}
+
+std::optional<QVector<qint64>> ChildRowRepository::sums(const QString &agent,
+                                                        const QVector<int> &ordinals) const {
+    QStringList columns{u"COUNT(*)"_s};
+    QStringList notWhole;
+    for (int ordinal : ordinals) {
+        const QString column = schema::quoted(table_.columns.at(ordinal));
+        columns << u"SUM("_s + column + u")"_s;
+        notWhole << u"typeof("_s + column + u") NOT IN ('integer', 'null')"_s;
+    }
+    if (!notWhole.isEmpty())
+        columns << u"SUM("_s + notWhole.join(u" OR "_s) + u")"_s;
+    // Classic numbers of the two failures: type mismatch and overflow.
+    constexpr int typeMismatch = 13;
+    constexpr int overflow = 6;
+    std::optional<Row> row;
+    try {
+        row = db_.queryOne(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + table_.name +
+                               u" WHERE "_s + schema::quoted(table_.agentColumn) + u" = ?1"_s,
+                           {agent});
+    } catch (const Error &error) {
+        // The engine stops an integer sum that leaves 64 bits with this text.
+        if (error.detail() != u"integer overflow"_s)
+            throw;
+        throw Error(overflow, u"Un total de "_s + table_.name + u" es demasiado grande"_s,
+                    error.detail());
+    }
+    if (!row || row->value(0).toLongLong() == 0)
+        return std::nullopt;
+    if (!notWhole.isEmpty() && row->value(int(ordinals.size()) + 1).toLongLong() != 0)
+        throw Error(typeMismatch,
+                    u"Un valor que se suma en "_s + table_.name + u" no es un número entero"_s);
+    QVector<qint64> totals;
+    for (int i = 1; i <= ordinals.size(); ++i)
+        totals << row->value(i).toLongLong(); // a null sum (only nulls) is 0
+    return totals;
+}
+
 qint64 ChildRowRepository::insert(const Row &values) {
     RowInserter(db_, table_).insert(values);
     return db_.lastInsertRowId();

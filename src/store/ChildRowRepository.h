@@ -26,6 +26,14 @@ class ChildRowRepository {
     // stored order; stored order alone when `orderBy` is empty.
     QVector<StoredRow> list(const QString &agent, const QVector<int> &orderBy = {}) const;
     bool anyFor(const QString &agent) const;
+    // Whether the agent has a row whose columns (ordinals) hold these values,
+    // each compared by equality as stored (a text with a text).
+    bool anyMatching(const QString &agent, const ColumnValues &equal) const;
+    // The sums of the whole-number columns `ordinals` over the agent's rows,
+    // in one statement; nullopt when the agent has no row. A null adds
+    // nothing. Throws Error when a value is not a whole number, or when a sum
+    // does not fit in 64 bits (the engine refuses it rather than wrap).
+    std::optional<QVector<qint64>> sums(const QString &agent, const QVector<int> &ordinals) const;
     // Statement that tells whether the agent (?1) has rows in `table`, for plan checks.
     static QString anySql(const TableDefinition &table);
 

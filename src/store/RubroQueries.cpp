@@ -65,6 +65,23 @@ bool hasRegime(Database &db, const QString &agent, const QString &regimen,
     return exists(db, sql, params);
 }
 
+std::optional<qint64> memberWithDocument(Database &db, const QString &agent, qint64 nrodoc,
+                                         std::optional<qint64> exceptRow) {
+    namespace f = schema::rubroIV;
+    const QStringList &fields = schema::rubroIVFields();
+    Row params{agent, nrodoc};
+    // Compared as numbers, whatever storage class another program gave the value.
+    const QString sql = u"SELECT rowid FROM "_s + tables::rubroIV().name + u" WHERE "_s +
+                        column(fields, f::nro_exento) + u" = ?1 AND CAST("_s +
+                        column(fields, f::nrodoc) + u" AS INTEGER) = ?2"_s +
+                        except(exceptRow, 3, params) + u" ORDER BY rowid LIMIT 1"_s;
+    Statement statement = db.prepare(sql);
+    statement.bindAll(params);
+    if (!statement.step())
+        return std::nullopt;
+    return statement.value(0).toLongLong();
+}
+
 QVector<StoredRow> regimesWithNorma(Database &db, const QString &agent) {
     namespace f = schema::rubroIII;
     static_assert(normaOfRegime == f::FieldCount);

@@ -7,9 +7,10 @@
 
 namespace reten {
 
-// The queries of the activities (rubroII) and regimes (rubroIII) editors
-// that the table and reference repositories do not cover. Every value is a
-// bound parameter; all of them throw Error when the store fails.
+// The queries of the activities (rubroII), regimes (rubroIII) and members
+// (rubroIV) editors that the table and reference repositories do not cover.
+// Every value is a bound parameter; all of them throw Error when the store
+// fails.
 namespace rubros {
 
 // The Actividades row whose Codigo is exactly `code`, as (Codigo,
@@ -29,6 +30,12 @@ bool hasActivity(Database &db, const QString &agent, const QString &code,
 // other than the row `except`.
 bool hasRegime(Database &db, const QString &agent, const QString &regimen,
                const QString &disposicion, std::optional<qint64> except = std::nullopt);
+
+// The agent's rubroIV row (a company member) whose document number is
+// `nrodoc`, compared as a number, other than the row `except`; nullopt when
+// there is none.
+std::optional<qint64> memberWithDocument(Database &db, const QString &agent, qint64 nrodoc,
+                                         std::optional<qint64> except = std::nullopt);
 
 // The ordinal, after the rubroIII fields, of the Norma that regimesWithNorma() adds.
 inline constexpr int normaOfRegime = 6;

@@ -84,6 +84,8 @@ class TestRegional : public QObject {
         QCOMPARE(m.fechaCorta, u"03/05/26"_s);
         QVERIFY(!configuracionRegionalAceptada(m));
         QCOMPARE(regional.hora(QTime(9, 5, 7)), u"09:05:07"_s);
+        QCOMPARE(regional.separadores().decimal, u"."_s);
+        QCOMPARE(regional.separadores().miles, u""_s);
     }
 
     void sistemaArgentino() {
@@ -98,6 +100,9 @@ class TestRegional : public QObject {
         QVERIFY(configuracionRegionalAceptada(m));
         QCOMPARE(regional.fechaLarga(QDate(2026, 3, 5)), u"jueves, 5 de marzo de 2026"_s);
         QCOMPARE(regional.hora(QTime(21, 5, 7)), u"21:05:07"_s);
+        QCOMPARE(regional.separadores().decimal, u","_s);
+        QCOMPARE(regional.separadores().miles, u"."_s);
+        QCOMPARE(importeConSeparadores(99999999900, regional.separadores()), u"999.999.999,00"_s);
         std::setlocale(LC_ALL, "C");
     }
 };

@@ -158,6 +158,8 @@ void GridEditor::start() {
         buttons_[i]->setToolTip(toolTip(Button(i)));
         buttons_[i]->setObjectName(indexed(u"Command1"_s, buttonIndex(Button(i))));
     }
+    if (!modifiesRows())
+        buttons_[Modify]->hide();
 
     // Esc and the tab order: the grid, the fields as built, then the buttons.
     QWidgetList order{grid_};
@@ -206,7 +208,7 @@ void GridEditor::addRow() {
 }
 
 void GridEditor::modifyRow() {
-    if (state_ != State::Browsing)
+    if (state_ != State::Browsing || !modifiesRows())
         return;
     if (std::optional<StoredRow> row = currentRow())
         enterEntry(std::move(row));
@@ -226,7 +228,8 @@ void GridEditor::deleteRow() {
     if (state_ != State::Browsing)
         return;
     const std::optional<StoredRow> row = currentRow();
-    if (!row || !stillStored(row->id, Delete) || !messages().ask(deleteQuestion(*row)))
+    if (!row || !stillStored(row->id, Delete) ||
+        !messages().ask(deleteQuestion(*row), deleteQuestionButtons()))
         return;
     const int position = currentPosition();
     if (!attempt(failureReport(), [&] { repository_.remove(row->id); }))
@@ -260,6 +263,8 @@ void GridEditor::acceptEntry() {
     clearFields();
     setState(State::Browsing);
     reload(id);
+    if (QWidget *next = focusAfterAccept())
+        next->setFocus();
     emit agentSaved(agentNumber());
 }
 
@@ -328,6 +333,7 @@ bool GridEditor::reload(std::optional<qint64> id, int position) {
     updateButtons();
     if (state_ == State::Browsing)
         showCurrentRow();
+    rowsRead();
     return true;
 }
 
@@ -335,7 +341,7 @@ void GridEditor::setState(State state) {
     state_ = state;
     const bool browsing = state == State::Browsing;
     grid_->setEnabled(browsing);
-    entryArea_->setEnabled(!browsing);
+    setEntryEnabled(!browsing);
     updateButtons();
     if (browsing) {
         grid_->setFocus();
@@ -344,11 +350,44 @@ void GridEditor::setState(State state) {
     }
 }
 
+void GridEditor::setEntryEnabled(bool enabled) {
+    const QWidgetList kept = enabledWhileBrowsing();
+    if (kept.isEmpty()) {
+        entryArea_->setEnabled(enabled);
+        return;
+    }
+    entryArea_->setEnabled(true);
+    if (enabled) {
+        for (const QPointer<QWidget> &widget : std::as_const(disabledOneByOne_)) {
+            if (widget)
+                widget->setEnabled(true);
+        }
+        disabledOneByOne_.clear();
+        return;
+    }
+    // Every widget but the kept ones and those holding them; a widget the
+    // screen disabled itself stays as it is when the entry starts again.
+    const std::function<void(QWidget *)> disableAround = [&](QWidget *parent) {
+        for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (kept.contains(child) || child->isWindow())
+                continue;
+            if (std::any_of(kept.cbegin(), kept.cend(),
+                            [child](const QWidget *k) { return child->isAncestorOf(k); })) {
+                disableAround(child);
+            } else if (!child->testAttribute(Qt::WA_ForceDisabled)) {
+                child->setEnabled(false);
+                disabledOneByOne_ << child;
+            }
+        }
+    };
+    disableAround(entryArea_);
+}
+
 void GridEditor::updateButtons() {
     const bool browsing = state_ == State::Browsing;
     const bool onRow = currentPosition() >= 0;
     buttons_[Add]->setEnabled(browsing);
-    buttons_[Modify]->setEnabled(browsing && onRow);
+    buttons_[Modify]->setEnabled(browsing && onRow && modifiesRows());
     buttons_[Delete]->setEnabled(browsing && onRow);
     buttons_[Accept]->setEnabled(!browsing);
     buttons_[Cancel]->setEnabled(!browsing);

@@ -5,6 +5,7 @@
 #include "store/ChildRowRepository.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QVector>
 
 #include <array>
@@ -60,9 +61,11 @@ class StoredRowModel : public QAbstractTableModel {
 // numbers them otherwise).
 //
 // Browsing: the grid and add / back are enabled, modify and delete too when
-// there are rows; the entry fields, accept and cancel are disabled.
+// there are rows; the entry fields, accept and cancel are disabled (but for
+// those the screen keeps enabled, enabledWhileBrowsing()).
 // Entry (after add or modify): the fields, accept and cancel are enabled;
-// the grid and the other buttons are disabled.
+// the grid and the other buttons are disabled. A screen that only adds and
+// deletes (modifiesRows() false) has no modify button to show.
 //
 // Accept runs the screen's check, then inserts the new row or updates the
 // modified one by its own identity, in one statement; the grid is read again
@@ -132,6 +135,19 @@ class GridEditor : public SectionEditor {
     // Whether the (disabled) fields show the grid's current row while
     // browsing. By default they stay empty until add or modify.
     virtual bool showsCurrentRow() const { return false; }
+    // Whether the screen changes stored rows in place. One that only adds
+    // and deletes says false: its modify button is hidden and never enabled.
+    virtual bool modifiesRows() const { return true; }
+    // Widgets of the entry area that stay enabled while browsing (a list
+    // whose choice carries over to the next entry, a frame of totals); the
+    // rest of the area is disabled. None by default.
+    virtual QWidgetList enabledWhileBrowsing() const { return {}; }
+    // Runs each time the grid shows the rows read again (opening, after a
+    // stored entry, after a delete): for what the screen derives from them.
+    virtual void rowsRead() {}
+    // Where the focus goes once an entry is stored; nullptr (the default)
+    // leaves it on the grid.
+    virtual QWidget *focusAfterAccept() const { return nullptr; }
 
     // Empties every entry field.
     virtual void clearFields() = 0;
@@ -145,6 +161,7 @@ class GridEditor : public SectionEditor {
     // being modified (nullopt for a new row), so a duplicate test can skip it.
     virtual bool check(const std::optional<StoredRow> &modified) = 0;
     virtual Message deleteQuestion(const StoredRow &row) const;
+    virtual MessageButtons deleteQuestionButtons() const { return MessageButtons::YesNo; }
     virtual FailureReport failureReport() const { return controlarError(); }
     // Where the focus goes on entry: by default the first field of the
     // entry area that takes the focus.
@@ -152,6 +169,8 @@ class GridEditor : public SectionEditor {
 
   private:
     void setState(State state);
+    // Enables or disables the entry area, but for enabledWhileBrowsing().
+    void setEntryEnabled(bool enabled);
     void enterEntry(std::optional<StoredRow> modified);
     // Reads the rows again and puts the cursor on the row `id`, else on the
     // row at `position` (or the last one). False when the read failed.
@@ -175,6 +194,8 @@ class GridEditor : public SectionEditor {
     State state_ = State::Browsing;
     std::optional<StoredRow> modified_;
     bool started_ = false;
+    // Widgets that setEntryEnabled() disabled one by one, to enable again.
+    QList<QPointer<QWidget>> disabledOneByOne_;
 };
 
 } // namespace reten

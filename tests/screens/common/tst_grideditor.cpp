@@ -8,6 +8,7 @@
 #include "validation/fields/InputField.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -86,6 +87,58 @@ class Actividades : public GridEditor {
 
   private:
     std::array<TextField *, 3> fields{};
+};
+
+// A screen that only adds and deletes: a code, a list whose choice carries
+// over (enabled while browsing), a field it keeps disabled itself; it notes
+// each read of the rows and sends the focus to add after a stored entry.
+class SoloAgrega : public GridEditor {
+  public:
+    SoloAgrega(const EditorServices &services, const QString &agent)
+        : GridEditor(services, agent, tables::rubroII()) {
+        auto *layout = new QHBoxLayout(entryArea());
+        code = new TextField(entryArea());
+        code->setObjectName(u"Text1_0"_s);
+        list = new QComboBox(entryArea());
+        list->setObjectName(u"Combo1"_s);
+        list->addItems({u"A"_s, u"B"_s});
+        locked = new TextField(entryArea());
+        locked->setObjectName(u"Text1_1"_s);
+        locked->setEnabled(false);
+        layout->addWidget(code);
+        layout->addWidget(list);
+        layout->addWidget(locked);
+        start();
+    }
+
+    TextField *code = nullptr;
+    QComboBox *list = nullptr;
+    TextField *locked = nullptr;
+    QVector<int> reads; // the rows shown at each read
+
+  protected:
+    QVector<GridColumn> columns() const override {
+        return {GridColumn::field(u"Código"_s, f::CodigoActividad),
+                GridColumn::field(u"Descripción"_s, f::Descripcion)};
+    }
+    bool modifiesRows() const override { return false; }
+    QWidgetList enabledWhileBrowsing() const override { return {list}; }
+    void rowsRead() override { reads << int(rows().size()); }
+    QWidget *focusAfterAccept() const override { return button(Add); }
+    void clearFields() override { code->clear(); }
+    void rowToFields(const Record &row) override { code->setText(row.text(f::CodigoActividad)); }
+    Row fieldsToRow() const override {
+        Row row(f::FieldCount);
+        row[f::CodigoActividad] = code->text();
+        row[f::Descripcion] = list->currentText();
+        return row;
+    }
+    bool check(const std::optional<StoredRow> &) override {
+        if (!code->text().isEmpty())
+            return true;
+        messages().inform(u"Falta el código"_s, u"Atención"_s, MessageIcon::Exclamation);
+        return false;
+    }
 };
 
 } // namespace
@@ -401,6 +454,50 @@ class TstGridEditor : public QObject {
             click(button(GridEditor::Back));
         settle();
         QVERIFY(editor.isNull());
+    }
+
+    // A screen without modify, with a widget enabled while browsing, that
+    // follows each read of the rows and takes the focus to add.
+    void screenThatOnlyAddsAndDeletes() {
+        addStored(u"0100"_s);
+        auto *screen = new SoloAgrega(EditorServices{db(), messages, clock}, agente);
+        const std::unique_ptr<SoloAgrega> owner(screen);
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QPushButton *modify = screen->button(GridEditor::Modify);
+        const auto enabled = [&] {
+            return QVector<bool>{screen->code->isEnabled(), screen->list->isEnabled(),
+                                 screen->locked->isEnabled(), modify->isEnabled()};
+        };
+        QVERIFY(modify->isHidden());
+        QCOMPARE(enabled(), (QVector<bool>{false, true, false, false}));
+        QCOMPARE(screen->reads, QVector<int>{1});
+
+        screen->modifyRow();
+        QCOMPARE(screen->state(), GridEditor::State::Browsing);
+        click(screen->button(GridEditor::Add));
+        QCOMPARE(enabled(), (QVector<bool>{true, true, false, false}));
+        click(screen->button(GridEditor::Accept)); // refused: no read, focus stays
+        EXPECT_MESSAGE(messages, u"Falta el código"_s, u"Atención"_s, MessageIcon::Exclamation);
+        QCOMPARE(screen->reads, QVector<int>{1});
+        type(screen->code, u"0200"_s);
+        choose(screen->list, u"B"_s);
+        click(screen->button(GridEditor::Accept));
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(QApplication::focusWidget(), screen->button(GridEditor::Add));
+        QCOMPARE(screen->reads, (QVector<int>{1, 2}));
+        QCOMPARE(enabled(), (QVector<bool>{false, true, false, false}));
+        QCOMPARE(screen->list->currentText(), u"B"_s);
+        QCOMPARE(stored().last().record.text(f::Descripcion), u"B"_s);
+
+        messages.answerNext(MessageAnswer::Yes);
+        click(screen->button(GridEditor::Delete));
+        EXPECT_QUESTION(messages, u"¿Confirma la eliminación del registro?"_s, u"Eliminar"_s,
+                        MessageIcon::Question);
+        QCOMPARE(screen->reads, (QVector<int>{1, 2, 1}));
+        QVERIFY(modify->isHidden());
+        QVERIFY(!modify->isEnabled());
     }
 
     void onlyTheAgentsRowsAreShown() {

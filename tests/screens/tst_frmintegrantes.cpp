@@ -1,0 +1,568 @@
+#include "platform/Clock.h"
+#include "platform/RecordingMessages.h"
+#include "screens/FrmIntegrantes/FrmIntegrantes.h"
+#include "store/ChildRowRepository.h"
+#include "store/Schema.h"
+#include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
+#include "validation/fields/InputField.h"
+#include "validation/fields/NumberField.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+using namespace reten::test;
+
+namespace f = reten::schema::rubroIV;
+
+namespace {
+
+const QString agente = u"011116"_s;
+const QString otroAgente = u"022226"_s;
+
+enum Boton {
+    BuscarCalle = 0,
+    Agregar = 1,
+    Modificar = 2,
+    Eliminar = 3,
+    Aceptar = 4,
+    Cancelar = 5,
+    Volver = 6
+};
+
+// One member as typed: the eight texts (Text1_0..7), the three numbers
+// (TDBNumber1_0..2, empty when not typed) and the document type shown.
+struct Socio {
+    QStringList textos;
+    QStringList numeros;
+    QString tipo = u"D.N.I."_s;
+};
+
+Socio perez() {
+    return {{u"Perez Juan"_s, u"Av. de Mayo"_s, u"b"_s, u"1084"_s, u"Capital Federal"_s,
+             u"Buenos Aires"_s, u"Presidente"_s, u"01"_s},
+            {u"575"_s, u"3"_s, u"20123456"_s}};
+}
+
+// A stored member: values in table order without the agent number.
+QVariantList guardado(const QString &nombre, qlonglong documento, const QVariant &dpto = {},
+                      const QString &tipodoc = u"DNI"_s) {
+    return {
+        nombre,     u"FLORIDA"_s, 100,       QVariant(), dpto,   u"1005"_s, u"CAPITAL FEDERAL"_s,
+        QVariant(), tipodoc,      documento, u"SOCIO"_s, u"01"_s};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Socio)
+
+// The company members screen driven as the user drives it, over a real
+// database with its streets and ten faculties.
+class TstFrmIntegrantes : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> database;
+    RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
+    QPointer<FrmIntegrantes> editor;
+
+    Database &db() { return *database; }
+    QVector<StoredRow> stored(const QString &agent = agente) {
+        return ChildRowRepository(db(), tables::rubroIV()).list(agent);
+    }
+    QStringList storedNames(const QString &agent = agente) {
+        QStringList names;
+        for (const StoredRow &row : stored(agent))
+            names << row.record.text(f::ape_nom);
+        return names;
+    }
+    void open(const QString &agent = agente) {
+        editor = new FrmIntegrantes(EditorServices{db(), messages, clock}, agent);
+        editor->show();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+    }
+    // The window is active again once a lookup is gone.
+    void backToScreen() {
+        settle();
+        editor->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), editor.data());
+    }
+
+    QPushButton *button(int index) {
+        return find<QPushButton>(editor, u"Command1_"_s + QString::number(index));
+    }
+    TextField *text(int index) {
+        return find<TextField>(editor, u"Text1_"_s + QString::number(index));
+    }
+    NumberField *number(int index) {
+        return find<NumberField>(editor, u"TDBNumber1_"_s + QString::number(index));
+    }
+    QComboBox *tipo() { return find<QComboBox>(editor, "Combo1"); }
+    QTableView *grid() { return find<QTableView>(editor, "DBGrid1"); }
+    QStringList shown(int column) {
+        QStringList texts;
+        for (int row = 0; row < grid()->model()->rowCount(); ++row)
+            texts << grid()->model()->index(row, column).data().toString();
+        return texts;
+    }
+    // What the fields show: the eight texts, the three numbers, the type.
+    QStringList fields() {
+        QStringList values;
+        for (int i = 0; i < 8; ++i)
+            values << text(i)->text();
+        for (int i = 0; i < 3; ++i)
+            values << number(i)->text();
+        return values << tipo()->currentText();
+    }
+    static QStringList fieldsOf(const Socio &socio) {
+        return QStringList(socio.textos) << socio.numeros << socio.tipo;
+    }
+    void fill(const Socio &socio) {
+        for (int i = 0; i < socio.textos.size(); ++i)
+            type(text(i), socio.textos.at(i));
+        for (int i = 0; i < socio.numeros.size(); ++i)
+            type(number(i), socio.numeros.at(i));
+        if (tipo()->currentText() != socio.tipo)
+            choose(tipo(), socio.tipo);
+    }
+    void add(const Socio &socio) {
+        click(button(Agregar));
+        fill(socio);
+        click(button(Aceptar));
+    }
+    // Chooses faculty codes in the lookup opened by Command2; an empty code
+    // closes it with Esc.
+    void chooseFaculty(const QString &code) {
+        OnNextModal driver([&](QDialog *dialog) {
+            auto *box = find<QLineEdit>(dialog, "Text1");
+            if (code.isEmpty()) {
+                press(box, Qt::Key_Escape);
+                return;
+            }
+            type(box, code);
+            press(find<QTableView>(dialog, "DBGrid1"), Qt::Key_Return);
+        });
+        click(find<QPushButton>(editor, "Command2"));
+        QVERIFY(driver.ran());
+        backToScreen();
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(QFile::rename(createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s)));
+    }
+    void init() {
+        messages.clear();
+        const QString path = dir.filePath(u"RETEN.MDB"_s);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
+        database = Database::open(path, testKey);
+        insertAgent(db(), agente);
+        insertAgent(db(), otroAgente);
+    }
+    void cleanup() {
+        delete editor.data();
+        settle();
+        database.reset();
+    }
+
+    void screenAsOpened() {
+        open();
+        QCOMPARE(editor->windowTitle(), u"Rubro IV:Integrantes de la Sociedad"_s);
+        const QStringList tips{u"Nomenclador de calles Capital Federal"_s,
+                               u"Agregar un Integrante"_s,
+                               u"Modificar un Integrante de la Grilla"_s,
+                               u"Elilinar un Integrante de la Grilla"_s,
+                               u"Aceptar los Cambios"_s,
+                               u"Cancelar los Cambios"_s,
+                               u"Volver a la Pantalla inicial"_s};
+        for (int i = BuscarCalle; i <= Volver; ++i)
+            QCOMPARE(button(i)->toolTip(), tips.at(i));
+        QStringList captions;
+        for (int column = 0; column < grid()->model()->columnCount(); ++column)
+            captions << grid()->model()->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(captions, (QStringList{u"Nro Agente"_s, u"Apellido y Nombre"_s, u"Nombre Calle"_s,
+                                        u"Nro. "_s, u"P."_s, u"D."_s, u"C. Pos."_s, u"Localidad"_s,
+                                        u"Provincia"_s, u"Tipo Doc."_s, u"Nro. Doc."_s, u"Cargo"_s,
+                                        u"Facultad"_s}));
+        QStringList items;
+        for (int i = 0; i < tipo()->count(); ++i)
+            items << tipo()->itemText(i);
+        QCOMPARE(items, (QStringList{u"D.N.I."_s, u"Cédula Identidad"_s, u"Pasaporte"_s, u"L.E."_s,
+                                     u"L.C."_s}));
+        QVERIFY(!tipo()->isEditable());
+
+        QList<int> lengths;
+        for (int i = 0; i < 8; ++i)
+            lengths << text(i)->maxLength();
+        QCOMPARE(lengths, (QList<int>{30, 30, 2, 5, 20, 20, 30, 32}));
+        QList<qint64> maxima;
+        for (int i = 0; i < 3; ++i)
+            maxima << number(i)->maximum();
+        QCOMPARE(maxima, (QList<qint64>{99999, 99, 99999999}));
+        for (int i : {2, 3})
+            QVERIFY(text(i)->alignment() & Qt::AlignRight);
+        // Browsing with no member: only add and back; the fields disabled.
+        QVERIFY(button(Agregar)->isEnabled() && button(Volver)->isEnabled());
+        QVERIFY(!button(Modificar)->isEnabled() && !button(Eliminar)->isEnabled());
+        QVERIFY(!text(0)->isEnabled() && !button(BuscarCalle)->isEnabled());
+        QCOMPARE(tipo()->currentText(), u"D.N.I."_s);
+    }
+
+    // Accepted: every text in upper case, the list text as its code, quotes
+    // and % kept as typed.
+    void addStoresTheMember() {
+        open();
+        Socio socio = perez();
+        socio.textos[0] = u"o'brien \"el 100%\""_s;
+        socio.tipo = u"Pasaporte"_s;
+        click(button(Agregar));
+        QCOMPARE(QApplication::focusWidget(), text(0));
+        fill(socio);
+        click(button(Aceptar));
+        EXPECT_NO_MESSAGE(messages);
+        const QVector<StoredRow> rows = stored();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().record.values(),
+                 (Row{agente, u"O'BRIEN \"EL 100%\""_s, u"AV. DE MAYO"_s, 575, 3, u"B"_s, u"1084"_s,
+                      u"CAPITAL FEDERAL"_s, u"BUENOS AIRES"_s, u"PASAPO"_s, 20123456,
+                      u"PRESIDENTE"_s, u"01"_s}));
+        QCOMPARE(editor->state(), GridEditor::State::Browsing);
+        QCOMPARE(shown(1), QStringList{u"O'BRIEN \"EL 100%\""_s});
+        // The fields show the member saved.
+        QCOMPARE(text(0)->text(), u"O'BRIEN \"EL 100%\""_s);
+        QVERIFY(button(Modificar)->isEnabled() && button(Eliminar)->isEnabled());
+    }
+
+    // Floor, apartment and province may stay empty.
+    void optionalFields() {
+        open();
+        Socio socio = perez();
+        socio.textos[2].clear();
+        socio.textos[5].clear();
+        socio.numeros[1].clear();
+        add(socio);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(stored().size(), 1);
+        const Record &row = stored().first().record;
+        QVERIFY(!row.isPresent(f::piso));
+        QCOMPARE(row.text(f::dpto), QString());
+        QCOMPARE(row.text(f::provincia), QString());
+    }
+
+    // The eight checks in order: with field `order` and every later one
+    // missing, the message names field `order` and it gets the focus.
+    void requiredFields_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("1 name") << 1 << u"Nombre y Apellido"_s << u"Text1_0"_s;
+        QTest::newRow("2 street") << 2 << u"Domicilio"_s << u"Text1_1"_s;
+        QTest::newRow("3 door") << 3 << u"N° Puerta"_s << u"TDBNumber1_0"_s;
+        QTest::newRow("4 postal code") << 4 << u"C. Postal"_s << u"Text1_3"_s;
+        QTest::newRow("5 locality") << 5 << u"Localidad"_s << u"Text1_4"_s;
+        QTest::newRow("6 document") << 6 << u"Número Doc."_s << u"TDBNumber1_2"_s;
+        QTest::newRow("7 position") << 7 << u"Cargo que Ocupa"_s << u"Text1_6"_s;
+        QTest::newRow("8 faculties") << 8 << u"Facultad"_s << u"Text1_7"_s;
+    }
+    void requiredFields() {
+        QFETCH(int, order);
+        QFETCH(QString, name);
+        QFETCH(QString, focus);
+        // The fields of the checks in order, each with a missing value (a
+        // number is missing when 0 or empty; blanks are no text).
+        const QList<std::pair<QString, QString>> checked{
+            {u"Text1_0"_s, u"  "_s}, {u"Text1_1"_s, u""_s}, {u"TDBNumber1_0"_s, u"0"_s},
+            {u"Text1_3"_s, u""_s},   {u"Text1_4"_s, u""_s}, {u"TDBNumber1_2"_s, u""_s},
+            {u"Text1_6"_s, u""_s},   {u"Text1_7"_s, u""_s}};
+        open();
+        click(button(Agregar));
+        fill(perez());
+        for (int i = order - 1; i < checked.size(); ++i)
+            type(find<QLineEdit>(editor, checked.at(i).first), checked.at(i).second);
+        click(button(Aceptar));
+        EXPECT_MESSAGE(messages, u"Debe Completar el Campo: "_s + name, u"Atención  "_s,
+                       MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(editor->state(), GridEditor::State::Entry);
+        QVERIFY(stored().isEmpty());
+    }
+
+    // A document number is the agent's own member's, compared as a number;
+    // another agent's member may have it.
+    void duplicateOnAdd_data() {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<qlonglong>("existing");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same agent") << agente << 20123456LL << u"20123456"_s << true;
+        QTest::newRow("leading zeros") << agente << 123456LL << u"00123456"_s << true;
+        QTest::newRow("another number") << agente << 20123456LL << u"20123457"_s << false;
+        QTest::newRow("another agent") << otroAgente << 20123456LL << u"20123456"_s << false;
+    }
+    void duplicateOnAdd() {
+        QFETCH(QString, owner);
+        QFETCH(qlonglong, existing);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        insertRubroIV(db(), owner, guardado(u"GOMEZ ANA"_s, existing));
+        insertRubroIV(db(), agente, guardado(u"LOPEZ LUIS"_s, 30111222));
+        open();
+        clickRow(grid(), grid()->model()->rowCount() - 1);
+        Socio socio = perez();
+        socio.numeros[2] = typed;
+        add(socio);
+        if (!refused) {
+            EXPECT_NO_MESSAGE(messages);
+            QCOMPARE(stored().size(), owner == agente ? 3 : 2);
+            return;
+        }
+        EXPECT_MESSAGE(messages, u"      Alta Rechazada: SOCIO EXISTENTE!!!!"_s, u"ERROR "_s,
+                       MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(storedNames(), (QStringList{u"GOMEZ ANA"_s, u"LOPEZ LUIS"_s}));
+        QCOMPARE(editor->state(), GridEditor::State::Entry);
+        QCOMPARE(QApplication::focusWidget(), text(0));
+        // The grid shows the member that has the number.
+        QCOMPARE(grid()->currentIndex().row(), 0);
+    }
+
+    // Modifying checks the number only when it changed. Two members share a
+    // number stored by another program: keeping it is accepted all the same.
+    void duplicateOnModify_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("unchanged, shared") << u"22222222"_s << false;
+        QTest::newRow("another member's") << u"11111111"_s << true;
+        QTest::newRow("a new number") << u"33333333"_s << false;
+    }
+    void duplicateOnModify() {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        insertRubroIV(db(), agente, guardado(u"A"_s, 11111111));
+        insertRubroIV(db(), agente, guardado(u"B"_s, 22222222));
+        insertRubroIV(db(), agente, guardado(u"C"_s, 22222222));
+        open();
+        clickRow(grid(), 1);
+        click(button(Modificar));
+        QCOMPARE(text(0)->text(), u"B"_s);
+        type(number(2), typed);
+        type(text(6), u"Gerente"_s);
+        click(button(Aceptar));
+        QVector<qlonglong> documents;
+        for (const StoredRow &row : stored())
+            documents << row.record.integer(f::nrodoc).value_or(-1);
+        if (!refused) {
+            EXPECT_NO_MESSAGE(messages);
+            QCOMPARE(documents, (QVector<qlonglong>{11111111, typed.toLongLong(), 22222222}));
+            QCOMPARE(stored().at(1).record.text(f::cargo_ocupa), u"GERENTE"_s);
+            return;
+        }
+        EXPECT_MESSAGE(messages, u"Modificación Rechazada: SOCIO EXISTENTE!!!!"_s, u"ERROR "_s,
+                       MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(documents, (QVector<qlonglong>{11111111, 22222222, 22222222}));
+        QCOMPARE(grid()->currentIndex().row(), 0);
+        QCOMPARE(editor->state(), GridEditor::State::Entry);
+        // The member being modified is still the one accepted afterwards.
+        type(number(2), u"44444444"_s);
+        click(button(Aceptar));
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(stored().at(1).record.integer(f::nrodoc).value_or(-1), 44444444LL);
+        QCOMPARE(stored().at(0).record.integer(f::nrodoc).value_or(-1), 11111111LL);
+    }
+
+    // Faculty codes accumulate, joined by " - ", up to 32 characters.
+    void facultiesLookup() {
+        open();
+        click(button(Agregar));
+        OnNextModal driver([&](QDialog *dialog) {
+            QCOMPARE(dialog->objectName(), u"facultades"_s);
+            QCOMPARE(dialog->windowTitle(), u"Tabla General de Facultades"_s);
+            auto *lookupGrid = find<QTableView>(dialog, "DBGrid1");
+            QCOMPARE(lookupGrid->model()->rowCount(), 10);
+            QCOMPARE(lookupGrid->model()->headerData(0, Qt::Horizontal).toString(), u"Cod."_s);
+            QCOMPARE(lookupGrid->model()->headerData(1, Qt::Horizontal).toString(),
+                     u"Descripción"_s);
+            doubleClickRow(lookupGrid, 0);
+        });
+        click(find<QPushButton>(editor, "Command2"));
+        QVERIFY(driver.ran());
+        backToScreen();
+        QCOMPARE(text(7)->text(), u"01"_s);
+        chooseFaculty(u"03"_s);
+        QCOMPARE(text(7)->text(), u"01 - 03"_s);
+        chooseFaculty(QString());
+        QCOMPARE(text(7)->text(), u"01 - 03"_s);
+        EXPECT_NO_MESSAGE(messages);
+
+        // 27 characters take one more code (32), not two.
+        type(text(7), u"01 - 02 - 03 - 04 - 05 - 06"_s);
+        chooseFaculty(u"07"_s);
+        QCOMPARE(text(7)->text(), u"01 - 02 - 03 - 04 - 05 - 06 - 07"_s);
+        EXPECT_NO_MESSAGE(messages);
+        chooseFaculty(u"08"_s);
+        EXPECT_MESSAGE(messages,
+                       u"No se puede agregar la facultad 08: el campo Facultades admite hasta "
+                       u"32 caracteres"_s,
+                       u"Atención  "_s, MessageIcon::Exclamation);
+        QCOMPARE(text(7)->text(), u"01 - 02 - 03 - 04 - 05 - 06 - 07"_s);
+    }
+
+    // The street lookup writes the street, its postal code and the locality.
+    void streetLookup() {
+        open();
+        click(button(Agregar));
+        OnNextModal driver([&](QDialog *dialog) {
+            type(find<QLineEdit>(dialog, "Text1"), u"ACASSUSO"_s);
+            click(find<QPushButton>(dialog, "Command1_0"));
+        });
+        click(button(BuscarCalle));
+        QVERIFY(driver.ran());
+        backToScreen();
+        QCOMPARE(text(1)->text(), u"ACASSUSO"_s);
+        QCOMPARE(text(3)->text(), u"1408"_s);
+        QCOMPARE(text(4)->text(), u"CAPITAL FEDERAL"_s);
+        QCOMPARE(editor->focusWidget(), number(0));
+    }
+
+    // Text fields select their text on entry and are upper-cased when left;
+    // Enter in the street skips the lookup button.
+    void keys() {
+        open();
+        click(button(Agregar));
+        type(text(1), u"av. de mayo"_s);
+        press(text(1), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), number(0));
+        QCOMPARE(text(1)->text(), u"AV. DE MAYO"_s);
+        press(number(0), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), number(1));
+        text(1)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(text(1)->selectedText(), u"AV. DE MAYO"_s);
+        typeMore(number(2), u"12a3"_s);
+        QCOMPARE(number(2)->text(), u"123"_s);
+    }
+
+    // The list text is shown, the code stored; they come back alike.
+    void documentTypes_data() {
+        QTest::addColumn<QString>("listText");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("D.N.I.") << u"D.N.I."_s << u"DNI"_s;
+        QTest::newRow("Cédula") << u"Cédula Identidad"_s << u"C IDEN"_s;
+        QTest::newRow("Pasaporte") << u"Pasaporte"_s << u"PASAPO"_s;
+        QTest::newRow("L.E.") << u"L.E."_s << u"L.E."_s;
+        QTest::newRow("L.C.") << u"L.C."_s << u"L.C."_s;
+    }
+    void documentTypes() {
+        QFETCH(QString, listText);
+        QFETCH(QString, code);
+        open();
+        Socio socio = perez();
+        socio.tipo = listText;
+        add(socio);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(stored().first().record.text(f::tipodoc), code);
+        delete editor.data();
+        open();
+        QCOMPARE(tipo()->currentText(), listText);
+        click(button(Modificar));
+        QCOMPARE(tipo()->currentText(), listText);
+    }
+
+    // Browsing, the fields show the grid's current member; a null column
+    // shows empty, a code the list lacks leaves it at its first text.
+    void fieldsFollowTheGrid() {
+        insertRubroIV(db(), agente, guardado(u"GOMEZ ANA"_s, 20123456, u"B"_s, u"L.C."_s));
+        insertRubroIV(db(), agente, guardado(u"LOPEZ LUIS"_s, 30111222, {}, u"XX"_s));
+        open();
+        QCOMPARE(fields(), (QStringList{u"GOMEZ ANA"_s, u"FLORIDA"_s, u"B"_s, u"1005"_s,
+                                        u"CAPITAL FEDERAL"_s, u""_s, u"SOCIO"_s, u"01"_s, u"100"_s,
+                                        u""_s, u"20123456"_s, u"L.C."_s}));
+        QVERIFY(!text(0)->isEnabled());
+        clickRow(grid(), 1);
+        QCOMPARE(text(0)->text(), u"LOPEZ LUIS"_s);
+        QCOMPARE(text(2)->text(), u""_s);
+        QCOMPARE(tipo()->currentText(), u"D.N.I."_s);
+        press(grid(), Qt::Key_Up);
+        QCOMPARE(text(2)->text(), u"B"_s);
+    }
+
+    // Cancel during add: the typed member is dropped and the grid's
+    // current member shown again.
+    void cancelDuringAdd() {
+        insertRubroIV(db(), agente, guardado(u"GOMEZ ANA"_s, 20123456, u"B"_s));
+        open();
+        const QStringList before = fields();
+        click(button(Agregar));
+        QCOMPARE(fields(), (QStringList(11, QString()) << u"D.N.I."_s));
+        fill(perez());
+        click(button(Cancelar));
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(fields(), before);
+        QCOMPARE(editor->state(), GridEditor::State::Browsing);
+        QCOMPARE(storedNames(), QStringList{u"GOMEZ ANA"_s});
+    }
+
+    void deleteAsks_data() {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("ok") << MessageAnswer::Ok << QStringList{u"GOMEZ ANA"_s};
+        QTest::newRow("cancel") << MessageAnswer::Cancel
+                                << QStringList{u"GOMEZ ANA"_s, u"LOPEZ LUIS"_s};
+    }
+    void deleteAsks() {
+        QFETCH(MessageAnswer, answer);
+        QFETCH(QStringList, left);
+        insertRubroIV(db(), agente, guardado(u"GOMEZ ANA"_s, 20123456));
+        insertRubroIV(db(), agente, guardado(u"LOPEZ LUIS"_s, 30111222));
+        open();
+        clickRow(grid(), 1);
+        messages.answerNext(answer);
+        click(button(Eliminar));
+        EXPECT_OK_CANCEL(messages, u"Está Seguro de Borrar ?"_s, u"Atención"_s,
+                         MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(storedNames(), left);
+        QCOMPARE(shown(1), left);
+        // The fields show the member the grid is on now.
+        QCOMPARE(text(0)->text(), left.last());
+    }
+
+    // Another program holds the write lock: the numbered report, nothing
+    // stored, the entry kept for a retry.
+    void databaseFailureKeepsTheRows() {
+        insertRubroIV(db(), agente, guardado(u"GOMEZ ANA"_s, 30111222));
+        open();
+        db().setBusyTimeout(0);
+        auto other = Database::open(db().path(), testKey);
+        auto lock = std::make_unique<Transaction>(*other);
+        add(perez());
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.last().text.startsWith(u"N° de error 3260: "_s),
+                 qPrintable(messages.last().text));
+        QCOMPARE(messages.last().title, u"ERROR"_s);
+        messages.clear();
+        lock.reset();
+        QCOMPARE(storedNames(), QStringList{u"GOMEZ ANA"_s});
+        QCOMPARE(shown(1), QStringList{u"GOMEZ ANA"_s});
+        QCOMPARE(editor->state(), GridEditor::State::Entry);
+        click(button(Aceptar));
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(storedNames(), (QStringList{u"GOMEZ ANA"_s, u"PEREZ JUAN"_s}));
+    }
+};
+
+QTEST_MAIN(TstFrmIntegrantes)
+#include "tst_frmintegrantes.moc"
