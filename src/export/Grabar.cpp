@@ -15,7 +15,9 @@ ResultadoGrabar Grabar(const Declaration &declaration, Drives &drives, const QSt
     using Tipo = ResultadoGrabar::Tipo;
     ResultadoGrabar resultado;
     try {
-        // The whole file first: a value that cannot be written touches nothing.
+        // The declaration check and the whole file first: a value that cannot
+        // be written touches nothing.
+        controlarDeclaracion(declaration);
         const QByteArray bytes = ddjj::fileBytes(declaration);
         if (drives.holdsAnything(folder) &&
             !messages.ask(GrabarTexto::Pregunta, GrabarTexto::TituloPregunta,

@@ -38,8 +38,10 @@ struct ResultadoGrabar {
     bool grabado() const { return tipo == Tipo::Grabado; }
 };
 
-// The export run: builds the file's bytes (a value that cannot be written
-// stops it before the folder is looked at), looks at the folder (asking
+// The export run: runs the declaration check (controlarDeclaracion) and
+// builds the file's bytes (a value that cannot be written stops it before
+// the folder is looked at, with the check's message and which DDJJ.TXT is
+// there), looks at the folder (asking
 // before writing over data), writes DDJJ.TXT there and reports the outcome
 // through `messages`. A DDJJ.TXT already there is only lost when the new one
 // did not fit beside it and the write in its place failed as well.

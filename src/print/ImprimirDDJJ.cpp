@@ -2,7 +2,8 @@
 
 #include "Formularios.h"
 #include "platform/ErrorReport.h"
-#include "store/Schema.h"
+#include "platform/Messages.h"
+#include "shell/DeclarationCheck.h"
 
 #include <exception>
 
@@ -14,6 +15,8 @@ ImpresionDDJJ::ImpresionDDJJ(Printer &printer, const Declaration &declaracion)
     : printer_(printer), declaracion_(declaracion) {}
 
 void ImpresionDDJJ::ImprimirDDJJ() {
+    // A declaration the products cannot carry starts no print job.
+    controlarDeclaracion(declaracion_);
     try {
         for (int documento = 1; documento <= 3; ++documento) {
             ConfigurarImpresora();
@@ -113,8 +116,7 @@ void ImpresionDDJJ::LlenarRubroV() {
 
     // Rows are 0.5 cm apart from 7.6; the 28th row of a page opens the next.
     int y = 760; // hundredths of a centimetre
-    qint64 totalRetenido = 0;
-    qint64 totalDepositado = 0;
+    const TotalesAnexo totales = totalesAnexo(declaracion_);
     for (const Record &fila : filas) {
         if (y > 2060) {
             dibujar(printer_, firmanteRubroV(declaracion_.contri));
@@ -125,12 +127,10 @@ void ImpresionDDJJ::LlenarRubroV() {
             y = 760;
         }
         dibujar(printer_, filaRubroV(fila, y / 100.0));
-        totalRetenido += fila.integer(schema::anexo1::ImpRetPerc).value_or(0);
-        totalDepositado += fila.integer(schema::anexo1::ImpDepositado).value_or(0);
         y += 50;
     }
     dibujar(printer_, firmanteRubroV(declaracion_.contri));
-    dibujar(printer_, totalesRubroV(totalRetenido, totalDepositado));
+    dibujar(printer_, totalesRubroV(totales.retenido, totales.depositado));
     terminarDocumento();
 }
 
@@ -146,6 +146,10 @@ int ImprimirDDJJ(Printer &printer, const Declaration &declaracion) {
 }
 
 bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Messages &messages) {
+    if (const std::optional<Message> rechazo = revisarDeclaracion(declaracion)) {
+        messages.inform(*rechazo);
+        return false;
+    }
     return attempt(controlarError(messages), [&] { ImprimirDDJJ(printer, declaracion); });
 }
 

@@ -14,9 +14,10 @@ class ImpresionDDJJ {
   public:
     ImpresionDDJJ(Printer &printer, const Declaration &declaracion);
 
-    // Prints the three documents. The first failure stops the run and is
-    // thrown as Error; documents already ended stay printed and the one being
-    // composed is discarded.
+    // Prints the three documents. A declaration the check refuses
+    // (controlarDeclaracion) throws Error before the printer is touched. The
+    // first failure stops the run and is thrown as Error; documents already ended stay printed and
+    // the one being composed is discarded.
     void ImprimirDDJJ();
 
     void ConfigurarImpresora();
@@ -46,8 +47,9 @@ class ImpresionDDJJ {
 // Runs the print and throws Error on failure. Returns the number of Rubro V pages.
 int ImprimirDDJJ(Printer &printer, const Declaration &declaracion);
 
-// Runs the print and reports a failure through the common error reporter;
-// false when it failed.
+// Runs the print and reports a failure: a declaration the check refuses
+// with the check's message (mensajeDeclaracion), any other failure through
+// the common error reporter; false when it failed.
 bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Messages &messages);
 
 } // namespace reten

@@ -1,7 +1,7 @@
 #include "core/Error.h"
 #include "export/DdjjLayout.h"
-#include "export/Windows1252.h"
 #include "store/Schema.h"
+#include "validation/Windows1252.h"
 
 #include <QLocale>
 #include <QTest>
@@ -168,8 +168,8 @@ class TestDdjjLayout : public QObject {
         QTest::newRow("A 0.07") << QVariant(qlonglong(7)) << 15 << Rule::A << u"000000000000007"_s;
         QTest::newRow("A zero") << QVariant(qlonglong(0)) << 15 << Rule::A << u"000000000000000"_s;
         QTest::newRow("A null") << QVariant() << 15 << Rule::A << u"000000000000000"_s;
-        QTest::newRow("A largest")
-            << QVariant(qlonglong(99999999999)) << 15 << Rule::A << u"000099999999999"_s;
+        QTest::newRow("A largest, 999.999.999,00")
+            << QVariant(qlonglong(99999999900)) << 15 << Rule::A << u"000099999999900"_s;
     }
 
     void fields() {
@@ -214,6 +214,9 @@ class TestDdjjLayout : public QObject {
                                                 "ancho en el archivo es 3"_s;
         QTest::newRow("negative amount") << QVariant(qlonglong(-1)) << 15 << Rule::A << 5
                                          << u"El campo campo de tabla tiene un importe negativo"_s;
+        QTest::newRow("one centavo over the largest amount")
+            << QVariant(qlonglong(99999999901)) << 15 << Rule::A << 6
+            << u"El campo campo de tabla supera el importe máximo de 999.999.999,00"_s;
         QTest::newRow("amount not in centavos")
             << QVariant(12.5) << 15 << Rule::A << 13
             << u"El campo campo de tabla no es un importe en centavos: \"12.5\""_s;

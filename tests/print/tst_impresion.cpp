@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using namespace reten;
 
@@ -580,6 +582,45 @@ class TestImpresion : public QObject {
                               u"2000"_s, u"Rectificat."_s, u"03"_s, u"2000"_s, u"Rectificat."_s}));
         QVERIFY(marcas.contains(texto(4.8, 21.75, tahoma, 8, true, false, u"$ 0,05"_s)));
         QVERIFY(marcas.contains(texto(12.5, 21.75, tahoma, 8, true, false, u"$ 0,10"_s)));
+    }
+
+    // Amounts and texts stored by another program: the declaration check
+    // refuses them before the printer is touched, with the export's message.
+    void datosQueLaDeclaracionNoLleva_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("mensaje");
+        const QString importe = u"UPDATE anexo1 SET [Imp Ret/Perc] = ?1"_s;
+        QTest::newRow("negative amount")
+            << importe << QVariant(qlonglong(-2))
+            << u"Error N°: 5 - Descripción: El campo Imp Ret/Perc de anexo1 tiene un importe "
+               "negativo.-"_s;
+        QTest::newRow("largest integer")
+            << importe << QVariant(std::numeric_limits<qlonglong>::max())
+            << u"Error N°: 6 - Descripción: El campo Imp Ret/Perc de anexo1 supera el importe "
+               "máximo de 999.999.999,00.-"_s;
+        QTest::newRow("escape in the name")
+            << u"UPDATE contri SET razon_social = ?1"_s << QVariant(u"LA [2J"_s)
+            << u"Error N°: 5 - Descripción: El campo razon_social de contri contiene un carácter "
+               "de control (U+001B).-"_s;
+    }
+    void datosQueLaDeclaracionNoLleva() {
+        QFETCH(QString, sql);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, mensaje);
+        Base b;
+        b.db->execute(sql, {valor});
+        RecordingMessages messages;
+        RecordingPrinter p;
+        QVERIFY(!ImprimirDDJJ(p, b.declaracion(), messages));
+        QVERIFY(p.calls.isEmpty());
+        QVERIFY(p.documents.isEmpty());
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().text, mensaje);
+        QCOMPARE(messages.last().title, u"ATENCION.-"_s);
+        RecordingPrinter otra;
+        QVERIFY_THROWS_EXCEPTION(Error, ImprimirDDJJ(otra, b.declaracion()));
+        QVERIFY(otra.calls.isEmpty());
     }
 
     void fallaEnElSegundoDocumento() {

@@ -1,4 +1,5 @@
 #include "app/ddjj/DdjjImprimir.h"
+#include "platform/FolderDrives.h"
 #include "platform/RecordingMessages.h"
 #include "print/Elementos.h"
 #include "print/ImprimirDDJJ.h"
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -262,6 +264,77 @@ class TestPdf : public QObject {
         QCOMPARE(d.imprimir(args + QStringList{u"--pdf"_s, d.pdf, u"--base"_s, d.base}), codigo);
         QCOMPARE(d.errores, mensaje);
         QCOMPARE(QFile::exists(d.pdf), codigo == 0);
+    }
+
+    // Values another program stored: `imprimir` and `exportar` refuse the
+    // same data with the same message naming the field, and leave no file.
+    void productosRechazanLosMismosDatos_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("mensaje");
+        const QString importe = u"UPDATE anexo1 SET [Imp Ret/Perc] = ?1"_s;
+        const QString nombre = u"UPDATE contri SET razon_social = ?1"_s;
+        const QString enNombre = u"Error N°: 5 - Descripción: El campo razon_social de contri "
+                                 "contiene un carácter "_s;
+        QTest::newRow("negative amount")
+            << importe << QVariant(qlonglong(-2))
+            << u"Error N°: 5 - Descripción: El campo Imp Ret/Perc de anexo1 tiene un importe "
+               "negativo.-"_s;
+        QTest::newRow("2^63-1")
+            << importe << QVariant(std::numeric_limits<qlonglong>::max())
+            << u"Error N°: 6 - Descripción: El campo Imp Ret/Perc de anexo1 supera el importe "
+               "máximo de 999.999.999,00.-"_s;
+        QTest::newRow("1e300 stored as REAL")
+            << importe << QVariant(1e300)
+            << u"Error N°: 13 - Descripción: El campo Imp Ret/Perc de anexo1 no es un importe en "
+               "centavos: \"1e+300\".-"_s;
+        QTest::newRow("text in an amount")
+            << importe << QVariant(u"doce"_s)
+            << u"Error N°: 13 - Descripción: El campo Imp Ret/Perc de anexo1 no es un importe en "
+               "centavos: \"doce\".-"_s;
+        QTest::newRow("tab") << nombre << QVariant(u"LA\tESTRELLA"_s)
+                             << enNombre + u"de control (U+0009).-"_s;
+        QTest::newRow("escape") << nombre << QVariant(u"LA \x1b[31mESTRELLA"_s)
+                                << enNombre + u"de control (U+001B).-"_s;
+        QTest::newRow("CR LF") << nombre << QVariant(u"LA\r\nESTRELLA"_s)
+                               << enNombre + u"de control (U+000D).-"_s;
+        QTest::newRow("no Windows-1252 byte")
+            << nombre << QVariant(u"ŁÓDŹ SA"_s)
+            << enNombre + u"que no puede grabarse en el archivo (U+0141).-"_s;
+        QTest::newRow("wider than its field")
+            << nombre << QVariant(QString(31, u'X'))
+            << u"Error N°: 6 - Descripción: El campo razon_social de contri tiene 31 caracteres y "
+               "su ancho en el archivo es 30.-"_s;
+    }
+    void productosRechazanLosMismosDatos() {
+        QFETCH(QString, sql);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, mensaje);
+        Ddjj d;
+        {
+            auto db = Database::open(d.base, test::testKey);
+            test::insertCompleteAgent(*db);
+            db->execute(sql, {valor});
+        }
+        QCOMPARE(d.imprimir(u"011116"_s), 6);
+        QCOMPARE(d.errores, u"ATENCION.-: "_s + mensaje + u"\n"_s);
+        QVERIFY(!QFile::exists(d.pdf));
+
+        QTemporaryDir disco;
+        FolderDrives drives;
+        QString salida, errores;
+        QTextStream out(&salida), err(&errores);
+        cli::Contexto ctx{out, err, d.dir.path(), &drives};
+        cli::Programa programa;
+        cli::registrarComandosExportacion(programa);
+        QCOMPARE(programa.run({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
+                               disco.path(), u"--base"_s, d.base},
+                              ctx),
+                 6);
+        QCOMPARE(errores, u"ATENCION.-: "_s + mensaje +
+                              u"\nNo quedó ningún archivo DDJJ.TXT en la unidad.\n"_s);
+        QCOMPARE(entradas(disco.path()), QStringList());
+        QCOMPARE(drives.writes, 0);
     }
 
     void faltanArgumentos() {

@@ -221,6 +221,28 @@ class TstFirmante : public QObject {
         QCOMPARE(r.text(f::observaciones), QString(150, u'X'));
     }
 
+    // Characters the products cannot carry are left out as they are typed or
+    // pasted, and the screen says so; the rest reaches the row.
+    void charactersWithoutAByte() {
+        QVERIFY(fx.open(completo));
+        type(texto(1), u"łukasz"_s);
+        EXPECT_MESSAGE(fx.messages,
+                       u"No se puede ingresar \"ł\": el archivo DDJJ.TXT no puede guardar ese "
+                       "carácter."_s,
+                       u"Atención"_s, MessageIcon::Exclamation);
+        observaciones()->selectAllFromStart();
+        paste(observaciones(), u"pagó\tcon €\r\nen Łódź\x1b"_s);
+        EXPECT_MESSAGE(fx.messages,
+                       u"No se pueden ingresar \"Łź\": el archivo DDJJ.TXT no puede guardar "
+                       "esos caracteres."_s,
+                       u"Atención"_s, MessageIcon::Exclamation);
+        accept();
+        EXPECT_NO_MESSAGE(fx.messages);
+        const Record r = fx.row(completo);
+        QCOMPARE(r.text(f::apenom_firmante), u"UKASZ"_s);
+        QCOMPARE(r.text(f::observaciones), u"PAGÓ CON €  EN ÓD"_s);
+    }
+
     void enterOrder() {
         QVERIFY(fx.open(completo));
         const QStringList order{u"Text1_0"_s, u"Text1_1"_s,  u"Text1_2"_s,

@@ -1,3 +1,4 @@
+#include "support/ScreenHarness.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
 #include "validation/fields/MaskedField.h"
@@ -75,6 +76,9 @@ class TstFields : public QObject {
             << u"99-99999999-9"_s << u"20000000001"_s << u"20000000001"_s << u"20-00000000-1"_s;
         QTest::newRow("any character") << u"&&/99"_s << u"ab12"_s << u"ab12"_s << u"ab/12"_s;
         QTest::newRow("date") << u"99/99/9999"_s << u"1207"_s << u"1207"_s << u"12/07/____"_s;
+        QTest::newRow("one letter, as typed") << u"A"_s << u"o"_s << u"o"_s << u"o"_s;
+        QTest::newRow("one letter, digit refused") << u"A"_s << u"5R"_s << u"R"_s << u"R"_s;
+        QTest::newRow("one letter untouched") << u"A"_s << u""_s << u""_s << u"_"_s;
     }
     void maskedValueAndDisplay() {
         QFETCH(QString, pattern);
@@ -410,6 +414,108 @@ class TstFields : public QObject {
         QTest::keyClick(remarks, Qt::Key_Return);
         QCOMPARE(remarks->text(), u"UNO\r\nDOS"_s);
         QCOMPARE(QApplication::focusWidget(), window->first);
+    }
+
+    // What a field keeps of typed and pasted text, and what it says about
+    // the characters it does not take.
+    void entryRules_data() {
+        QTest::addColumn<QString>("kind"); // text, lines (multi-line), masked ("&&&&&&")
+        QTest::addColumn<QString>("how");  // type, paste, key (one key event with `input`)
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("refused"); // the message's text, "" for none
+        const auto one = [](const QString &c) {
+            return u"No se puede ingresar \""_s + c +
+                   u"\": el archivo DDJJ.TXT no puede guardar ese carácter."_s;
+        };
+        const auto several = [](const QString &c) {
+            return u"No se pueden ingresar \""_s + c +
+                   u"\": el archivo DDJJ.TXT no puede guardar esos caracteres."_s;
+        };
+        QTest::newRow("pasted tab and line break become blanks")
+            << u"text"_s << u"paste"_s << u"ana\tmaria\r\nlopez"_s << u"ana maria  lopez"_s
+            << QString();
+        QTest::newRow("pasted escape sequence and bell")
+            << u"text"_s << u"paste"_s << u"A\x1b[2JB\aC"_s << u"A[2JBC"_s << QString();
+        QTest::newRow("pasted DEL and C1 controls")
+            << u"text"_s << u"paste"_s << u"A\x7f\u0085\u009bB"_s << u"AB"_s << QString();
+        QTest::newRow("pasted letters without a byte")
+            << u"text"_s << u"paste"_s << u"ŁÓDŹ SA"_s << u"ÓD SA"_s << several(u"ŁŹ"_s);
+        QTest::newRow("typed letter without a byte")
+            << u"text"_s << u"type"_s << u"aŁb"_s << u"ab"_s << one(u"Ł"_s);
+        QTest::newRow("pasted emoji")
+            << u"text"_s << u"paste"_s << u"SOL \U0001F600"_s << u"SOL "_s << one(u"\U0001F600"_s);
+        QTest::newRow("typed emoji")
+            << u"text"_s << u"key"_s << u"\U0001F600"_s << QString() << one(u"\U0001F600"_s);
+        QTest::newRow("euro sign and accents are taken")
+            << u"text"_s << u"type"_s << u"ñandú €"_s << u"ñandú €"_s << QString();
+        QTest::newRow("multi-line keeps line breaks")
+            << u"lines"_s << u"paste"_s << u"uno\tdos\r\ntres\x1b\rcuatro"_s
+            << u"uno dos\r\ntres\r\ncuatro"_s << QString();
+        QTest::newRow("multi-line typed letter without a byte")
+            << u"lines"_s << u"type"_s << u"aŁb"_s << u"ab"_s << one(u"Ł"_s);
+        QTest::newRow("multi-line pasted ideographs")
+            << u"lines"_s << u"paste"_s << u"中文"_s << QString() << several(u"中文"_s);
+        QTest::newRow("multi-line typed emoji")
+            << u"lines"_s << u"key"_s << u"\U0001F600"_s << QString() << one(u"\U0001F600"_s);
+        QTest::newRow("masked free positions")
+            << u"masked"_s << u"type"_s << u"aŁb"_s << u"ab"_s << one(u"Ł"_s);
+    }
+
+    void entryRules() {
+        QFETCH(QString, kind);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QString, kept);
+        QFETCH(QString, refused);
+        showWindow();
+        QStringList told;
+        const auto record = [&told](const Message &m) {
+            QCOMPARE(m.title, u"Atención"_s);
+            QCOMPARE(m.icon, MessageIcon::Exclamation);
+            told << m.text;
+        };
+        QWidget *field = nullptr;
+        MultiLineTextField *lines = nullptr;
+        MaskedField *masked = nullptr;
+        if (kind == u"lines"_s) {
+            field = lines = new MultiLineTextField(150, window.get());
+            connect(lines, &MultiLineTextField::entryRefused, this, record);
+        } else {
+            InputField *line = nullptr;
+            if (kind == u"masked"_s)
+                line = masked = new MaskedField(u"&&&&&&"_s, window.get());
+            else
+                line = new TextField(30, window.get());
+            field = line;
+            connect(line, &InputField::entryRefused, this, record);
+        }
+        window->layout()->addWidget(field);
+        field->show();
+        if (how == u"paste"_s) {
+            test::paste(field, input);
+        } else if (how == u"key"_s) {
+            field->setFocus();
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, input, Qt::NoModifier);
+        } else {
+            test::type(field, input);
+        }
+        const QString shown = lines    ? lines->text()
+                              : masked ? masked->value()
+                                       : static_cast<QLineEdit *>(field)->text();
+        QCOMPARE(shown, kept);
+        QCOMPARE(told, refused.isEmpty() ? QStringList() : QStringList{refused});
+    }
+
+    // A paste in the middle: the caret stays after what was pasted.
+    void pasteKeepsTheCaretAfterThePastedText() {
+        showWindow();
+        window->first->setText(u"AC"_s);
+        window->first->setFocus();
+        window->first->setCursorPosition(1);
+        test::paste(window->first, u"\tB\x1b"_s);
+        QCOMPARE(window->first->text(), u"A BC"_s);
+        QCOMPARE(window->first->cursorPosition(), 3);
     }
 };
 

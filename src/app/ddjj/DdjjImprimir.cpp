@@ -3,6 +3,7 @@
 #include "platform/ErrorReport.h"
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
+#include "shell/DeclarationCheck.h"
 #include "shell/Readiness.h"
 #include "store/Declaration.h"
 
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace reten::cli {
 
 namespace {
-const QString usoImprimir = u"imprimir --agente NNNNNN --pdf ARCHIVO [--base RUTA]"_s;
+const QString &usoImprimir = UsoImprimir;
 
 int argumentosInvalidos(Contexto &ctx) {
     ctx.err << u"Uso: ddjj "_s << usoImprimir << Qt::endl;
@@ -45,6 +46,11 @@ int imprimir(const QStringList &args, Contexto &ctx) {
         declaracionLista(*db, *agente, ModoProcesoValor::ListoDdjj, ctx, salida);
     if (!declaracion)
         return salida;
+    // A declaration the check refuses leaves no PDF, with export's message.
+    if (const auto rechazo = revisarDeclaracion(*declaracion)) {
+        ctx.err << rechazo->title << u": "_s << rechazo->text << Qt::endl;
+        return Salida::Falla;
+    }
     try {
         PdfPrinter pdf(opciones->valor(u"--pdf"_s));
         ImprimirDDJJ(pdf, *declaracion);

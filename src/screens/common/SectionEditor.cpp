@@ -1,9 +1,11 @@
 #include "SectionEditor.h"
 
 #include "platform/Messages.h"
+#include "platform/RegionalSettings.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
 #include "validation/fields/MaskedField.h"
+#include "validation/fields/MultiLineTextField.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +26,11 @@ void SectionEditor::closeEditor() {
         sub->close();
     else
         close();
+}
+
+const RegionalSettings &SectionEditor::regional() const {
+    static const FixedRegionalSettings argentinas;
+    return services_.regional ? *services_.regional : argentinas;
 }
 
 FailureReport SectionEditor::controlarError() const {
@@ -51,11 +58,17 @@ void SectionEditor::enterMovesOn(std::initializer_list<QWidget *> widgets, QWidg
 void SectionEditor::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     for (DateField *field : findChildren<DateField *>())
-        connect(field, &DateField::dateRefused, this, &SectionEditor::reportRefusedDate,
+        connect(field, &DateField::dateRefused, this, &SectionEditor::reportRefusal,
+                Qt::UniqueConnection);
+    for (InputField *field : findChildren<InputField *>())
+        connect(field, &InputField::entryRefused, this, &SectionEditor::reportRefusal,
+                Qt::UniqueConnection);
+    for (MultiLineTextField *field : findChildren<MultiLineTextField *>())
+        connect(field, &MultiLineTextField::entryRefused, this, &SectionEditor::reportRefusal,
                 Qt::UniqueConnection);
 }
 
-void SectionEditor::reportRefusedDate(const Message &message) {
+void SectionEditor::reportRefusal(const Message &message) {
     if (!isVisible())
         return; // a closing screen: the field reverts without a word
     // Where the focus is going: a button clicked away from the field.

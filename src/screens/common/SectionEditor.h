@@ -42,6 +42,8 @@ class SectionEditor : public QWidget {
     const EditorServices &services() const { return services_; }
     Database &db() const { return services_.db; }
     Messages &messages() const { return services_.messages; }
+    // The regional settings the screen shows numbers with.
+    const RegionalSettings &regional() const;
 
     // The failure reports screens use: ControlarError, or the numbered form.
     FailureReport controlarError() const;
@@ -58,12 +60,13 @@ class SectionEditor : public QWidget {
     void setAgentNumber(const QString &agentNumber) { agentNumber_ = agentNumber; }
 
     // Every date field of the screen tells through its messages why it
-    // refused a date (DateField::dateRefused), from the screen's first show
-    // on; a screen that is closing says nothing.
+    // refused a date (DateField::dateRefused), and every text field which
+    // characters it did not take (entryRefused), from the screen's first
+    // show on; a screen that is closing says nothing.
     void showEvent(QShowEvent *event) override;
 
   private:
-    void reportRefusedDate(const Message &message);
+    void reportRefusal(const Message &message);
 
     EditorServices services_;
     QString agentNumber_;

@@ -1,6 +1,7 @@
 #include "InputField.h"
 
 #include "KeyRules.h"
+#include "validation/EntryText.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -10,7 +11,23 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-InputField::InputField(QWidget *parent) : QLineEdit(parent) {}
+InputField::InputField(QWidget *parent) : QLineEdit(parent) {
+    // Typing, pasting and dropping all end in textEdited.
+    connect(this, &QLineEdit::textEdited, this, &InputField::keepEnterableText);
+}
+
+void InputField::keepEnterableText() {
+    const QString current = text();
+    const TextoIngresable kept = textoIngresable(current);
+    if (kept.texto != current) {
+        // The caret stays after what the user put in.
+        const qsizetype caret = textoIngresable(current.left(cursorPosition())).texto.size();
+        setText(kept.texto);
+        setCursorPosition(int(caret));
+    }
+    if (!kept.rechazados.isEmpty())
+        emit entryRefused(mensajeCaracteresRechazados(kept.rechazados));
+}
 
 void InputField::setStreetNumberFilter(bool on) {
     streetFilter_ = on;

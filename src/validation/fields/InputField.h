@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Message.h"
+
 #include <QLineEdit>
 #include <QPointer>
 
@@ -18,6 +20,11 @@ namespace reten {
 // - Street-number filter: only "0" to "9" and ":" are typed; Backspace and
 //   every other character are discarded; Delete still deletes.
 // - Decimal comma: a typed "." arrives as ",".
+//
+// Always on, for typing, pasting and dropping alike (textoIngresable): a tab
+// or a line break becomes a blank, other control characters are dropped, and
+// a character without a Windows-1252 byte is taken out again and
+// entryRefused() says so.
 class InputField : public QLineEdit {
     Q_OBJECT
   public:
@@ -40,8 +47,14 @@ class InputField : public QLineEdit {
 
   signals:
     void escapePressed();
+    // The user's edit held characters the field does not take; the screen
+    // shows `message`.
+    void entryRefused(const reten::Message &message);
 
   protected:
+    // Applies the entry rules to the text the user's edit left.
+    virtual void keepEnterableText();
+
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -1,5 +1,7 @@
 #include "MaskedField.h"
 
+#include "validation/EntryText.h"
+
 #include <QFocusEvent>
 #include <QMouseEvent>
 
@@ -19,6 +21,8 @@ QString qtMask(const QString &pattern, QChar prompt) {
             mask += u'0';
         else if (c == u'&')
             mask += u'x';
+        else if (c == u'A')
+            mask += u'a';
         else if (isQtMaskMeta(c))
             mask += u'\\' + QString(c);
         else
@@ -37,7 +41,7 @@ MaskedField::MaskedField(const QString &pattern, QWidget *parent) : InputField(p
 
 bool MaskedField::isLiteral(int position) const {
     const QChar c = pattern_.at(position);
-    return c != u'9' && c != u'&';
+    return c != u'9' && c != u'&' && c != u'A';
 }
 
 void MaskedField::setMask(const QString &pattern, QChar prompt) {
@@ -84,6 +88,19 @@ void MaskedField::mousePressEvent(QMouseEvent *event) {
     // Typing into an empty field starts at its first position wherever it was clicked.
     if (isEmpty() && !hasSelectedText())
         setCursorPosition(0);
+}
+
+void MaskedField::keepEnterableText() {
+    const QString typed = value();
+    const TextoIngresable kept = textoIngresable(typed);
+    if (kept.texto != typed) {
+        const int caret = cursorPosition();
+        const int removed = int(typed.size() - kept.texto.size());
+        setValue(kept.texto);
+        setCursorPosition(qMax(0, caret - removed));
+    }
+    if (!kept.rechazados.isEmpty())
+        emit entryRefused(mensajeCaracteresRechazados(kept.rechazados));
 }
 
 // ---- DateField ------------------------------------------------------------

@@ -10,8 +10,9 @@
 namespace reten {
 
 // Text that follows a fixed pattern of positions. Pattern characters:
-// "9" one digit (the position may stay unfilled), "&" any one character;
-// every other character is a literal shown in place.
+// "9" one digit (the position may stay unfilled), "&" any one character,
+// "A" one letter, as typed (the position may stay unfilled); every other
+// character is a literal shown in place.
 //
 // value() holds the typed characters only, in order, without the literals
 // and without unfilled positions ("" when nothing is typed).
@@ -39,6 +40,9 @@ class MaskedField : public InputField {
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // The pattern lets no control character in; a character without a
+    // Windows-1252 byte in an "&" position is taken out again.
+    void keepEnterableText() override;
 
   private:
     bool isLiteral(int position) const;

@@ -1,6 +1,7 @@
 #include "MultiLineTextField.h"
 
 #include "KeyRules.h"
+#include "validation/EntryText.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -40,7 +41,9 @@ void MultiLineTextField::selectAllFromStart() {
     setTextCursor(cursor);
 }
 
-void MultiLineTextField::insertLimited(const QString &typed) {
+void MultiLineTextField::insertLimited(const QString &entered) {
+    const TextoIngresable kept = textoIngresable(entered, true);
+    const QString &typed = kept.texto;
     // What replaces a selection frees its room first.
     const QTextCursor cursor = textCursor();
     QString selected = cursor.selectedText();
@@ -57,6 +60,8 @@ void MultiLineTextField::insertLimited(const QString &typed) {
     }
     if (!accepted.isEmpty() || cursor.hasSelection())
         insertPlainText(accepted);
+    if (!kept.rechazados.isEmpty())
+        emit entryRefused(mensajeCaracteresRechazados(kept.rechazados));
 }
 
 void MultiLineTextField::keyPressEvent(QKeyEvent *event) {
@@ -70,7 +75,11 @@ void MultiLineTextField::keyPressEvent(QKeyEvent *event) {
     if (handleEnterEscape(this, event, next_, escape, typeLineBreak))
         return;
     const QString typed = event->text();
-    if (!isReadOnly() && typed.size() == 1 && typed.at(0).isPrint() &&
+    // One typed character (two UTF-16 units beyond the basic plane).
+    const bool character =
+        (typed.size() == 1 && typed.at(0).isPrint()) ||
+        (typed.size() == 2 && typed.at(0).isHighSurrogate() && typed.at(1).isLowSurrogate());
+    if (!isReadOnly() && character &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         event->accept();
         insertLimited(typed);
@@ -80,12 +89,8 @@ void MultiLineTextField::keyPressEvent(QKeyEvent *event) {
 }
 
 void MultiLineTextField::insertFromMimeData(const QMimeData *source) {
-    if (source && source->hasText()) {
-        QString pasted = source->text();
-        pasted.replace(lineBreak(), u"\n"_s);
-        pasted.replace(u'\r', u'\n');
-        insertLimited(pasted);
-    }
+    if (source && source->hasText())
+        insertLimited(source->text());
 }
 
 void MultiLineTextField::focusOutEvent(QFocusEvent *event) {

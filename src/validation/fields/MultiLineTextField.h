@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Message.h"
+
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -10,7 +12,10 @@ namespace reten {
 // count them. Enter inserts the line break and then moves the focus on as
 // Tab does (to the explicit next field when one is set). Esc emits
 // escapePressed(). Upper-case on leaving is on request, as in the one-line
-// fields.
+// fields. Typed, pasted and dropped text follows the entry rules
+// (textoIngresable): a tab becomes a blank, line breaks stay, other control
+// characters are dropped, and a character without a Windows-1252 byte is
+// left out and entryRefused() says so.
 class MultiLineTextField : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -34,6 +39,8 @@ class MultiLineTextField : public QPlainTextEdit {
 
   signals:
     void escapePressed();
+    // Typed or pasted characters were left out; the screen shows `message`.
+    void entryRefused(const reten::Message &message);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -42,7 +49,7 @@ class MultiLineTextField : public QPlainTextEdit {
 
   private:
     int length() const { return int(text().size()); }
-    void insertLimited(const QString &typed);
+    void insertLimited(const QString &entered);
 
     int maxLength_ = 32767;
     QPointer<QWidget> next_;

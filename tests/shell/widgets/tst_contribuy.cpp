@@ -441,6 +441,27 @@ class TestContribuy : public QObject {
         QVERIFY(!b.timer()->isActive());
     }
 
+    // Complete, but holding values the products cannot carry (stored by
+    // another program): both buttons show the declaration check's message
+    // and neither product is started.
+    void declarationTheProductsCannotCarry() {
+        Browser b([](Database &db) {
+            test::insertCompleteAgent(db);
+            db.execute(u"UPDATE anexo1 SET [Imp Depositado] = -2"_s);
+        });
+        const QString text = u"Error N°: 5 - Descripción: El campo Imp Depositado de anexo1 "
+                             "tiene un importe negativo.-"_s;
+        b.click(5);
+        EXPECT_MESSAGE(b.messages, text, u"ATENCION.-"_s, MessageIcon::Exclamation);
+        b.click(6);
+        EXPECT_MESSAGE(b.messages, text, u"ATENCION.-"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(b.messages);
+        QVERIFY(b.printed.isEmpty());
+        QVERIFY(b.exported.isEmpty());
+        QVERIFY(b.banner()->isHidden());
+        QCOMPARE(b.w->ok(), 8); // the readiness check passed
+    }
+
     void printingFailureIsReported() {
         Browser b(twoAgents);
         b.printFailure = 3021;

@@ -1,0 +1,42 @@
+#include "EntryText.h"
+
+#include "Windows1252.h"
+
+#include <QList>
+#include <QStringView>
+
+using namespace Qt::StringLiterals;
+
+namespace reten {
+
+TextoIngresable textoIngresable(const QString &text, bool multiLine) {
+    TextoIngresable r;
+    const QList<uint> characters = QStringView(text).toUcs4();
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        if (multiLine && (c == u'\r' || c == u'\n')) {
+            if (c == u'\r' && i + 1 < characters.size() && characters[i + 1] == u'\n')
+                ++i; // CR LF is one line break
+            r.texto += u'\n';
+        } else if (c == u'\t' || c == u'\r' || c == u'\n') {
+            r.texto += u' ';
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            continue; // other control characters are dropped
+        } else if (!windows1252Byte(c)) {
+            r.rechazados += QString::fromUcs4(&c, 1);
+        } else {
+            r.texto += QChar(char16_t(c));
+        }
+    }
+    return r;
+}
+
+Message mensajeCaracteresRechazados(const QString &rechazados) {
+    const bool uno = QStringView(rechazados).toUcs4().size() == 1;
+    return {(uno ? u"No se puede ingresar \""_s : u"No se pueden ingresar \""_s) + rechazados +
+                (uno ? u"\": el archivo DDJJ.TXT no puede guardar ese carácter."_s
+                     : u"\": el archivo DDJJ.TXT no puede guardar esos caracteres."_s),
+            u"Atención"_s, MessageIcon::Exclamation};
+}
+
+} // namespace reten

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/Message.h"
+
+#include <QString>
+
+namespace reten {
+
+// What an entry field keeps of typed or pasted text: a tab, a CR and a LF
+// each become one blank (as the stored texts turn them), except that a
+// multi-line field keeps a line break (CR LF, CR or LF) as one "\n"; every
+// other control character (C0, DEL, C1) is dropped;
+// a character without a Windows-1252 byte is refused, since neither the
+// print nor DDJJ.TXT could carry it.
+struct TextoIngresable {
+    QString texto;      // what the field takes
+    QString rechazados; // the refused characters, in order
+};
+TextoIngresable textoIngresable(const QString &text, bool multiLine = false);
+
+// "No se puede ingresar "Ł": el archivo DDJJ.TXT no puede guardar ese
+// carácter." (the plural for several), title "Atención", exclamation icon.
+Message mensajeCaracteresRechazados(const QString &rechazados);
+
+} // namespace reten

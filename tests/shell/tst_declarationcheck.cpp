@@ -1,0 +1,211 @@
+#include "core/Error.h"
+#include "shell/DeclarationCheck.h"
+#include "store/Schema.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+
+namespace {
+
+Record row(int fieldCount, const QMap<int, QVariant> &values) {
+    Row r(fieldCount);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        r[it.key()] = it.value();
+    return Record(r);
+}
+
+Record annexLine(qlonglong retenido, qlonglong depositado) {
+    using namespace schema::anexo1;
+    return row(FieldCount, {{NroAgente, u"011116"_s},
+                            {Cuota, u"05"_s},
+                            {Anio, u"2000"_s},
+                            {ImpRetPerc, retenido},
+                            {FecPresDDJJ, u"15/06/2000"_s},
+                            {OriRec, u"O"_s},
+                            {ImpDepositado, depositado},
+                            {FecDeposito, u"20/06/2000"_s},
+                            {tipo, u"Retención"_s}});
+}
+
+// One row in every section, every value within its rule.
+Declaration valid() {
+    namespace c = schema::contri;
+    Declaration d;
+    d.agentNumber = u"011116"_s;
+    d.contri = row(c::FieldCount, {{c::nro_agente, u"011116"_s},
+                                   {c::razon_social, u"ÑANDÚ € SA"_s},
+                                   {c::fecha_cierre_ejer, u"31/12"_s},
+                                   {c::fecha_firma, u"15/08/2001"_s},
+                                   {c::cuit, u"30700000008"_s},
+                                   {c::tipoddjj, u"ORIGINAL"_s}});
+    d.rubroII = {
+        row(schema::rubroII::FieldCount, {{schema::rubroII::CodigoActividad, u"011111"_s}})};
+    d.rubroIII = {row(schema::rubroIII::FieldCount, {{schema::rubroIII::Regimen, u"Retención"_s}})};
+    d.rubroIV = {row(schema::rubroIV::FieldCount,
+                     {{schema::rubroIV::ape_nom, u"PEREZ JUAN"_s}, {schema::rubroIV::nro, 5200}})};
+    d.anexo1 = {annexLine(123450, 123450)};
+    return d;
+}
+
+enum class Section { Contri, RubroIV, Anexo1 };
+
+Record with(Record record, int ordinal, const QVariant &value) {
+    Row values = record.values();
+    values[ordinal] = value;
+    return Record(values);
+}
+
+Declaration changed(Section section, int ordinal, const QVariant &value) {
+    Declaration d = valid();
+    switch (section) {
+    case Section::Contri:
+        d.contri = with(d.contri, ordinal, value);
+        break;
+    case Section::RubroIV:
+        d.rubroIV[0] = with(d.rubroIV[0], ordinal, value);
+        break;
+    case Section::Anexo1:
+        d.anexo1.append(with(annexLine(100, 100), ordinal, value));
+        break;
+    }
+    return d;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Section)
+
+class TestDeclarationCheck : public QObject {
+    Q_OBJECT
+  private slots:
+    void validDeclarationPasses() {
+        controlarDeclaracion(valid());
+        QCOMPARE(revisarDeclaracion(valid()), std::nullopt);
+    }
+
+    // Values another program may have stored: the first one at fault is
+    // named, with the message print and export both show.
+    void refusals_data() {
+        QTest::addColumn<Section>("section");
+        QTest::addColumn<int>("ordinal");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        namespace a = schema::anexo1;
+        namespace c = schema::contri;
+        const QString name = u"El campo razon_social de contri contiene un carácter "_s;
+        QTest::newRow("negative amount")
+            << Section::Anexo1 << int(a::ImpRetPerc) << QVariant(qlonglong(-2)) << 5
+            << u"El campo Imp Ret/Perc de anexo1 tiene un importe negativo"_s;
+        QTest::newRow("largest integer")
+            << Section::Anexo1 << int(a::ImpDepositado)
+            << QVariant(std::numeric_limits<qlonglong>::max()) << 6
+            << u"El campo Imp Depositado de anexo1 supera el importe máximo de 999.999.999,00"_s;
+        QTest::newRow("one centavo over the largest amount")
+            << Section::Anexo1 << int(a::ImpRetPerc) << QVariant(ddjj::ImporteMaximo + 1) << 6
+            << u"El campo Imp Ret/Perc de anexo1 supera el importe máximo de 999.999.999,00"_s;
+        QTest::newRow("binary floating point")
+            << Section::Anexo1 << int(a::ImpRetPerc) << QVariant(1e300) << 13
+            << u"El campo Imp Ret/Perc de anexo1 no es un importe en centavos: \"1e+300\""_s;
+        QTest::newRow("text in an amount")
+            << Section::Anexo1 << int(a::ImpDepositado) << QVariant(u"mucho"_s) << 13
+            << u"El campo Imp Depositado de anexo1 no es un importe en centavos: \"mucho\""_s;
+        QTest::newRow("tab") << Section::Contri << int(c::razon_social)
+                             << QVariant(u"LA\tESTRELLA"_s) << 5 << name + u"de control (U+0009)"_s;
+        QTest::newRow("escape") << Section::Contri << int(c::razon_social)
+                                << QVariant(u"LA \x1b[2J"_s) << 5
+                                << name + u"de control (U+001B)"_s;
+        QTest::newRow("line break")
+            << Section::Contri << int(c::razon_social) << QVariant(u"LA\r\nESTRELLA"_s) << 5
+            << name + u"de control (U+000D)"_s;
+        QTest::newRow("line feed")
+            << Section::Contri << int(c::razon_social) << QVariant(u"LA\nESTRELLA"_s) << 5
+            << name + u"de control (U+000A)"_s;
+        QTest::newRow("delete") << Section::Contri << int(c::razon_social) << QVariant(u"LA\x7f"_s)
+                                << 5 << name + u"de control (U+007F)"_s;
+        QTest::newRow("C1 control")
+            << Section::Contri << int(c::razon_social) << QVariant(u"LA\u0085"_s) << 5
+            << name + u"que no puede grabarse en el archivo (U+0085)"_s;
+        QTest::newRow("letter outside Windows-1252")
+            << Section::Contri << int(c::razon_social) << QVariant(u"ŁÓDŹ SA"_s) << 5
+            << name + u"que no puede grabarse en el archivo (U+0141)"_s;
+        QTest::newRow("beyond the basic plane")
+            << Section::Contri << int(c::razon_social) << QVariant(u"SOL \U0001F600"_s) << 5
+            << name + u"que no puede grabarse en el archivo (U+1F600)"_s;
+        QTest::newRow("text wider than its field")
+            << Section::RubroIV << int(schema::rubroIV::ape_nom) << QVariant(QString(31, u'X')) << 6
+            << u"El campo ape_nom de rubroIV tiene 31 caracteres y su ancho en el archivo es 30"_s;
+        QTest::newRow("number wider than its field")
+            << Section::RubroIV << int(schema::rubroIV::nro) << QVariant(1e300) << 6
+            << u"El campo nro de rubroIV tiene 6 caracteres y su ancho en el archivo es 5"_s;
+        QTest::newRow("date that is no date")
+            << Section::Anexo1 << int(a::FecDeposito) << QVariant(u"1/2"_s) << 5
+            << u"El campo Fec Deposito de anexo1 no es una fecha dd/mm/aaaa: \"1/2\""_s;
+    }
+
+    void refusals() {
+        QFETCH(Section, section);
+        QFETCH(int, ordinal);
+        QFETCH(QVariant, value);
+        QFETCH(int, number);
+        QFETCH(QString, description);
+        const Declaration d = changed(section, ordinal, value);
+        try {
+            controlarDeclaracion(d);
+            QFAIL("no failure");
+        } catch (const Error &e) {
+            QCOMPARE(e.description(), description);
+            QCOMPARE(e.number(), number);
+        }
+        const std::optional<Message> message = revisarDeclaracion(d);
+        QVERIFY(message);
+        QCOMPARE(message->text, u"Error N°: "_s + QString::number(number) + u" - Descripción: "_s +
+                                    description + u".-"_s);
+        QCOMPARE(message->title, u"ATENCION.-"_s);
+        QCOMPARE(message->icon, MessageIcon::Exclamation);
+    }
+
+    void amountsUpToTheLargestPass() {
+        Declaration d = valid();
+        d.anexo1 = {annexLine(ddjj::ImporteMaximo, 0), annexLine(0, ddjj::ImporteMaximo),
+                    row(schema::anexo1::FieldCount, {})};
+        d.anexo1[0] = with(d.anexo1[0], schema::anexo1::ImpDepositado, u"99999999900"_s);
+        controlarDeclaracion(d);
+        const TotalesAnexo totales = totalesAnexo(d);
+        QCOMPARE(totales.retenido, ddjj::ImporteMaximo);
+        QCOMPARE(totales.depositado, 2 * ddjj::ImporteMaximo);
+    }
+
+    void sumsDoNotOverflow_data() {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<bool>("fits");
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        QTest::newRow("zero") << qint64(0) << qint64(0) << true;
+        QTest::newRow("up to the largest") << largest - 5 << qint64(5) << true;
+        QTest::newRow("one past the largest") << largest - 5 << qint64(6) << false;
+        QTest::newRow("largest twice") << largest << largest << false;
+    }
+
+    void sumsDoNotOverflow() {
+        QFETCH(qint64, total);
+        QFETCH(qint64, amount);
+        QFETCH(bool, fits);
+        try {
+            const qint64 sum = sumarImporte(total, amount, u"Imp Ret/Perc de anexo1"_s);
+            QVERIFY(fits);
+            QCOMPARE(sum - amount, total);
+        } catch (const Error &e) {
+            QVERIFY(!fits);
+            QCOMPARE(e.number(), 6);
+            QCOMPARE(e.description(), u"El total de Imp Ret/Perc de anexo1 es demasiado grande"_s);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeclarationCheck)
+#include "tst_declarationcheck.moc"
