@@ -21,8 +21,8 @@ QString withoutLeadingZeros(const QString &digits) {
 } // namespace
 
 AgentGridModel::AgentGridModel(Database &db, QObject *parent)
-    : QAbstractTableModel(parent), list_(db) {
-    rows_ = countRows();
+    : QAbstractTableModel(parent), list_(db), keys_(list_.keys()) {
+    rows_ = keys_.count();
 }
 
 int AgentGridModel::rowCount(const QModelIndex &parent) const {
@@ -70,12 +70,13 @@ QVariant AgentGridModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 void AgentGridModel::refresh() {
-    // Counted first: a failed count leaves the model as it was.
-    const int rows = countRows();
+    // Read first: a failed read leaves the model as it was.
+    AgentKeys keys = list_.keys();
     beginResetModel();
     windows_.clear();
     recent_.clear();
-    rows_ = rows;
+    keys_ = std::move(keys);
+    rows_ = keys_.count();
     failureReported_ = false;
     endResetModel();
 }
@@ -100,16 +101,18 @@ QString AgentGridModel::displayText(int row, int column) const {
 }
 
 int AgentGridModel::rowOfAgent(const QString &agentNumber) const {
-    if (!list_.contains(agentNumber))
-        return -1;
-    return rowOfKey(agentNumber);
+    return keys_.indexOf(agentNumber);
 }
 
 int AgentGridModel::findFirst(Criterio criterio, const QString &prefix) const {
-    const AgentList::SearchField field =
-        criterio == Criterio::NroAgente     ? AgentList::SearchField::Number
-        : criterio == Criterio::RazonSocial ? AgentList::SearchField::Name
-                                            : AgentList::SearchField::Cuit;
+    if (criterio == Criterio::NroAgente) {
+        // Numbers that begin with the prefix follow it directly in key order.
+        const int row = keys_.lowerBound(prefix);
+        return row < rows_ && keys_.at(row).startsWith(prefix) ? row : -1;
+    }
+    const AgentList::SearchField field = criterio == Criterio::RazonSocial
+                                             ? AgentList::SearchField::Name
+                                             : AgentList::SearchField::Cuit;
     const std::optional<QString> found = list_.firstWithPrefix(field, prefix, ScanFirstRows);
     return found ? rowOfKey(*found) : -1;
 }
@@ -151,18 +154,10 @@ const Row *AgentGridModel::rowAt(int row) const {
 }
 
 QVector<Row> AgentGridModel::fetchWindow(int window) const {
-    // Keyset from a neighbouring window when one is at hand.
-    auto before = windows_.constFind(window - 1);
-    if (before != windows_.constEnd() && before->size() == WindowRows)
-        return list_.rowsAfter(before->constLast().value(0), WindowRows);
-    auto after = windows_.constFind(window + 1);
-    if (after != windows_.constEnd() && !after->isEmpty())
-        return list_.rowsBefore(after->constFirst().value(0), WindowRows);
-    return list_.rowsFrom(window * WindowRows, WindowRows);
+    // The window's first number is known: its rows are read by key.
+    return list_.rowsFrom(keys_.at(window * WindowRows), WindowRows);
 }
 
-int AgentGridModel::countRows() const { return list_.count(); }
-
-int AgentGridModel::rowOfKey(const QString &key) const { return list_.countBefore(key); }
+int AgentGridModel::rowOfKey(const QString &key) const { return keys_.indexOf(key); }
 
 } // namespace reten

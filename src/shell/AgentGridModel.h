@@ -9,9 +9,11 @@
 namespace reten {
 
 // The agent grid's data source: every row of contri, one column per field in
-// table order, ordered by nro_agente. The rows are counted once per refresh
-// and read lazily in windows (keyset on nro_agente), so the grid stays quick
-// with any number of agents.
+// table order, ordered by nro_agente. Each refresh reads every agent number
+// once, through its index alone, into a compact sorted list; a row's
+// position is then a binary search in it, and whole rows are read lazily in
+// windows from the number that starts them. No read depends on how far down
+// an agent is.
 class AgentGridModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -26,7 +28,7 @@ class AgentGridModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Re-reads the table (count and windows), as after rows were written.
+    // Re-reads the table (numbers and windows), as after rows were written.
     void refresh();
 
     // The stored value of field `field` of row `row` (null: invalid QVariant).
@@ -55,16 +57,17 @@ class AgentGridModel : public QAbstractTableModel {
     void lecturaFallida(int number, const QString &description, const QString &detail);
 
   public:
-    // Agents scanned in key order before a search turns to the field's index.
+    // Matches of a name or CUIT prefix past which a search looks for the
+    // first one in key order instead of through the field's index.
     static constexpr int ScanFirstRows = 2048;
 
   private:
     const Row *rowAt(int row) const;
     QVector<Row> fetchWindow(int window) const;
-    int countRows() const;
     int rowOfKey(const QString &key) const;
 
     AgentList list_;
+    AgentKeys keys_;
     int rows_ = 0;
     mutable QHash<int, QVector<Row>> windows_;
     mutable QList<int> recent_; // most recently used window first

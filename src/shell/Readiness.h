@@ -2,6 +2,7 @@
 
 #include "store/Declaration.h"
 
+#include <functional>
 #include <optional>
 
 namespace reten {
@@ -23,6 +24,17 @@ struct Readiness {
 // command-line program all call it.
 Readiness verificarCarga(Database &db, const QString &agentNumber);
 Readiness verificarCarga(Declaration declaration);
+
+// The same rule for many agents. One pass over every agent in agent-number
+// order, inside one statement: `visit` gets each agent's contri fields (its
+// number, those the rule reads and `alsoFields`; the others null) and
+// whether it is ready.
+// Nothing is held between agents.
+void forEachAgentReadiness(Database &db, const QVector<int> &alsoFields,
+                           const std::function<void(const Record &contri, bool ready)> &visit);
+// Whether one agent is ready, from the same statement for one agent; false
+// when there is no such agent.
+bool agenteListo(Database &db, const QString &agentNumber);
 
 // What the readiness check is run for.
 namespace ModoProcesoValor {

@@ -200,4 +200,29 @@ bool sectionComplete(const Section &section, const AgentSectionData &data) {
     return holds(section.ready, section.readyColumn, section, data, false);
 }
 
+QVector<int> completenessFields() {
+    QVector<int> fields;
+    const auto add = [&fields](int field) {
+        if (!fields.contains(field))
+            fields << field;
+    };
+    for (const Section &section : sections()) {
+        switch (section.ready) {
+        case Rule::ColumnNull:
+        case Rule::ColumnFilled:
+            add(section.readyColumn);
+            break;
+        case Rule::Person:
+            add(c::tipo_cont);
+            add(c::sucesion);
+            add(c::fecha_insc);
+            break;
+        case Rule::Always:
+        case Rule::ChildRows:
+            break;
+        }
+    }
+    return fields;
+}
+
 } // namespace reten

@@ -58,5 +58,7 @@ struct AgentSectionData {
 };
 bool sectionTicked(const Section &section, const AgentSectionData &data);
 bool sectionComplete(const Section &section, const AgentSectionData &data);
+// The contri fields the sections' completeness rules read.
+QVector<int> completenessFields();
 
 } // namespace reten

@@ -3,6 +3,7 @@
 #include "Schema.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -34,56 +35,71 @@ QString prefixMatch(AgentList::SearchField field) {
 
 } // namespace
 
-int AgentList::count() const {
-    const std::optional<Row> row = db_.queryOne(u"SELECT count(*) FROM contri"_s);
-    return row ? row->value(0).toInt() : 0;
+QString AgentKeys::at(int position) const {
+    const QByteArrayView v = view(position);
+    return QString::fromUtf8(v.data(), v.size());
 }
 
-int AgentList::countBefore(const QString &key) const {
-    const std::optional<Row> row =
-        db_.queryOne(u"SELECT count(*) FROM contri WHERE [nro_agente] < ?1"_s, {key});
-    return row ? row->value(0).toInt() : -1;
+QByteArrayView AgentKeys::view(int position) const {
+    const quint32 begin = position == 0 ? 0 : ends_[position - 1];
+    return QByteArrayView(bytes_.constData() + begin, ends_[position] - begin);
 }
 
-bool AgentList::contains(const QString &agent) const {
-    return db_.exists(u"SELECT 1 FROM contri WHERE [nro_agente] = ?1"_s, {agent});
+void AgentKeys::append(QByteArrayView utf8) {
+    bytes_.append(utf8);
+    ends_.push_back(quint32(bytes_.size()));
 }
 
-QVector<Row> AgentList::summaries() const {
-    return db_.query(
-        u"SELECT [nro_agente], [razon_social], [cuit] FROM contri ORDER BY [nro_agente]"_s);
+int AgentKeys::lowerBound(const QString &key) const {
+    // Byte order of UTF-8 is the engine's binary order of the texts.
+    const QByteArray wanted = key.toUtf8();
+    const auto less = [](QByteArrayView a, QByteArrayView b) {
+        const int common = int(std::min(a.size(), b.size()));
+        const int c = common == 0 ? 0 : std::memcmp(a.data(), b.data(), size_t(common));
+        return c < 0 || (c == 0 && a.size() < b.size());
+    };
+    int low = 0, high = count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (less(view(middle), wanted))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
-QVector<Row> AgentList::rowsAfter(const QVariant &key, int limit) const {
-    return db_.query(selectRows() + u"WHERE [nro_agente] > ?1 ORDER BY [nro_agente] LIMIT ?2"_s,
+int AgentKeys::indexOf(const QString &key) const {
+    const int position = lowerBound(key);
+    return position < count() && view(position) == QByteArrayView(key.toUtf8()) ? position : -1;
+}
+
+QString AgentList::keysSql() { return u"SELECT [nro_agente] FROM contri ORDER BY [nro_agente]"_s; }
+
+AgentKeys AgentList::keys() const {
+    AgentKeys keys;
+    Statement st = db_.prepare(keysSql());
+    while (st.step())
+        keys.append(st.utf8(0));
+    return keys;
+}
+
+QVector<Row> AgentList::rowsFrom(const QString &key, int limit) const {
+    return db_.query(selectRows() + u"WHERE [nro_agente] >= ?1 ORDER BY [nro_agente] LIMIT ?2"_s,
                      {key, qlonglong(limit)});
 }
 
-QVector<Row> AgentList::rowsBefore(const QVariant &key, int limit) const {
-    QVector<Row> rows =
-        db_.query(selectRows() + u"WHERE [nro_agente] < ?1 ORDER BY [nro_agente] DESC LIMIT ?2"_s,
-                  {key, qlonglong(limit)});
-    std::reverse(rows.begin(), rows.end());
-    return rows;
-}
-
-QVector<Row> AgentList::rowsFrom(int offset, int limit) const {
-    // The first key is found through the key index alone.
-    return db_.query(selectRows() + u"WHERE [nro_agente] >= (SELECT [nro_agente] FROM contri "
-                                    "ORDER BY [nro_agente] LIMIT 1 OFFSET ?1) "
-                                    "ORDER BY [nro_agente] LIMIT ?2"_s,
-                     {qlonglong(offset), qlonglong(limit)});
-}
-
 QString AgentList::prefixLookupSql(SearchField field) {
+    // How many of the first ?4 matches the index holds, and their lowest number.
     const QString f = fieldOf(field);
     const QString collate = collationOf(field);
-    return u"SELECT min([nro_agente]) FROM contri WHERE "_s + f + collate + u" >= ?1 AND "_s + f +
-           collate + u" < ?2 AND "_s + prefixMatch(field);
+    return u"SELECT count(*), min([nro_agente]) FROM (SELECT [nro_agente] FROM contri WHERE "_s +
+           f + collate + u" >= ?1 AND "_s + f + collate + u" < ?2 AND "_s + prefixMatch(field) +
+           u" LIMIT ?4)"_s;
 }
 
 std::optional<QString> AgentList::firstWithPrefix(SearchField field, const QString &prefix,
-                                                  int scanFirst) const {
+                                                  int indexMatches) const {
     std::optional<Row> found;
     if (field == SearchField::Number) {
         // Texts that begin with the prefix follow it directly in key order.
@@ -93,13 +109,16 @@ std::optional<QString> AgentList::firstWithPrefix(SearchField field, const QStri
         if (found && !found->value(0).toString().startsWith(prefix))
             return std::nullopt;
     } else {
-        found = db_.queryOne(u"SELECT [nro_agente] FROM (SELECT [nro_agente], "_s + fieldOf(field) +
-                                 u" FROM contri ORDER BY [nro_agente] LIMIT ?2) WHERE "_s +
-                                 prefixMatch(field) + u" LIMIT 1"_s,
-                             {prefix, qlonglong(scanFirst), qlonglong(prefix.size())});
-        if (!found)
-            found = db_.queryOne(prefixLookupSql(field),
-                                 {prefix, prefixUpperBound(prefix), qlonglong(prefix.size())});
+        // A rare prefix: all its matches, read from the field's index alone.
+        const std::optional<Row> rare = db_.queryOne(
+            prefixLookupSql(field),
+            {prefix, prefixUpperBound(prefix), qlonglong(prefix.size()), qlonglong(indexMatches)});
+        if (rare && rare->value(0).toLongLong() < indexMatches)
+            found = Row{rare->value(1)};
+        else // a common one is met early among the agents in key order
+            found = db_.queryOne(u"SELECT [nro_agente] FROM contri WHERE "_s + prefixMatch(field) +
+                                     u" ORDER BY [nro_agente] LIMIT 1"_s,
+                                 {prefix, QVariant(), qlonglong(prefix.size())});
     }
     if (!found || found->value(0).isNull())
         return std::nullopt;

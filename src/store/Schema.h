@@ -119,5 +119,8 @@ QString columnList(const QStringList &fields);
 
 // Creates the ten tables and their indexes in an empty database.
 void createSchema(Database &db);
+// Adds the indexes that later versions brought to a database made before
+// them; does nothing when they are there.
+void ensureIndexes(Database &db);
 
 } // namespace reten::schema

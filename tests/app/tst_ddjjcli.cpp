@@ -233,6 +233,47 @@ class TestDdjjCli : public QObject {
                         "022225\tGÓMEZ HNOS\t20111111112\tincompleto\n"_s);
     }
 
+    // A stored value cannot break its line or its column: every agent is one
+    // line of four tab-separated columns, the control characters written out.
+    void listWritesControlCharactersOut() {
+        QTemporaryDir dir;
+        const QString path = test::createTestDatabaseFile(dir);
+        {
+            auto db = Database::open(path, test::testKey);
+            test::insertAgent(*db, u"044443"_s,
+                              {{u"razon_social"_s, u"UNO\tDOS\nTRES\rCUATRO\x1b[31mROJO\\FIN"_s},
+                               {u"cuit"_s, u"20\u0085"_s}});
+            test::insertAgent(*db, u"055552"_s, {{u"razon_social"_s, u"ÑANDÚ S.A."_s}});
+        }
+        const Run r = runDdjj({u"listar"_s, u"--base"_s, path});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out,
+                 u"044443\tUNO\\tDOS\\nTRES\\rCUATRO\\x1b[31mROJO\\\\FIN\t20\\x85\tincompleto\n"
+                 "055552\tÑANDÚ S.A.\t\tincompleto\n"_s);
+        for (const QString &line : r.out.split(u'\n', Qt::SkipEmptyParts))
+            QCOMPARE(line.count(u'\t'), 3);
+    }
+
+    void controlCharactersWrittenOut_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("plain") << u"GÓMEZ HNOS"_s << u"GÓMEZ HNOS"_s;
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("tab") << u"A\tB"_s << u"A\\tB"_s;
+        QTest::newRow("line feed, carriage return") << u"A\r\nB"_s << u"A\\r\\nB"_s;
+        QTest::newRow("escape") << u"\x1b[2J"_s << u"\\x1b[2J"_s;
+        QTest::newRow("backslash") << u"C:\\X\\t"_s << u"C:\\\\X\\\\t"_s;
+        QTest::newRow("nul") << QString(QChar(0)) << u"\\x00"_s;
+        QTest::newRow("delete") << u"\x7f"_s << u"\\x7f"_s;
+        QTest::newRow("c1 control") << u"\u009b"_s << u"\\x9b"_s;
+    }
+
+    void controlCharactersWrittenOut() {
+        QFETCH(QString, stored);
+        QFETCH(QString, listed);
+        QCOMPARE(cli::sinControles(stored), listed);
+    }
+
     void baseBesideTheProgramByDefault() {
         QTemporaryDir programDir;
         QVERIFY(QFile::copy(base, programDir.filePath(u"reten.mdb"_s)));

@@ -96,6 +96,51 @@ class TestAgentGrid : public QObject {
         }
     }
 
+    // The row of any agent, and a search by its number, is its place in the
+    // engine's own order, whatever the numbers hold.
+    void positionsFollowTheKeyOrder() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        generarAgentes(*db, 2 * AgentGridModel::WindowRows + 9, 300, 11);
+        for (const QString &odd : {u"0"_s, u"ABC"_s, u"Ñandú"_s, u"99999"_s, u"0300001"_s,
+                                   QString::fromUcs4(U"\U0001F600", 1), u"z"_s})
+            test::insertAgent(*db, odd);
+        AgentGridModel model(*db);
+        QStringList keys;
+        for (const Row &row : db->query(u"SELECT nro_agente FROM contri ORDER BY nro_agente"_s))
+            keys << row[0].toString();
+        QCOMPARE(model.rowCount(), keys.size());
+        for (int row = 0; row < keys.size(); ++row) {
+            QCOMPARE(model.rowOfAgent(keys[row]), row);
+            QCOMPARE(model.findFirst(AgentGridModel::Criterio::NroAgente, keys[row]), row);
+            QCOMPARE(model.value(row, 0).toString(), keys[row]);
+        }
+        QCOMPARE(model.rowOfAgent(u"00300"_s), -1); // a prefix of an agent is not the agent
+        const auto firstWith = [&keys](const QString &prefix) {
+            for (int row = 0; row < keys.size(); ++row)
+                if (keys[row].startsWith(prefix))
+                    return row;
+            return -1;
+        };
+        QCOMPARE(model.findFirst(AgentGridModel::Criterio::NroAgente, u"00300"_s),
+                 firstWith(u"00300"_s));
+        QCOMPARE(model.findFirst(AgentGridModel::Criterio::NroAgente, u"Ñ"_s), firstWith(u"Ñ"_s));
+        QCOMPARE(model.findFirst(AgentGridModel::Criterio::NroAgente, u"{"_s), -1);
+
+        // After rows go and come, the positions are those of the new order.
+        db->execute(u"DELETE FROM contri WHERE nro_agente < '003100'"_s);
+        test::insertAgent(*db, u"000001"_s);
+        model.refresh();
+        keys.clear();
+        for (const Row &row : db->query(u"SELECT nro_agente FROM contri ORDER BY nro_agente"_s))
+            keys << row[0].toString();
+        QCOMPARE(model.rowCount(), keys.size());
+        for (int row = 0; row < keys.size(); row += 7) {
+            QCOMPARE(model.rowOfAgent(keys[row]), row);
+            QCOMPARE(model.value(row, 0).toString(), keys[row]);
+        }
+    }
+
     void refreshSeesNewRows() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
@@ -196,6 +241,9 @@ class TestAgentGrid : public QObject {
         QCOMPARE(model.findFirst(C::Cuit, u"3399"_s), agents);
         QCOMPARE(model.findFirst(C::RazonSocial, u"ZZ X"_s), -1);
         QCOMPARE(model.findFirst(C::Cuit, u"3398"_s), -1);
+        // Every agent matches: the first in key order.
+        QCOMPARE(model.findFirst(C::RazonSocial, QString()), 0);
+        QCOMPARE(model.findFirst(C::Cuit, QString()), 0);
         // A common prefix: the first agent in key order that has it.
         for (const QString &prefix : {u"TEXTIL"_s, u"PEREZ"_s, u"30"_s}) {
             const bool cuit = prefix == u"30"_s;
@@ -210,17 +258,33 @@ class TestAgentGrid : public QObject {
         }
     }
 
+    // The numbers are read from their index alone, and a name or CUIT prefix
+    // finds its lowest agent number in the field's index alone, in a database
+    // made before those indexes too.
     void searchUsesTheIndexes() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         const QString bound = QString::fromUcs4(U"\U0010FFFF", 1);
-        const QString byName =
-            u"EXPLAIN QUERY PLAN SELECT min([nro_agente]) FROM contri "
-            "WHERE [razon_social] COLLATE NOCASE >= ?1 AND [razon_social] COLLATE NOCASE < ?2 "
-            "AND substr([razon_social], 1, ?3) = ?1 COLLATE NOCASE"_s;
-        for (const Row &step : db->query(byName, {u"PE"_s, u"PE"_s + bound, 2}))
-            QVERIFY2(step.value(3).toString().contains(u"INDEX"_s),
-                     qPrintable(step.value(3).toString()));
+        const auto planOf = [&](const QString &sql, Params params) {
+            QStringList steps;
+            for (const Row &step : db->query(u"EXPLAIN QUERY PLAN "_s + sql, params))
+                steps << step.value(3).toString();
+            return steps.join(u"; "_s);
+        };
+        for (bool older : {false, true}) {
+            if (older) {
+                db->execute(u"DROP INDEX contri_razon_social_agente"_s);
+                db->execute(u"DROP INDEX contri_cuit_agente"_s);
+                schema::ensureIndexes(*db);
+            }
+            const QString keys = planOf(AgentList::keysSql(), {});
+            QVERIFY2(keys.contains(u"COVERING INDEX contri_nro_agente"_s), qPrintable(keys));
+            for (auto field : {AgentList::SearchField::Name, AgentList::SearchField::Cuit}) {
+                const QString plan =
+                    planOf(AgentList::prefixLookupSql(field), {u"PE"_s, u"PE"_s + bound, 2});
+                QVERIFY2(plan.contains(u"COVERING INDEX"_s), qPrintable(plan));
+            }
+        }
     }
 
     void generatorWritesValidAgents() {

@@ -1,4 +1,6 @@
 #include "shell/Readiness.h"
+#include "store/AgentFacts.h"
+#include "store/Schema.h"
 #include "support/Fixtures.h"
 
 #include <QTest>
@@ -20,30 +22,124 @@ class TestReadiness : public QObject {
         QVERIFY(r.declaration);
     }
 
-    void incompleteAgentsAreRefused_data() {
+    // Each case changes one complete agent (?1); most leave exactly one
+    // section or condition missing.
+    void readinessCases_data() {
         QTest::addColumn<QString>("sql");
-        QTest::newRow("no fiscal address") << u"UPDATE contri SET ccallef = ''"_s;
-        QTest::newRow("no special address") << u"UPDATE contri SET ccallep = NULL"_s;
-        QTest::newRow("no signer") << u"UPDATE contri SET apenom_firmante = ''"_s;
-        QTest::newRow("unknown legal form") << u"UPDATE contri SET natu_jurid = 'XX'"_s;
-        QTest::newRow("no registration") << u"UPDATE contri SET fecha_insc = NULL"_s;
+        QTest::addColumn<bool>("ready");
+        const auto set = [](const QString &assignments) {
+            return u"UPDATE contri SET "_s + assignments + u" WHERE nro_agente = ?1"_s;
+        };
+        const auto none = [](const QString &table, const QString &column) {
+            return u"DELETE FROM "_s + table + u" WHERE ["_s + column + u"] = ?1"_s;
+        };
+        QTest::newRow("complete") << QString() << true;
+        QTest::newRow("no fiscal address") << set(u"ccallef = ''"_s) << false;
+        QTest::newRow("null fiscal address") << set(u"ccallef = NULL"_s) << false;
+        QTest::newRow("no special address") << set(u"ccallep = NULL"_s) << false;
+        QTest::newRow("no signer") << set(u"apenom_firmante = ''"_s) << false;
+        QTest::newRow("signer without role") << set(u"en_caracter_de = NULL"_s) << true;
+        QTest::newRow("unknown legal form") << set(u"natu_jurid = 'XX'"_s) << false;
+        QTest::newRow("no legal form") << set(u"natu_jurid = NULL"_s) << false;
+        QTest::newRow("no registration") << set(u"fecha_insc = NULL"_s) << false;
+        QTest::newRow("empty registration") << set(u"fecha_insc = ''"_s) << false;
         QTest::newRow("individual without document")
-            << u"UPDATE contri SET tipo_cont = 'INDIVIDUAL', sucesion = 'No', nrodoc = ''"_s;
+            << set(u"tipo_cont = 'INDIVIDUAL', sucesion = 'No', nrodoc = ''"_s) << false;
         QTest::newRow("individual without estate flag")
-            << u"UPDATE contri SET tipo_cont = 'INDIVIDUAL', nrodoc = '12345678'"_s;
-        QTest::newRow("no activities") << u"DELETE FROM rubroII"_s;
-        QTest::newRow("no regimes") << u"DELETE FROM rubroIII"_s;
-        QTest::newRow("no members") << u"DELETE FROM rubroIV"_s;
-        QTest::newRow("no annex lines") << u"DELETE FROM anexo1"_s;
+            << set(u"tipo_cont = 'INDIVIDUAL', nrodoc = '12345678'"_s) << false;
+        QTest::newRow("individual with person data")
+            << set(u"tipo_cont = 'INDIVIDUAL', sucesion = 'No', nrodoc = '12345678', "
+                   "natu_jurid = NULL"_s)
+            << true;
+        QTest::newRow("no type, estate flag and document")
+            << set(u"tipo_cont = NULL, sucesion = 'Si', nrodoc = '1'"_s) << true;
+        QTest::newRow("no activities") << none(u"rubroII"_s, u"Nro Agente"_s) << false;
+        QTest::newRow("no regimes") << none(u"rubroIII"_s, u"Nro Agente"_s) << false;
+        QTest::newRow("no members") << none(u"rubroIV"_s, u"nro_exento"_s) << false;
+        QTest::newRow("no annex lines") << none(u"anexo1"_s, u"Nro Agente"_s) << false;
     }
 
-    void incompleteAgentsAreRefused() {
+    // The rule for one agent (from its declaration, and from the statement
+    // for one agent) and for every agent at once give the same answer.
+    void readinessCases() {
         QFETCH(QString, sql);
+        QFETCH(bool, ready);
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
-        test::insertCompleteAgent(*db);
-        db->execute(sql);
-        QVERIFY(!verificarCarga(*db, u"011116"_s).ready);
+        // The agent of the case between two complete ones.
+        for (const QString &agent : {u"011116"_s, u"022225"_s, u"033334"_s})
+            test::insertCompleteAgent(*db, agent);
+        if (!sql.isEmpty())
+            db->execute(sql, {u"022225"_s});
+        QCOMPARE(verificarCarga(*db, u"022225"_s).ready, ready);
+        QCOMPARE(agenteListo(*db, u"022225"_s), ready);
+        QStringList order;
+        QList<bool> answers;
+        forEachAgentReadiness(*db, {}, [&](const Record &contri, bool listo) {
+            order << contri.text(schema::contri::nro_agente);
+            answers << listo;
+        });
+        QCOMPARE(order, (QStringList{u"011116"_s, u"022225"_s, u"033334"_s}));
+        QCOMPARE(answers, (QList<bool>{true, ready, true}));
+    }
+
+    // Many agents, each missing something else, in one pass.
+    void onePassAnswersForEveryAgent() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        QMap<QString, bool> expected;
+        const QList<std::pair<QString, bool>> changes = {
+            {u"UPDATE contri SET ccallef = '' WHERE nro_agente = ?1"_s, false},
+            {u"DELETE FROM rubroIV WHERE nro_exento = ?1"_s, false},
+            {QString(), true},
+            {u"UPDATE contri SET natu_jurid = 'XX' WHERE nro_agente = ?1"_s, false},
+            {u"DELETE FROM anexo1 WHERE [Nro Agente] = ?1"_s, false},
+            {u"UPDATE contri SET en_caracter_de = NULL WHERE nro_agente = ?1"_s, true},
+        };
+        for (int i = 0; i < changes.size(); ++i) {
+            const QString agent = u"0%1"_s.arg(10000 + 1111 * i);
+            test::insertCompleteAgent(*db, agent);
+            if (!changes[i].first.isEmpty())
+                db->execute(changes[i].first, {agent});
+            expected.insert(agent, changes[i].second);
+        }
+        QMap<QString, bool> many;
+        QMap<QString, QString> names;
+        forEachAgentReadiness(*db, {schema::contri::razon_social},
+                              [&](const Record &contri, bool listo) {
+                                  many.insert(contri.text(schema::contri::nro_agente), listo);
+                                  names.insert(contri.text(schema::contri::nro_agente),
+                                               contri.text(schema::contri::razon_social));
+                                  QVERIFY(!contri.isPresent(schema::contri::lugar));
+                              });
+        QCOMPARE(many, expected);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QCOMPARE(verificarCarga(*db, it.key()).ready, it.value());
+            QCOMPARE(agenteListo(*db, it.key()), it.value());
+            QCOMPARE(names.value(it.key()), u"LA ESTRELLA DEL SUR SA"_s);
+        }
+        QVERIFY(!agenteListo(*db, u"099999"_s));
+    }
+
+    // Every agent's child tables and legal form are looked up through an
+    // index: the pass over every agent stays linear.
+    void everyLookupOfThePassUsesAnIndex() {
+        QTemporaryDir dir;
+        auto db = test::openTestDatabase(dir);
+        for (bool oneAgent : {false, true}) {
+            const QString sql = AgentFactsQuery(*db, {schema::contri::cuit}).sql(oneAgent);
+            const QVector<Row> plan = oneAgent ? db->query(u"EXPLAIN QUERY PLAN "_s + sql, {u"1"_s})
+                                               : db->query(u"EXPLAIN QUERY PLAN "_s + sql);
+            // Only the agents themselves are walked; every other table is searched.
+            for (const Row &step : plan) {
+                const QString detail = step.value(3).toString();
+                if (detail.startsWith(u"SCAN"_s))
+                    QVERIFY2(detail.contains(u"contri"_s) || detail.startsWith(u"SCAN c"_s),
+                             qPrintable(detail));
+                if (detail.startsWith(u"SEARCH"_s))
+                    QVERIFY2(detail.contains(u"INDEX"_s), qPrintable(detail));
+            }
+        }
     }
 
     void individualWithPersonDataIsReady() {

@@ -59,6 +59,16 @@ std::optional<QString> numeroAgente(const Opciones &opciones, Contexto &ctx);
 std::optional<Declaration> declaracionLista(Database &db, const QString &agente,
                                             const QString &modoProceso, Contexto &ctx, int &salida);
 
+// `value` with its control characters written out, so that a stored value
+// stays on its line and in its column: tab, line feed and carriage return as
+// \t, \n and \r, any other as \xHH (ESC as \x1b), and the backslash itself
+// as \\.
+QString sinControles(const QString &value);
+
+// The usage line of `imprimir`, which runs apart (it needs painting).
+inline const QString UsoImprimir =
+    QStringLiteral("imprimir --agente NNNNNN --pdf ARCHIVO [--base RUTA]");
+
 // A subcommand: its arguments (after its name) -> exit code.
 using Subcomando = std::function<int(const QStringList &args, Contexto &ctx)>;
 
