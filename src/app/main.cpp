@@ -5,14 +5,17 @@
 #include "platform/ErrorReport.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxMessages.h"
+#include "platform/QtFileDialogs.h"
+#include "platform/QtTranslations.h"
 #include "platform/RegionalSettings.h"
 #include "platform/Settings.h"
-#include "print/ImprimirDDJJ.h"
-#include "print/PainterPrinter.h"
+#include "print/widgets/SalidasDDJJ.h"
 #include "screens/Actividad_Secundaria/Actividad_Secundaria.h"
 #include "screens/Actividad_agente/Actividad_agente.h"
+#include "screens/AnexoI/AnexoI.h"
 #include "screens/Domicilio/Domicilio.h"
 #include "screens/FrmContri/FrmContri.h"
+#include "screens/FrmIntegrantes/FrmIntegrantes.h"
 #include "screens/PERFISICA/PERFISICA.h"
 #include "screens/PERJURID/PERJURID.h"
 #include "screens/firmante/firmante.h"
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +35,8 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"AgentesRetencion"_s);
     QApplication::setApplicationName(u"reten"_s);
+    // Qt's own texts (context menus, window menus, dialogs) in Spanish.
+    reten::cargarTraduccionesDeQt(app);
 
     // Real seams over the operating system.
     reten::SystemRegionalSettings regional; // takes the process locale
@@ -38,8 +44,10 @@ int main(int argc, char *argv[]) {
     reten::DesktopHelpViewer ayuda;
     reten::MessageBoxMessages messages;
     reten::SystemClock clock;
+    reten::QtFileDialogs dialogos;
 
-    reten::AppContext ctx{messages, clock};
+    reten::AppContext ctx{messages, clock, &regional};
+    ctx.dialogos = &dialogos;
 
     // ---- Section editors: one entry per screen name -------------------------
     ctx.editors.insert(u"FrmContri"_s, &reten::FrmContri::crear);
@@ -50,11 +58,21 @@ int main(int argc, char *argv[]) {
     ctx.editors.insert(u"firmante"_s, &reten::firmante::crear);
     ctx.editors.insert(u"domiciliofiscal"_s, &reten::Domicilio::crearFiscal);
     ctx.editors.insert(u"domicilioEspecial"_s, &reten::Domicilio::crearEspecial);
+    ctx.editors.insert(u"FrmIntegrantes"_s, &reten::FrmIntegrantes::crear);
+    ctx.editors.insert(u"AnexoI"_s, &reten::AnexoI::crear);
 
     // ---- Products of a ready declaration --------------------------------------
-    ctx.imprimirDeclaracion = [](const reten::Declaration &d) {
-        reten::SystemPrinter impresora; // the system's default printer
-        reten::ImprimirDDJJ(impresora, d);
+    // The default printer; with none installed, the PDF is offered instead.
+    const reten::SalidasDDJJ salidas{
+        messages, dialogos, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+    ctx.imprimirDeclaracion = [&salidas](const reten::Declaration &d) {
+        reten::imprimirDDJJ(d, salidas);
+    };
+    ctx.vistaPreviaDeclaracion = [&ctx](const reten::Declaration &d) {
+        reten::vistaPreviaDDJJ(d, ctx.messages, QApplication::activeWindow());
+    };
+    ctx.guardarDeclaracionPdf = [&salidas](const reten::Declaration &d) {
+        reten::guardarDDJJComoPdf(d, salidas);
     };
     ctx.generarDiskette = [&ctx](const reten::Declaration &d) {
         reten::abrirGenerarTXT(d, ctx.messages, QApplication::activeWindow());

@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -73,6 +74,51 @@ const QImage &imagenDe(Picture picture) {
     return picture == Picture::Emblem ? emblema : marco;
 }
 
+QFont fuenteDeImpresion(const QString &nombre, double puntos, bool negrita) {
+    QFont f(familiaDeImpresion(nombre));
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    f.setKerning(false);
+    // Latin text needs no shaping: without it no ligature replaces "fi".
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
+QRectF cajaDeTexto(const QString &fontName, double points, bool bold, double x, double y,
+                   const QString &text) {
+    // Measured as on the PDF, 1200 dots per inch.
+    static const QImage dispositivo = [] {
+        QImage img(1, 1, QImage::Format_Mono);
+        img.setDotsPerMeterX(qRound(1200 / 0.0254));
+        img.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return img;
+    }();
+    const QFontMetricsF metrics(fuenteDeImpresion(fontName, points, bold), &dispositivo);
+    const double cm = 2.54 / 1200;
+    return QRectF(x, y, metrics.horizontalAdvance(text) * cm, metrics.height() * cm);
+}
+
+QRectF celdaBlanca(const QRectF &caja, const QVector<QRectF> &anteriores) {
+    double arriba = caja.top();
+    double abajo = caja.bottom();
+    for (const QRectF &otra : anteriores) {
+        if (otra.right() <= caja.left() || otra.left() >= caja.right())
+            continue;
+        const double comun =
+            std::min(caja.bottom(), otra.bottom()) - std::max(caja.top(), otra.top());
+        const double menor = std::min(caja.height(), otra.height());
+        if (comun > menor / 2)
+            continue; // the same line
+        if (otra.center().y() < caja.center().y())
+            arriba = std::max(arriba, otra.bottom());
+        else
+            abajo = std::min(abajo, otra.top());
+    }
+    if (abajo <= arriba)
+        return {};
+    return QRectF(caja.left(), arriba, caja.width(), abajo - arriba);
+}
+
 // --- PainterPrinter -------------------------------------------------------
 
 PainterPrinter::PainterPrinter() : family_(familiaDeImpresion(u"Times New Roman"_s)) {}
@@ -85,6 +131,7 @@ QPainter &PainterPrinter::painter() {
         open_ = true;
         page_ = 1;
         dpi_ = painter_.device()->logicalDpiX();
+        textosDeLaHoja_.clear();
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     }
@@ -93,13 +140,7 @@ QPainter &PainterPrinter::painter() {
 
 double PainterPrinter::px(double cm) const { return cm / 2.54 * dpi_; }
 
-QFont PainterPrinter::font() const {
-    QFont f(family_);
-    f.setPointSizeF(size_);
-    f.setBold(bold_);
-    f.setKerning(false);
-    return f;
-}
+QFont PainterPrinter::font() const { return fuenteDeImpresion(family_, size_, bold_); }
 
 void PainterPrinter::setPaper(PaperSize, Orientation) {
     // Every document is set up on legal paper, portrait, by its device.
@@ -130,8 +171,10 @@ void PainterPrinter::printText(const QString &text) {
     const QFontMetricsF metrics(f, p.device());
     const double x = px(x_);
     const double y = px(y_);
+    const QRectF caja(x, y, metrics.horizontalAdvance(text), metrics.height());
     if (!transparent_)
-        p.fillRect(QRectF(x, y, metrics.horizontalAdvance(text), metrics.height()), Qt::white);
+        p.fillRect(celdaBlanca(caja, textosDeLaHoja_), Qt::white);
+    textosDeLaHoja_.append(caja);
     p.setFont(f);
     p.setPen(Qt::black);
     p.drawText(QPointF(x, y + metrics.ascent()), text);
@@ -191,6 +234,7 @@ void PainterPrinter::newPage() {
     painter();
     newDevicePage();
     ++page_;
+    textosDeLaHoja_.clear();
 }
 
 int PainterPrinter::pageNumber() const { return page_; }
@@ -249,6 +293,45 @@ void SystemPrinter::abortDevice(QPainter &painter) {
     printer_->abort();
     if (painter.isActive())
         painter.end();
+}
+
+// --- DevicePrinter --------------------------------------------------------
+
+DevicePrinter::DevicePrinter(QPrinter &printer) : printer_(printer) {}
+
+DevicePrinter::~DevicePrinter() {
+    if (painter_.isActive())
+        painter_.end();
+}
+
+void DevicePrinter::beginDevice(QPainter &painter) {
+    if (started_) {
+        // Every further document starts on a page of its own.
+        newDevicePage();
+        return;
+    }
+    printer_.setPageSize(QPageSize(QPageSize::Legal));
+    printer_.setPageOrientation(QPageLayout::Portrait);
+    printer_.setDocName(u"Declaración Jurada"_s);
+    if (!painter.begin(&printer_))
+        throw Error(ErrorDeImpresora, u"No se pudo iniciar la vista previa"_s);
+    started_ = true;
+}
+
+void DevicePrinter::newDevicePage() {
+    if (!printer_.newPage())
+        throw Error(ErrorDeImpresora, u"No se pudo agregar una hoja a la vista previa"_s);
+}
+
+void DevicePrinter::endDevice(QPainter &) {
+    // The pages stay; the next document continues them.
+}
+
+void DevicePrinter::abortDevice(QPainter &) {}
+
+void DevicePrinter::finish() {
+    if (painter_.isActive() && !painter_.end())
+        throw Error(ErrorDeImpresora, u"No se pudo terminar la vista previa"_s);
 }
 
 // --- Writing a whole file --------------------------------------------------

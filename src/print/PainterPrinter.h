@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QRectF>
+#include <QVector>
 #include <memory>
 
 class QPdfWriter;
@@ -20,6 +22,24 @@ QString familiaDeImpresion(const QString &nombre);
 
 // The picture as painted: the emblem (43 x 60) or the frame (378 x 52).
 const QImage &imagenDe(Picture picture);
+
+// The face a text of the forms is printed in: no kerning and no ligatures,
+// so every character keeps its own advance and the PDF reads back letter
+// for letter.
+QFont fuenteDeImpresion(const QString &nombre, double puntos, bool negrita);
+
+// The character cells of `text` placed with their top-left corner at (x, y),
+// in centimetres as printed in a PDF.
+QRectF cajaDeTexto(const QString &fontName, double points, bool bold, double x, double y,
+                   const QString &text);
+
+// The white cell of an opaque text whose character cells are `caja`, given
+// the cells of the texts already on the page: the cell is shortened so it
+// covers no part of a text of another line (lines closer than a cell's height
+// keep each other's descenders and feet). Texts whose cells share more than
+// half the height of the lower one are on the same line and stay covered, as
+// dots under a value. Empty when nothing is left of the cell.
+QRectF celdaBlanca(const QRectF &caja, const QVector<QRectF> &anteriores);
 
 // The painting shared by every real printer: centimetres from the top-left
 // of the printable area, texts placed by the top-left of their first cell.
@@ -70,6 +90,7 @@ class PainterPrinter : public Printer {
     bool bold_ = false;
     bool transparent_ = true;
     double x_ = 0, y_ = 0;
+    QVector<QRectF> textosDeLaHoja_; // cells of the texts on the page, device pixels
 };
 
 // The system's default printer; every document is one print job.
@@ -87,6 +108,27 @@ class SystemPrinter : public PainterPrinter {
 
   private:
     std::unique_ptr<QPrinter> printer_;
+};
+
+// The pages of every document, in order, on a printer someone else owns and
+// has set up (a print preview's); the painting ends with finish().
+class DevicePrinter : public PainterPrinter {
+  public:
+    explicit DevicePrinter(QPrinter &printer);
+    ~DevicePrinter() override;
+
+    // Ends the painting; throws Error when the device refuses it.
+    void finish();
+
+  protected:
+    void beginDevice(QPainter &painter) override;
+    void newDevicePage() override;
+    void endDevice(QPainter &painter) override;
+    void abortDevice(QPainter &painter) override;
+
+  private:
+    QPrinter &printer_;
+    bool started_ = false;
 };
 
 // The steps by which a finished file reaches the disk, each as the system

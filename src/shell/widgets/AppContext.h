@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "screens/common/SectionEditor.h"
 #include "store/Database.h"
@@ -15,6 +16,8 @@ namespace reten {
 struct AppContext {
     Messages &messages;
     const Clock &clock;
+    // The system's regional settings, for the numbers the screens show.
+    const RegionalSettings *regional = nullptr;
 
     // The one connection on RETEN.MDB, opened by the main window's load.
     std::unique_ptr<Database> baseDatos{};
@@ -26,9 +29,16 @@ struct AppContext {
     // modally.
     std::function<void(const Declaration &)> imprimirDeclaracion{};
     std::function<void(const Declaration &)> generarDiskette{};
+    // The same declaration shown in a print preview, and kept as a PDF file
+    // the user chooses; both behind the same readiness check as printing.
+    std::function<void(const Declaration &)> vistaPreviaDeclaracion{};
+    std::function<void(const Declaration &)> guardarDeclaracionPdf{};
+    // The file dialogs (backup folder, copy to restore); none: the entries
+    // that need them do nothing.
+    FileDialogs *dialogos = nullptr;
 
     Database &db() const { return *baseDatos; }
-    EditorServices editorServices() const { return {*baseDatos, messages, clock}; }
+    EditorServices editorServices() const { return {*baseDatos, messages, clock, regional}; }
 };
 
 } // namespace reten

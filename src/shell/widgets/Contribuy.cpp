@@ -2,6 +2,7 @@
 
 #include "ImageList.h"
 #include "platform/ErrorReport.h"
+#include "shell/DeclarationCheck.h"
 #include "shell/Deletion.h"
 #include "shell/Readiness.h"
 #include "shell/SectionCatalogue.h"
@@ -559,6 +560,11 @@ void Contribuy::VERIFICOCARGA(const QString &modo) {
     if (!readiness.ready || !readiness.declaration) {
         aviso(readinessRefusalText(modo));
         REFRESCOTILDES();
+        return;
+    }
+    // A complete declaration the products cannot carry: neither is started.
+    if (const std::optional<Message> rechazo = revisarDeclaracion(*readiness.declaration)) {
+        ctx_.messages.inform(*rechazo);
         return;
     }
 

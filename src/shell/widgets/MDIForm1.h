@@ -105,6 +105,9 @@ class MDIForm1 : public QMainWindow {
     void terminar();
     void botonBarra(int numero);
     void procesoMenu(const QString &modo);
+    // "Copia de seguridad…" and "Restaurar copia…" of the agents' database.
+    void copiaDeSeguridad();
+    void restaurarCopia();
     void mostrarBrowser();
     void editorCerrado(QWidget *editor);
     void pintarFondo();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "FileDialogs.h"
+
+class QWidget;
+
+namespace reten {
+
+// The desktop's file dialogs, modal over the active window.
+class QtFileDialogs : public FileDialogs {
+  public:
+    QString archivoParaGuardar(const QString &titulo, const QString &propuesto,
+                               const QString &filtro) override;
+    QString carpeta(const QString &titulo, const QString &desde) override;
+    QString archivoParaAbrir(const QString &titulo, const QString &desde,
+                             const QString &filtro) override;
+};
+
+} // namespace reten

@@ -1,0 +1,197 @@
+#include "app/ddjj/DdjjImprimir.h"
+#include "platform/FileDialogs.h"
+#include "platform/HelpViewer.h"
+#include "platform/InstanceLock.h"
+#include "platform/RecordingMessages.h"
+#include "platform/RegionalSettings.h"
+#include "print/widgets/SalidasDDJJ.h"
+#include "shell/Readiness.h"
+#include "shell/widgets/AgentFlow.h"
+#include "shell/widgets/Contribuy.h"
+#include "shell/widgets/MDIForm1.h"
+#include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+using namespace reten::test;
+
+namespace {
+
+QByteArray leer(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A PDF without the moment it was written.
+QByteArray sinFecha(QByteArray pdf) {
+    static const QRegularExpression fecha(uR"(/CreationDate \(D:[^)]*\))"_s);
+    return QString::fromLatin1(pdf).remove(fecha).toLatin1();
+}
+
+const QString pregunta = u"No hay ninguna impresora instalada.\n¿Desea guardar la Declaración "
+                         "como PDF? También puede verla con \"Vista previa de la "
+                         "Declaración…\"."_s;
+
+} // namespace
+
+// The preview and the PDF from the main window's menu, through the same
+// readiness check as the print, and the print entry without a printer.
+class TestSalidas : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    AnsweringFileDialogs dialogos;
+    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
+    FixedRegionalSettings regional;
+    FakeInstanceLock instancia;
+    RecordingHelpViewer ayuda;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<SalidasDDJJ> salidas;
+    std::unique_ptr<MDIForm1> ventana;
+    Contribuy *browser = nullptr;
+
+    QString pdf() const { return dir.filePath(u"ddjj.pdf"_s); }
+    void elegir(const QString &agente) { browser->mostrarAgente(agente); }
+    void menu(const char *nombre) {
+        find<QAction>(ventana.get(), nombre)->trigger();
+        settle();
+    }
+
+  private slots:
+    void init() {
+        messages.clear();
+        dialogos = AnsweringFileDialogs{};
+        QFile::remove(pdf());
+        test::createTestDatabaseFile(dir);
+        ctx = std::make_unique<AppContext>(messages, clock);
+        // Wired as the application wires them, with no printer installed.
+        salidas = std::make_unique<SalidasDDJJ>(
+            SalidasDDJJ{messages, dialogos, dir.path(), [] { return false; }});
+        ctx->imprimirDeclaracion = [this](const Declaration &d) { imprimirDDJJ(d, *salidas); };
+        ctx->vistaPreviaDeclaracion = [this](const Declaration &d) {
+            vistaPreviaDDJJ(d, messages, ventana.get());
+        };
+        ctx->guardarDeclaracionPdf = [this](const Declaration &d) {
+            guardarDDJJComoPdf(d, *salidas);
+        };
+        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
+                                                            [] { return test::testKey; },
+                                                            u"Consultas"_s});
+        QVERIFY(ventana->cargar());
+        test::insertCompleteAgent(ctx->db(), u"011116"_s);
+        test::insertAgent(ctx->db(), u"022225"_s, {{u"razon_social"_s, u"GOMEZ HNOS"_s}});
+        browser = new Contribuy(*ctx);
+        conectarExplorador(*ventana, browser);
+        QVERIFY(ventana->activar());
+        ventana->resize(1000, 700);
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+    void cleanup() {
+        ventana.reset();
+        ctx.reset();
+        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
+    }
+
+    // The file the menu writes is the one `ddjj imprimir --pdf` writes.
+    void pdfDesdeElMenu() {
+        elegir(u"011116"_s);
+        dialogos.respuestas = {pdf()};
+        menu("mnuGuardarPdf");
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(dialogos.preguntas,
+                 QStringList{u"Guardar la Declaración como PDF|"_s +
+                             dir.filePath(u"DDJJ-011116.pdf"_s) + u"|Documentos PDF (*.pdf)"_s});
+
+        const QString deDdjj = dir.filePath(u"ddjj-cli.pdf"_s);
+        QString salida, errores;
+        QTextStream out(&salida), err(&errores);
+        cli::Contexto cli{out, err, dir.path()};
+        QCOMPARE(cli::imprimir({u"--agente"_s, u"011116"_s, u"--pdf"_s, deDdjj, u"--base"_s,
+                                dir.filePath(u"RETEN.MDB"_s)},
+                               cli),
+                 0);
+        const QByteArray delMenu = leer(pdf());
+        QVERIFY(delMenu.startsWith("%PDF"));
+        QCOMPARE(sinFecha(delMenu), sinFecha(leer(deDdjj)));
+    }
+
+    // Cancelling the file dialog writes nothing and says nothing.
+    void pdfCancelado() {
+        elegir(u"011116"_s);
+        menu("mnuGuardarPdf");
+        QCOMPARE(dialogos.preguntas.size(), 1);
+        EXPECT_NO_MESSAGE(messages);
+        QVERIFY(!QFile::exists(dir.filePath(u"DDJJ-011116.pdf"_s)));
+    }
+
+    // An agent with missing data gets the print's refusal from both entries.
+    void mismaRevisionQueImprimir_data() {
+        QTest::addColumn<QString>("accion");
+        QTest::newRow("preview") << u"mnuVistaPrevia"_s;
+        QTest::newRow("PDF") << u"mnuGuardarPdf"_s;
+        QTest::newRow("print") << u"mnuImprimir"_s;
+    }
+    void mismaRevisionQueImprimir() {
+        QFETCH(QString, accion);
+        elegir(u"022225"_s);
+        dialogos.respuestas = {pdf()};
+        OnNextModal ninguna([](QDialog *d) { d->reject(); });
+        find<QAction>(ventana.get(), accion)->trigger();
+        settle();
+        QVERIFY(!ninguna.ran());
+        EXPECT_MESSAGE(messages, readinessRefusalText(ModoProcesoValor::ListoDdjj), u"Atención"_s,
+                       MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QVERIFY(dialogos.preguntas.isEmpty());
+        QVERIFY(!QFile::exists(pdf()));
+    }
+
+    // The preview shows the three documents, one page each for this agent.
+    void vistaPrevia() {
+        elegir(u"011116"_s);
+        int paginas = -1;
+        OnNextModal cerrar([&paginas](QDialog *d) {
+            QVERIFY(qobject_cast<QPrintPreviewDialog *>(d));
+            auto *vista = d->findChild<QPrintPreviewWidget *>();
+            QVERIFY(vista);
+            vista->updatePreview();
+            paginas = vista->pageCount();
+            d->reject();
+        });
+        menu("mnuVistaPrevia");
+        QVERIFY(cerrar.ran());
+        QCOMPARE(paginas, 3);
+        EXPECT_NO_MESSAGE(messages);
+    }
+
+    // With no printer installed the print entry offers the PDF.
+    void sinImpresora_data() {
+        QTest::addColumn<bool>("acepta");
+        QTest::newRow("saves the PDF") << true;
+        QTest::newRow("declines") << false;
+    }
+    void sinImpresora() {
+        QFETCH(bool, acepta);
+        elegir(u"011116"_s);
+        messages.answerNext(acepta ? MessageAnswer::Yes : MessageAnswer::No);
+        dialogos.respuestas = {pdf()};
+        menu("mnuImprimir");
+        EXPECT_QUESTION(messages, pregunta, u"Imprimir"_s, MessageIcon::Question);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(dialogos.preguntas.size(), acepta ? 1 : 0);
+        QCOMPARE(QFile::exists(pdf()), acepta);
+    }
+};
+
+QTEST_MAIN(TestSalidas)
+#include "tst_salidas.moc"

@@ -1,0 +1,163 @@
+#include "platform/FileDialogs.h"
+#include "platform/HelpViewer.h"
+#include "platform/InstanceLock.h"
+#include "platform/RecordingMessages.h"
+#include "platform/RegionalSettings.h"
+#include "shell/widgets/AgentFlow.h"
+#include "shell/widgets/Contribuy.h"
+#include "shell/widgets/MDIForm1.h"
+#include "store/Backup.h"
+#include "support/Fixtures.h"
+#include "support/ScreenHarness.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+using namespace reten::test;
+
+namespace {
+
+const QString Copia = u"Copia de seguridad"_s;
+const QString Restaurar = u"Restaurar copia"_s;
+
+QStringList agentesEn(const QString &archivo) {
+    QStringList out;
+    for (const Row &r : Database::open(archivo, test::testKey)
+                            ->query(u"SELECT nro_agente FROM contri ORDER BY 1"_s))
+        out << r.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+// "Copia de seguridad…" and "Restaurar copia…" in the real main window and
+// agent browser.
+class TestMdiCopia : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QTemporaryDir copias;
+    RecordingMessages messages;
+    AnsweringFileDialogs dialogos;
+    FixedClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 0))};
+    FixedRegionalSettings regional;
+    FakeInstanceLock instancia;
+    RecordingHelpViewer ayuda;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<MDIForm1> ventana;
+    Contribuy *browser = nullptr;
+
+    QString base() const { return dir.filePath(u"RETEN.MDB"_s); }
+    QString copia() const { return copias.filePath(u"RETEN-2026-12-15.MDB"_s); }
+    void menu(const char *nombre) {
+        find<QAction>(ventana.get(), nombre)->trigger();
+        settle();
+    }
+
+  private slots:
+    void init() {
+        messages.clear();
+        dialogos = AnsweringFileDialogs{};
+        test::createTestDatabaseFile(dir);
+        ctx = std::make_unique<AppContext>(messages, clock);
+        ctx->dialogos = &dialogos;
+        ctx->editors.insert(u"FrmContri"_s,
+                            [](const EditorServices &s, const QString &agente) -> SectionEditor * {
+                                return new SectionEditor(s, agente);
+                            });
+        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
+                                                            [] { return test::testKey; },
+                                                            u"Consultas"_s});
+        QVERIFY(ventana->cargar());
+        test::insertCompleteAgent(ctx->db(), u"011116"_s);
+        browser = new Contribuy(*ctx);
+        conectarExplorador(*ventana, browser);
+        QVERIFY(ventana->activar());
+        ventana->resize(1000, 700);
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+    void cleanup() {
+        ventana.reset();
+        ctx.reset();
+        for (const QString &f : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(f));
+        for (const QString &f : QDir(copias.path()).entryList(QDir::Files))
+            QFile::remove(copias.filePath(f));
+    }
+
+    void copiaConLaFecha() {
+        dialogos.respuestas = {copias.path()};
+        menu("mnuCopia");
+        QCOMPARE(dialogos.preguntas, QStringList{Copia + u'|' + QDir::homePath()});
+        EXPECT_MESSAGE(messages, u"La copia de seguridad quedó en "_s + copia(), Copia,
+                       MessageIcon::Information);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(agentesEn(copia()), QStringList{u"011116"_s});
+    }
+
+    // The user confirms: the copy's agents are back in the browser and the
+    // replaced base is kept; declining changes nothing.
+    void restaurar_data() {
+        QTest::addColumn<bool>("acepta");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("declined") << false;
+    }
+    void restaurar() {
+        QFETCH(bool, acepta);
+        copiarBase(ctx->db(), copia(), test::testKey);
+        test::insertAgent(ctx->db(), u"022225"_s, {{u"razon_social"_s, u"GOMEZ HNOS"_s}});
+        browser->mostrarAgente(u"022225"_s);
+        dialogos.respuestas = {copia()};
+        messages.answerNext(acepta ? MessageAnswer::Yes : MessageAnswer::No);
+        menu("mnuRestaurar");
+        EXPECT_QUESTION(messages,
+                        u"Los agentes de la base se reemplazarán por los de la copia "_s + copia() +
+                            u".\nLa base actual quedará como "_s + base() +
+                            u".anterior.\n¿Desea continuar?"_s,
+                        Restaurar, MessageIcon::Question);
+        if (acepta)
+            EXPECT_MESSAGE(messages, u"Se restauró la copia "_s + copia(), Restaurar,
+                           MessageIcon::Information);
+        EXPECT_NO_MESSAGE(messages);
+        const QStringList antes{u"011116"_s, u"022225"_s};
+        QCOMPARE(agentesEn(base()), acepta ? QStringList{u"011116"_s} : antes);
+        QCOMPARE(browser->modelo().rowOfAgent(u"022225"_s) >= 0, !acepta);
+        QCOMPARE(browser->agenteSeleccionado(), acepta ? u"011116"_s : u"022225"_s);
+        QCOMPARE(QFile::exists(base() + u".anterior"_s), acepta);
+        if (acepta)
+            QCOMPARE(agentesEn(base() + u".anterior"_s), antes);
+    }
+
+    void restaurarConUnEditorAbierto() {
+        QVERIFY(ventana->abrirPantalla(u"FrmContri"_s, u"011116"_s));
+        dialogos.respuestas = {copia()};
+        menu("mnuRestaurar");
+        EXPECT_MESSAGE(messages, u"Cierre las pantallas de carga antes de restaurar una copia"_s,
+                       Restaurar, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QVERIFY(dialogos.preguntas.isEmpty());
+    }
+
+    void restaurarOtroArchivo() {
+        const QString otro = copias.filePath(u"notas.MDB"_s);
+        QFile f(otro);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("no es una base\n");
+        f.close();
+        dialogos.respuestas = {otro};
+        messages.answerNext(MessageAnswer::Yes);
+        menu("mnuRestaurar");
+        QCOMPARE(messages.shown.size(), 2); // the question, then the refusal
+        QCOMPARE(messages.shown.at(1).text,
+                 u"El archivo notas.MDB está dañado o no es una base del programa"_s);
+        QCOMPARE(agentesEn(base()), QStringList{u"011116"_s});
+        QVERIFY(!QFile::exists(base() + u".anterior"_s));
+    }
+};
+
+QTEST_MAIN(TestMdiCopia)
+#include "tst_mdicopia.moc"
