@@ -8,8 +8,8 @@ BUILD=${BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools
-  libsqlcipher-dev qtkeychain-qt6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  qtkeychain-qt6-dev libssl-dev zlib1g-dev
   fonts-liberation fonts-wine fontconfig
   locales libc-bin
   xvfb xauth poppler-utils
@@ -24,6 +24,32 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The database engine: SQLCipher 4 (current and maintained) comes from the
+# release's own backports suite, enabled on the mirror the machine already
+# uses when it is missing.
+. /etc/os-release
+BACKPORTS="${VERSION_CODENAME}-backports"
+engine_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true; }
+if [[ "$(engine_version libsqlcipher-dev)" != 4.* ]] || [ -z "$(engine_version sqlcipher)" ]; then
+  if ! grep -rqs -- "$BACKPORTS" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    # deb822 (`URIs:`) and one-line (`deb URI suite`) sources; missing files are fine.
+    mirror=$(
+      { cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ {print $2}' || true
+        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+          awk '/^deb / {print $2}' || true
+      } | grep -v -- '-security' | grep -i debian | head -n1 || true)
+    if [ -z "$mirror" ]; then
+      echo "No se encontró el servidor de Debian en las fuentes de apt" >&2
+      exit 1
+    fi
+    echo "Habilitando $BACKPORTS en $mirror"
+    echo "deb $mirror $BACKPORTS main" > "/etc/apt/sources.list.d/$BACKPORTS.list"
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends -t "$BACKPORTS" libsqlcipher-dev sqlcipher
 fi
 
 # Argentine regional settings with a four-digit year in the short date.

@@ -33,6 +33,8 @@ int main(int argc, char *argv[]) {
         const QString clave = reten::claveBase();
         if (!existente.isEmpty() && reten::isProgramDatabase(existente, clave)) {
             auto db = reten::Database::open(existente, clave);
+            if (const QString aviso = db->formatUpdateNotice(); !aviso.isEmpty())
+                err << aviso << '\n';
             reten::replaceReferenceData(*db, args[2]);
         } else {
             // Refuses a file that is there but is not a database of the program.

@@ -34,6 +34,8 @@ int main(int argc, char *argv[]) {
     }
     try {
         auto db = reten::Database::open(args[1], reten::claveBase());
+        if (const QString aviso = db->formatUpdateNotice(); !aviso.isEmpty())
+            err << aviso << '\n';
         QElapsedTimer clock;
         clock.start();
         const int written = reten::generarAgentes(*db, count, first);

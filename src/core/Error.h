@@ -30,8 +30,9 @@ namespace ErrorNumber {
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int DuplicateKey = 3022;
 inline constexpr int WrongPassword = 3029;
-inline constexpr int KeyringNoAnswer = 3031; // the password could not be read
-inline constexpr int DamagedFile = 3049;     // not a database of the program, or damaged
+inline constexpr int KeyringNoAnswer = 3031;    // the password could not be read
+inline constexpr int DamagedFile = 3049;        // not a database of the program, or damaged
+inline constexpr int FormatUpdateFailed = 3051; // an old file could not be brought up to date
 inline constexpr int RecordDeleted = 3167;
 inline constexpr int RecordLocked = 3186;
 inline constexpr int DataChanged = 3197;

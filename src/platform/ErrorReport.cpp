@@ -18,6 +18,7 @@ Message mensajeDeError(int number, const QString &description) {
     case ErrorNumber::WrongPassword:
         return {u"Error de Usuario o Contraseña"_s, u"ATENCION"_s};
     case ErrorNumber::DamagedFile:
+    case ErrorNumber::FormatUpdateFailed:
         return {description, u"ATENCION"_s};
     case ErrorNumber::RecordDeleted:
         return {n + u"  : "_s +

@@ -201,6 +201,11 @@ QVariant Statement::value(int column) const {
     }
 }
 
+QByteArrayView Statement::utf8(int column) const {
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(stmt_, column) : 0);
+}
+
 Row Statement::row() const {
     const int n = columnCount();
     Row r;
@@ -216,17 +221,77 @@ Database::Database(sqlite3 *db, QString path) : db_(db), path_(std::move(path)) 
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
-std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create) {
+namespace {
+
+// The engine's own diagnostics go nowhere: failures reach the user as
+// Errors, and a wrong key must not print decryption complaints on a terminal.
+// Global settings; harmless to repeat. Engines without them ignore them.
+void silenceEngineLog(sqlite3 *raw) {
+    sqlite3_exec(raw, "PRAGMA cipher_log_source = NONE; PRAGMA cipher_log_level = NONE;", nullptr,
+                 nullptr, nullptr);
+}
+
+sqlite3 *openHandle(const QByteArray &nativePath, int flags) {
     sqlite3 *raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const QByteArray nativePath = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(nativePath.constData(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(nativePath.constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(raw);
         throw Error(errorNumberForEngineCode(rc), descripcionEnEspanol(rc, message), message);
     }
+    silenceEngineLog(raw);
+    return raw;
+}
+
+// Whether the file opens with the key under the encryption settings of the
+// previous major version of the engine (every file written before the move
+// to the current one).
+bool writtenInPreviousFormat(const QByteArray &nativePath, const QByteArray &key) {
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(nativePath.constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        return false;
+    }
+    silenceEngineLog(raw);
+    const bool opens =
+        sqlite3_key(raw, key.constData(), int(key.size())) == SQLITE_OK &&
+        sqlite3_exec(raw, "PRAGMA cipher_compatibility = 3; SELECT count(*) FROM sqlite_master;",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(raw);
+    return opens;
+}
+
+Error formatUpdateFailed(const QString &path, const QString &copy, const QString &detail) {
+    const QString name = QFileInfo(path).fileName();
+    QString text =
+        u"No se pudo actualizar el archivo "_s + name + u" al formato de cifrado actual"_s;
+    if (!copy.isEmpty())
+        text += u"; el archivo anterior se conserva como "_s + QFileInfo(copy).fileName();
+    return Error(ErrorNumber::FormatUpdateFailed, text, detail);
+}
+
+// Keeps a copy of the file (and of a journal left beside it, which belongs to
+// it) under a name that is not taken: RETEN.MDB.v3, else RETEN.MDB.v3-2, ...
+QString keepPreviousFormatCopy(const QString &path) {
+    QString copy = path + u".v3"_s;
+    for (int n = 2; QFile::exists(copy) || QFile::exists(copy + u"-journal"_s); ++n)
+        copy = path + u".v3-"_s + QString::number(n);
+    for (const QString &suffix : {QString(), u"-journal"_s}) {
+        if (QFile::exists(path + suffix) && !QFile::copy(path + suffix, copy + suffix)) {
+            QFile::remove(copy);
+            throw formatUpdateFailed(path, {}, u"copy to "_s + copy + u" failed"_s);
+        }
+    }
+    return copy;
+}
+
+} // namespace
+
+std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create) {
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const QByteArray nativePath = QFile::encodeName(path);
+    sqlite3 *raw = openHandle(nativePath, flags);
     if (!create && !pareceBaseCifrada(path)) {
         sqlite3_close_v2(raw);
         throw archivoDanado(path, {});
@@ -236,20 +301,61 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
     db->setBusyTimeout(defaultBusyTimeoutMs);
 
     const QByteArray keyBytes = key.toUtf8();
-    rc = sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size()));
+    const int rc = sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size()));
     if (rc != SQLITE_OK)
         db->fail(rc);
     // The key is only checked when the first page is read. A damaged file
-    // reads as damaged; a first page that does not decrypt is a wrong key.
+    // reads as damaged; a first page that does not decrypt is a wrong key,
+    // unless it decrypts with the previous format's settings.
     try {
         db->execScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
     } catch (const Error &e) {
         if (e.number() == int(SQLITE_CORRUPT) || (e.number() & 0xff) == SQLITE_CORRUPT)
             throw archivoDanado(path, e.detail());
-        throw;
+        if (create || e.number() != ErrorNumber::WrongPassword ||
+            !writtenInPreviousFormat(nativePath, keyBytes))
+            throw;
+        db.reset();
+        return openUpdatingFormat(path, keyBytes);
     }
     db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF;"));
     return db;
+}
+
+std::unique_ptr<Database> Database::openUpdatingFormat(const QString &path, const QByteArray &key) {
+    const QString copy = keepPreviousFormatCopy(path);
+    // The engine writes the updated file beside this one, through a database
+    // it attaches and creates: the connection must be allowed to create files.
+    std::unique_ptr<Database> db(new Database(
+        openHandle(QFile::encodeName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path));
+    sqlite3_extended_result_codes(db->db_, 1);
+    db->setBusyTimeout(defaultBusyTimeoutMs);
+    try {
+        if (sqlite3_key(db->db_, key.constData(), int(key.size())) != SQLITE_OK)
+            db->fail(SQLITE_ERROR);
+        // Rewrites the file with the current settings; answers 0 when done.
+        Statement migrate = db->prepare(u"PRAGMA cipher_migrate;"_s);
+        const bool answered = migrate.step();
+        const QString answer = answered ? migrate.value(0).toString() : QString();
+        if (answer != u"0"_s)
+            throw formatUpdateFailed(path, copy, u"cipher_migrate answered "_s + answer);
+        db->execScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+    } catch (const Error &e) {
+        if (e.number() == ErrorNumber::FormatUpdateFailed)
+            throw;
+        throw formatUpdateFailed(path, copy, e.detail().isEmpty() ? e.description() : e.detail());
+    }
+    db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF;"));
+    db->previousFormatCopy_ = copy;
+    return db;
+}
+
+QString Database::formatUpdateNotice() const {
+    if (previousFormatCopy_.isEmpty())
+        return {};
+    return u"El archivo "_s + QFileInfo(path_).fileName() +
+           u" se actualizó al formato de cifrado actual. El archivo anterior se conserva como "_s +
+           QFileInfo(previousFormatCopy_).fileName() + u"."_s;
 }
 
 void Database::setBusyTimeout(int milliseconds) {

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -46,6 +47,9 @@ class Statement {
     int columnCount() const;
     QString columnName(int column) const;
     QVariant value(int column) const;
+    // The column's text as the engine holds it (UTF-8), valid until the next
+    // step or reset; empty for null.
+    QByteArrayView utf8(int column) const;
     Row row() const;
 
   private:
@@ -60,7 +64,9 @@ class Statement {
 class Database {
   public:
     // Opens (or, when `create` is true, creates) the file and applies the key.
-    // A wrong key throws Error 3029.
+    // A wrong key throws Error 3029; a file that is no database, 3049.
+    // A file written with the previous encryption settings is brought up to
+    // date in place after a copy of it is kept (see previousFormatCopy()).
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
                                           bool create = false);
     ~Database();
@@ -88,12 +94,19 @@ class Database {
     [[noreturn]] void fail(int rc) const;
     sqlite3 *handle() const { return db_; }
     const QString &path() const { return path_; }
+    // The copy kept of a file that was in the previous encryption format
+    // when this connection opened it; empty when the file was current.
+    const QString &previousFormatCopy() const { return previousFormatCopy_; }
+    // What to tell the user once a file has been brought up to date.
+    QString formatUpdateNotice() const;
 
   private:
     friend class Transaction;
     explicit Database(sqlite3 *db, QString path);
+    static std::unique_ptr<Database> openUpdatingFormat(const QString &path, const QByteArray &key);
     sqlite3 *db_;
     QString path_;
+    QString previousFormatCopy_;
     int busyTimeoutMs_ = 0;
     int openUnits_ = 0; // Transactions open on this connection
 };

@@ -1,6 +1,11 @@
 #include "DatabaseFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
 
 namespace reten {
 
@@ -10,6 +15,48 @@ QString buscarArchivoBase(const QString &folder) {
         if (name.compare(NombreArchivoBase, Qt::CaseInsensitive) == 0)
             return dir.filePath(name);
     return QString();
+}
+
+QString plantillaInstalada(const QString &programFolder) {
+    // The programs live in <prefix>/lib/agentes-retencion.
+    return QDir::cleanPath(programFolder + u"/../../share/agentes-retencion/"_s +
+                           NombreArchivoBase);
+}
+
+QString carpetaBaseUsuario() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           u"/AgentesRetencion"_s;
+}
+
+QString ubicarArchivoBase(const QString &programFolder, const QString &userFolder,
+                          const QString &templateFile) {
+    if (const QString beside = buscarArchivoBase(programFolder); !beside.isEmpty())
+        return beside;
+    if (!QFileInfo(templateFile).isFile())
+        return {};
+    const QString own = QDir(userFolder).filePath(NombreArchivoBase);
+    if (QFileInfo::exists(own))
+        return own;
+    if (!QDir().mkpath(userFolder))
+        return {};
+    QFile::setPermissions(userFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Copied under another name and renamed, so that a failed copy never
+    // leaves a half file that would later read as damaged.
+    const QString partial = own + u".nuevo"_s;
+    QFile::remove(partial);
+    if (!QFile::copy(templateFile, partial))
+        return {};
+    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFile::rename(partial, own)) {
+        QFile::remove(partial);
+        return {};
+    }
+    return own;
+}
+
+QString ubicarArchivoBase(const QString &programFolder) {
+    return ubicarArchivoBase(programFolder, carpetaBaseUsuario(),
+                             plantillaInstalada(programFolder));
 }
 
 } // namespace reten

@@ -97,21 +97,29 @@ void replaceReferenceData(Database &db, const QString &dataDir) {
     db.execScript(u"DELETE FROM Sociedades; DELETE FROM Normas; DELETE FROM Actividades;"
                   " DELETE FROM facultades; DELETE FROM NOMCAL;"_s);
     loadReferenceData(db, dataDir);
+    schema::ensureIndexes(db);
     tx.commit();
 }
 
-bool isProgramDatabase(const QString &path, const QString &key) {
-    if (!QFileInfo(path).isFile())
-        return false;
-    // Read-only, so that not even a stray journal beside the file is rolled into it.
+namespace {
+
+// Whether the file, opened read-only with the key (under the previous
+// format's encryption settings when `previousFormat`), has the program's
+// tables. Read-only, so that not even a stray journal beside the file is
+// rolled into it.
+bool hasProgramTables(const QString &path, const QByteArray &key, bool previousFormat) {
     sqlite3 *raw = nullptr;
     const int rc =
         sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close_v2);
     if (rc != SQLITE_OK)
         return false;
-    const QByteArray keyBytes = key.toUtf8();
-    if (sqlite3_key(raw, keyBytes.constData(), int(keyBytes.size())) != SQLITE_OK)
+    sqlite3_exec(raw, "PRAGMA cipher_log_source = NONE; PRAGMA cipher_log_level = NONE;", nullptr,
+                 nullptr, nullptr);
+    if (sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK)
+        return false;
+    if (previousFormat && sqlite3_exec(raw, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
         return false;
     sqlite3_stmt *stmt = nullptr;
     const char *sql = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN"
@@ -122,6 +130,15 @@ bool isProgramDatabase(const QString &path, const QString &key) {
     const bool all = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 10;
     sqlite3_finalize(stmt);
     return all;
+}
+
+} // namespace
+
+bool isProgramDatabase(const QString &path, const QString &key) {
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QByteArray keyBytes = key.toUtf8();
+    return hasProgramTables(path, keyBytes, false) || hasProgramTables(path, keyBytes, true);
 }
 
 void createDatabase(const QString &path, const QString &key, const QString &dataDir) {

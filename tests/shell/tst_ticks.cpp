@@ -134,7 +134,9 @@ class TestTicks : public QObject {
             QVERIFY(!plan.isEmpty());
             for (const Row &step : plan) {
                 const QString detail = step.value(3).toString();
-                QVERIFY2(!detail.startsWith(u"SCAN"_s), qPrintable(detail));
+                // "SCAN CONSTANT ROW" is the one row of a SELECT without a table.
+                QVERIFY2(!detail.startsWith(u"SCAN"_s) || detail == u"SCAN CONSTANT ROW"_s,
+                         qPrintable(detail));
             }
         }
     }

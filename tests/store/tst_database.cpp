@@ -4,15 +4,112 @@
 #include "store/Schema.h"
 #include "support/Fixtures.h"
 
+#include <sqlite3.h>
+
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
 
+namespace {
+
+// Every row of every table, in a form two files can be compared by.
+QStringList dump(Database &db) {
+    QStringList lines;
+    for (const Row &table :
+         db.query(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)) {
+        const QString name = table.at(0).toString();
+        for (const Row &row : db.query(u"SELECT * FROM ["_s + name + u"] ORDER BY rowid"_s)) {
+            QStringList values;
+            for (const QVariant &v : row)
+                values << (v.isNull() ? u"NULL"_s : v.toString());
+            lines << name + u": "_s + values.join(u'|');
+        }
+    }
+    return lines;
+}
+
+// Writes `target` as the previous engine version wrote its files, with the
+// contents of the current-format file `source`.
+void writePreviousFormatCopy(const QString &source, const QString &target) {
+    sqlite3 *raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(target).constData(), &raw), SQLITE_OK);
+    const QByteArray key = test::testKey.toUtf8();
+    QCOMPARE(sqlite3_key(raw, key.constData(), int(key.size())), SQLITE_OK);
+    const QByteArray sql = "PRAGMA cipher_compatibility = 3; ATTACH DATABASE '" +
+                           QFile::encodeName(source) + "' AS fuente KEY '" + key +
+                           "'; SELECT sqlcipher_export('main', 'fuente'); DETACH DATABASE fuente;";
+    const int rc = sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(raw));
+    sqlite3_close_v2(raw);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+} // namespace
+
 class TestDatabase : public QObject {
     Q_OBJECT
   private slots:
+    // Files written before the move to the current engine open, are brought
+    // up to date in place with every row, and a copy of the old file stays.
+    void previousFormatFileIsUpdatedKeepingACopy() {
+        QTemporaryDir dir;
+        QStringList before;
+        const QString current = dir.filePath(u"actual.mdb"_s);
+        {
+            auto db = test::openTestDatabase(dir);
+            test::insertCompleteAgent(*db);
+            test::insertAnexo1(*db, u"011116"_s, {u"01"_s, u"1999"_s, qlonglong(50)});
+            before = dump(*db);
+        }
+        QVERIFY(QFile::rename(dir.filePath(u"RETEN.MDB"_s), current));
+        const QString path = dir.filePath(u"RETEN.MDB"_s);
+        writePreviousFormatCopy(current, path);
+        QVERIFY(isProgramDatabase(path, test::testKey));
+
+        try {
+            Database::open(path, u"OTRA"_s);
+            QFAIL("a wrong key opened the database");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), ErrorNumber::WrongPassword);
+        }
+        QVERIFY(!QFile::exists(path + u".v3"_s));
+
+        {
+            auto db = Database::open(path, test::testKey);
+            QCOMPARE(db->previousFormatCopy(), path + u".v3"_s);
+            QCOMPARE(db->formatUpdateNotice(),
+                     u"El archivo RETEN.MDB se actualizó al formato de cifrado actual. El archivo "
+                     "anterior se conserva como RETEN.MDB.v3."_s);
+            QCOMPARE(dump(*db), before);
+        }
+        auto again = Database::open(path, test::testKey);
+        QVERIFY(again->previousFormatCopy().isEmpty());
+        QCOMPARE(dump(*again), before);
+        QVERIFY(isProgramDatabase(path + u".v3"_s, test::testKey));
+    }
+
+    // The engine's own shell, from the same packages, reads the files the
+    // program writes (support staff use it on a user's file).
+    void engineShellOpensTheFileWithTheKey() {
+        QTemporaryDir dir;
+        const QString path = test::createTestDatabaseFile(dir);
+        const QString shell = QStandardPaths::findExecutable(u"sqlcipher"_s);
+        QVERIFY2(!shell.isEmpty(), "the sqlcipher shell is not installed");
+        QProcess process;
+        process.start(shell, {path});
+        process.write("PRAGMA key = '" + test::testKey.toUtf8() +
+                      "';\nSELECT count(*) FROM Normas;\n");
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(process.readAllStandardOutput().split('\n').contains("9"),
+                 process.readAllStandardError().constData());
+    }
+
     void tablesKeepTheirFieldsInOrder() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);

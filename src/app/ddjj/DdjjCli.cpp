@@ -7,7 +7,6 @@
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "shell/Readiness.h"
-#include "store/AgentList.h"
 #include "store/Database.h"
 #include "store/DatabaseFile.h"
 #include "store/Declaration.h"
@@ -52,11 +51,43 @@ class MensajesConsola : public Messages {
 };
 
 QString baseJuntoAlPrograma(const QString &carpeta) {
-    const QString encontrada = buscarArchivoBase(carpeta);
+    const QString encontrada = ubicarArchivoBase(carpeta);
     return encontrada.isEmpty() ? QDir(carpeta).filePath(NombreArchivoBase) : encontrada;
 }
 
 } // namespace
+
+QString sinControles(const QString &value) {
+    qsizetype i = 0;
+    while (i < value.size() && value[i] != u'\\' && value[i].category() != QChar::Other_Control)
+        ++i;
+    if (i == value.size())
+        return value;
+    QString escaped = value.left(i);
+    for (; i < value.size(); ++i) {
+        const QChar ch = value[i];
+        switch (ch.unicode()) {
+        case u'\\':
+            escaped += u"\\\\"_s;
+            break;
+        case u'\t':
+            escaped += u"\\t"_s;
+            break;
+        case u'\n':
+            escaped += u"\\n"_s;
+            break;
+        case u'\r':
+            escaped += u"\\r"_s;
+            break;
+        default:
+            if (ch.category() == QChar::Other_Control)
+                escaped += u"\\x"_s + QString::number(ch.unicode(), 16).rightJustified(2, u'0');
+            else
+                escaped += ch;
+        }
+    }
+    return escaped;
+}
 
 std::optional<Opciones> Opciones::leer(const QStringList &args, const QStringList &conValor,
                                        const QStringList &banderas, Contexto &ctx) {
@@ -92,7 +123,10 @@ std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int
         return nullptr;
     }
     try {
-        return Database::open(ruta, claveBase());
+        auto db = Database::open(ruta, claveBase());
+        if (const QString aviso = db->formatUpdateNotice(); !aviso.isEmpty())
+            ctx.err << aviso << Qt::endl;
+        return db;
     } catch (const Error &e) {
         const Message m = mensajeDeError(e.number(), e.description());
         ctx.err << m.text << Qt::endl;
@@ -203,12 +237,16 @@ int listar(const QStringList &args, Contexto &ctx) {
     const auto db = abrirBase(*opciones, ctx, salida);
     if (!db)
         return salida;
-    for (const Row &row : AgentList(*db).summaries()) {
-        const QString numero = row.value(0).toString();
-        const bool listo = verificarCarga(*db, numero).ready;
-        ctx.out << numero << u'\t' << row.value(1).toString() << u'\t' << row.value(2).toString()
-                << u'\t' << (listo ? u"listo"_s : u"incompleto"_s) << Qt::endl;
-    }
+    // One pass over every agent; each line is written as it is read.
+    namespace c = schema::contri;
+    forEachAgentReadiness(*db, {c::nro_agente, c::razon_social, c::cuit},
+                          [&ctx](const Record &contri, bool listo) {
+                              ctx.out << sinControles(contri.text(c::nro_agente)) << u'\t'
+                                      << sinControles(contri.text(c::razon_social)) << u'\t'
+                                      << sinControles(contri.text(c::cuit)) << u'\t'
+                                      << (listo ? u"listo"_s : u"incompleto"_s) << u'\n';
+                          });
+    ctx.out.flush();
     return Salida::Ok;
 }
 

@@ -1,33 +1,50 @@
 // `ddjj`: the declaration's products from the command line.
 #include "app/ddjj/DdjjCli.h"
-#include "app/ddjj/DdjjImprimir.h"
+#include "app/ddjj/DdjjCopia.h"
+#include "platform/Clock.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
 
 #include <cstring>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
-int main(int argc, char *argv[]) {
-    // Printing lays out text with real fonts, which needs a graphical
-    // application (off screen without a display); the other commands do not.
-    std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && std::strcmp(argv[1], "imprimir") == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-            qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+namespace {
+
+// `imprimir` runs in the module ddjj_imprimir beside the program, loaded only
+// now: the painting libraries it needs stay out of the other commands.
+int imprimirConModulo(int argc, char *argv[]) {
+    const QString carpeta = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
+    QLibrary modulo(QDir(carpeta).filePath(u"ddjj_imprimir"_s));
+    const auto entrada =
+        reinterpret_cast<int (*)(int, char *[])>(modulo.resolve("reten_ddjj_imprimir"));
+    if (!entrada) {
+        QTextStream(stderr) << u"No se pudo cargar la impresión: "_s << modulo.errorString()
+                            << Qt::endl;
+        return reten::cli::Salida::Falla;
     }
+    return entrada(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "imprimir") == 0)
+        return imprimirConModulo(argc, argv);
+    QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     reten::cli::Contexto ctx{out, err, QCoreApplication::applicationDirPath()};
 
     reten::cli::Programa ddjj;
     reten::cli::registrarComandosExportacion(ddjj);
-    reten::cli::registrarComandoImpresion(ddjj);
+    const reten::SystemClock reloj;
+    reten::cli::registrarComandosCopia(ddjj, reloj);
+    // `imprimir` is listed in the usage; the module runs it.
+    ddjj.registerCommand(u"imprimir"_s, reten::cli::UsoImprimir, {});
     return ddjj.run(QCoreApplication::arguments().mid(1), ctx);
 }

@@ -9,7 +9,9 @@
 #include "shell/SectionCatalogue.h"
 #include "shell/widgets/IconosMDI.h"
 #include "store/AgentRepository.h"
+#include "store/Backup.h"
 #include "store/DatabaseFile.h"
+#include "store/Schema.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -70,6 +72,12 @@ void MDIForm1::construirMenus() {
             return;
         abrirPantalla(u"FrmContri"_s, QString());
     });
+    QAction *copia = agentes->addAction(u"&Copia de seguridad…"_s);
+    copia->setObjectName(u"mnuCopia"_s);
+    connect(copia, &QAction::triggered, this, &MDIForm1::copiaDeSeguridad);
+    QAction *restaurar = agentes->addAction(u"&Restaurar copia…"_s);
+    restaurar->setObjectName(u"mnuRestaurar"_s);
+    connect(restaurar, &QAction::triggered, this, &MDIForm1::restaurarCopia);
     QAction *salir = agentes->addAction(u"&Salir"_s);
     salir->setObjectName(u"mnuSalir"_s);
     salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -82,6 +90,22 @@ void MDIForm1::construirMenus() {
     imprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(imprimir, &QAction::triggered, this,
             [this] { procesoMenu(ModoProcesoValor::ListoDdjj); });
+    // The preview and the PDF go through the print entry's readiness check,
+    // with the printed product replaced for that one run.
+    const auto otraSalida = [this](std::function<void(const Declaration &)> AppContext::*salida) {
+        if (!(ctx_.*salida))
+            return;
+        const QScopedValueRollback antes(ctx_.imprimirDeclaracion, ctx_.*salida);
+        procesoMenu(ModoProcesoValor::ListoDdjj);
+    };
+    QAction *vistaPrevia = procesos->addAction(u"&Vista previa de la Declaración…"_s);
+    vistaPrevia->setObjectName(u"mnuVistaPrevia"_s);
+    connect(vistaPrevia, &QAction::triggered, this,
+            [otraSalida] { otraSalida(&AppContext::vistaPreviaDeclaracion); });
+    QAction *pdf = procesos->addAction(u"&Guardar la Declaración como PDF…"_s);
+    pdf->setObjectName(u"mnuGuardarPdf"_s);
+    connect(pdf, &QAction::triggered, this,
+            [otraSalida] { otraSalida(&AppContext::guardarDeclaracionPdf); });
     QAction *enviar = procesos->addAction(u"&Enviar Datos           "_s);
     enviar->setObjectName(u"mnuEnviar"_s);
     enviar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -159,7 +183,7 @@ bool MDIForm1::cargar() {
 void MDIForm1::VERIFICO() {
     rutaAplicacion_ = QDir::cleanPath(arranque_.directorioAplicacion);
     // The file name is compared without regard to case (reten.mdb counts).
-    const QString archivo = buscarArchivoBase(rutaAplicacion_);
+    const QString archivo = ubicarArchivoBase(rutaAplicacion_);
     if (archivo.isEmpty()) {
         ctx_.messages.inform(u"BASE DE DATOS INEXISTENTE, REINSTALE EL SISTEMA"_s, u"ATENCION"_s,
                              MessageIcon::Critical);
@@ -169,6 +193,11 @@ void MDIForm1::VERIFICO() {
     const QString clave = arranque_.claveBase ? arranque_.claveBase() : QString();
     // Kept only once it is open: unload closes what was really opened.
     ctx_.baseDatos = Database::open(archivo, clave);
+    if (const QString aviso = ctx_.baseDatos->formatUpdateNotice(); !aviso.isEmpty())
+        ctx_.messages.inform(aviso, u"Base de Datos"_s, MessageIcon::Information);
+    // A database made before the search indexes gets them, once; one that
+    // cannot take them (read-only) is searched without them.
+    attempt([](const Error &) {}, [this] { schema::ensureIndexes(*ctx_.baseDatos); });
 }
 
 bool MDIForm1::event(QEvent *e) {
@@ -337,6 +366,51 @@ bool MDIForm1::abrirPantalla(const QString &nombre, const QString &agente) {
 void MDIForm1::procesoMenu(const QString &modo) {
     if (verificoCarga)
         attempt(controlarError(ctx_.messages), [&] { verificoCarga(modo); });
+}
+
+void MDIForm1::copiaDeSeguridad() {
+    if (!ctx_.baseDatos || !ctx_.dialogos)
+        return;
+    const auto clave = [this] { return arranque_.claveBase ? arranque_.claveBase() : QString(); };
+    const QString titulo = u"Copia de seguridad"_s;
+    const QString carpeta = ctx_.dialogos->carpeta(titulo, QDir::homePath());
+    if (carpeta.isEmpty())
+        return;
+    const QString destino = QDir(carpeta).filePath(nombreDeCopia(ctx_.clock.now().date()));
+    if (attempt(controlarError(ctx_.messages), [&] { copiarBase(ctx_.db(), destino, clave()); }))
+        ctx_.messages.inform(u"La copia de seguridad quedó en "_s +
+                                 QDir::toNativeSeparators(destino),
+                             titulo, MessageIcon::Information);
+}
+
+void MDIForm1::restaurarCopia() {
+    if (!ctx_.baseDatos || !ctx_.dialogos)
+        return;
+    const QString titulo = u"Restaurar copia"_s;
+    const auto clave = [this] { return arranque_.claveBase ? arranque_.claveBase() : QString(); };
+    // An editor holds an agent's data as it was read: it must not outlive it.
+    if (!editoresAbiertos().isEmpty()) {
+        ctx_.messages.inform(u"Cierre las pantallas de carga antes de restaurar una copia"_s,
+                             titulo, MessageIcon::Exclamation);
+        return;
+    }
+    const QString copia = ctx_.dialogos->archivoParaAbrir(titulo, QDir::homePath(),
+                                                          u"Copias de la base (*.MDB *.mdb)"_s);
+    if (copia.isEmpty())
+        return;
+    const QString base = ctx_.db().path();
+    if (!ctx_.messages.ask(
+            u"Los agentes de la base se reemplazarán por los de la copia "_s +
+                QDir::toNativeSeparators(copia) + u".\nLa base actual quedará como "_s +
+                QDir::toNativeSeparators(archivoAnterior(base)) + u".\n¿Desea continuar?"_s,
+            titulo, MessageIcon::Question))
+        return;
+    if (!attempt(controlarError(ctx_.messages), [&] { restaurarBase(ctx_.db(), copia, clave()); }))
+        return;
+    // The browser reads the agents again, as after its editors closed.
+    emit editoresCerrados();
+    ctx_.messages.inform(u"Se restauró la copia "_s + QDir::toNativeSeparators(copia), titulo,
+                         MessageIcon::Information);
 }
 
 void MDIForm1::botonBarra(int numero) {

@@ -1,0 +1,64 @@
+# The installable package: `cmake --build build --target package` writes a
+# .deb that installs the programs under <prefix>/lib/agentes-retencion, their
+# launchers, the empty database each user's own file is made from, the
+# regional-settings variant, the menu entry and the documentation.
+
+set(RETEN_PACKAGE_DIR ${CMAKE_BINARY_DIR}/paquete)
+
+# The empty database (reference tables only), made with the default key.
+add_custom_command(
+  OUTPUT ${RETEN_PACKAGE_DIR}/RETEN.MDB
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${RETEN_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${RETEN_PACKAGE_DIR}/RETEN.MDB
+  COMMAND crear_base ${RETEN_PACKAGE_DIR}/RETEN.MDB ${PROJECT_SOURCE_DIR}/data
+  DEPENDS crear_base
+  COMMENT "Preparando la base vacía del paquete")
+
+# Argentine settings with a four-digit year in the short date.
+add_custom_command(
+  OUTPUT ${RETEN_PACKAGE_DIR}/locale/es_AR.UTF-8/LC_TIME
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${RETEN_PACKAGE_DIR}/locale
+  COMMAND localedef -i ${PROJECT_SOURCE_DIR}/scripts/locale/es_AR -f UTF-8
+          ${RETEN_PACKAGE_DIR}/locale/es_AR.UTF-8
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/locale/es_AR
+  COMMENT "Compilando la configuración regional del paquete")
+add_custom_target(reten_package_files ALL
+  DEPENDS ${RETEN_PACKAGE_DIR}/RETEN.MDB ${RETEN_PACKAGE_DIR}/locale/es_AR.UTF-8/LC_TIME)
+
+foreach(program reten ddjj)
+  set(PROGRAM ${program})
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/launcher.sh.in
+                 ${RETEN_PACKAGE_DIR}/launcher-${program} @ONLY)
+endforeach()
+
+set(RETEN_LIBDIR lib/agentes-retencion)
+install(TARGETS reten ddjj crear_base RUNTIME DESTINATION ${RETEN_LIBDIR})
+install(TARGETS ddjj_imprimir LIBRARY DESTINATION ${RETEN_LIBDIR})
+install(FILES "${PROJECT_SOURCE_DIR}/src/app/ayuda en linea.html" DESTINATION ${RETEN_LIBDIR})
+install(DIRECTORY ${RETEN_PACKAGE_DIR}/locale DESTINATION ${RETEN_LIBDIR})
+install(FILES ${RETEN_PACKAGE_DIR}/RETEN.MDB DESTINATION share/agentes-retencion)
+install(PROGRAMS ${RETEN_PACKAGE_DIR}/launcher-reten DESTINATION bin RENAME agentes-retencion)
+install(PROGRAMS ${RETEN_PACKAGE_DIR}/launcher-ddjj DESTINATION bin
+        RENAME agentes-retencion-ddjj)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/agentes-retencion.desktop
+        DESTINATION share/applications)
+foreach(size 16 32 64)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/shell/widgets/icons/aplicacion${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME agentes-retencion.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/architecture.md
+        DESTINATION share/doc/agentes-retencion)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME agentes-retencion)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT "Mesa de Ayuda <soporte@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Declaración jurada de agentes de retención y/o percepción")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-wine, qt6-translations-l10n")
+include(CPack)
