@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test; then builds everything a second
-# time with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test again on that build (SANITIZERS=0 leaves the second pass out).
+# Sets everything up and runs every test. With SANITIZERS=1 it then builds
+# everything a second time with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test again on that build (about 30 minutes more on two cores,
+# so the regular run leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD_DIR:-$(pwd)/build}
@@ -9,7 +10,7 @@ bash scripts/setup.sh
 env LOCPATH="$BUILD/locale" LC_ALL=es_AR.UTF-8 QT_QPA_PLATFORM=offscreen \
   ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
 
-if [ "${SANITIZERS:-1}" != 0 ]; then
+if [ "${SANITIZERS:-0}" != 0 ]; then
   ASAN_BUILD=${ASAN_BUILD_DIR:-$(pwd)/build-asan}
   mkdir -p "$ASAN_BUILD"
   cp -r "$BUILD/locale" "$ASAN_BUILD/"

@@ -83,4 +83,14 @@ QString lineaConsultas() {
         .toString();
 }
 
+QStringList columnasExplorador() {
+    const QSettings ajustes(organizacion, aplicacion);
+    return ajustes.value(u"Explorador/Columnas"_s).toStringList();
+}
+
+void guardarColumnasExplorador(const QStringList &campos) {
+    QSettings ajustes(organizacion, aplicacion);
+    ajustes.setValue(u"Explorador/Columnas"_s, campos);
+}
+
 } // namespace reten

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace reten {
 
@@ -24,5 +25,10 @@ inline constexpr int esperaAlmacenLentoMs = 5000;
 // organization "AgentesRetencion", application "reten" (on Linux
 // ~/.config/AgentesRetencion/reten.conf).
 QString lineaConsultas();
+
+// The agent grid's visible columns (field names), as the user last chose
+// them in the grid's header menu; empty when never chosen.
+QStringList columnasExplorador();
+void guardarColumnasExplorador(const QStringList &campos);
 
 } // namespace reten

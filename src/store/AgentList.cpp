@@ -100,6 +100,17 @@ QString AgentList::prefixLookupSql(SearchField field) {
 
 std::optional<QString> AgentList::firstWithPrefix(SearchField field, const QString &prefix,
                                                   int indexMatches) const {
+    // Names are stored in capitals, and the index folds only A to Z: a name
+    // is looked for in capitals first (ñ finds Ñ, á finds Á), then as typed.
+    if (field == SearchField::Name && prefix.toUpper() != prefix) {
+        if (auto found = firstWithExactPrefix(field, prefix.toUpper(), indexMatches))
+            return found;
+    }
+    return firstWithExactPrefix(field, prefix, indexMatches);
+}
+
+std::optional<QString> AgentList::firstWithExactPrefix(SearchField field, const QString &prefix,
+                                                       int indexMatches) const {
     std::optional<Row> found;
     if (field == SearchField::Number) {
         // Texts that begin with the prefix follow it directly in key order.

@@ -48,7 +48,8 @@ class AgentList {
     QVector<Row> rowsFrom(const QString &key, int limit) const;
 
     // The lowest agent number whose field begins with `prefix` (matched
-    // literally; the name without regard to case), or nullopt. A rare prefix
+    // literally; the name without regard to case, small accented letters and
+    // ñ finding the capitals names are stored in), or nullopt. A rare prefix
     // is looked up in the field's index alone; one with `indexMatches`
     // matches or more is met early among the agents in key order.
     std::optional<QString> firstWithPrefix(SearchField field, const QString &prefix,
@@ -57,6 +58,8 @@ class AgentList {
     static QString prefixLookupSql(SearchField field);
 
   private:
+    std::optional<QString> firstWithExactPrefix(SearchField field, const QString &prefix,
+                                                int indexMatches) const;
     Database &db_;
 };
 

@@ -205,6 +205,11 @@ class TestAgentGrid : public QObject {
         QTest::newRow("name, wildcard is literal") << int(C::RazonSocial) << u"P%"_s << -1;
         QTest::newRow("name, underscore is literal") << int(C::RazonSocial) << u"PER_Z"_s << -1;
         QTest::newRow("name, quote") << int(C::RazonSocial) << u"O'B"_s << 0;
+        QTest::newRow("name, small enye") << int(C::RazonSocial) << u"ñan"_s << 4;
+        QTest::newRow("name, small accent") << int(C::RazonSocial) << u"ñandú"_s << 4;
+        QTest::newRow("name, stored in small letters")
+            << int(C::RazonSocial) << u"ÁRBOL"_s << -1; // NOCASE folds only A to Z
+        QTest::newRow("name, as stored") << int(C::RazonSocial) << u"ár"_s << 5;
         QTest::newRow("cuit") << int(C::Cuit) << u"20"_s << 2;
         QTest::newRow("cuit, narrower") << int(C::Cuit) << u"2712"_s << 3;
         QTest::newRow("cuit, none") << int(C::Cuit) << u"33"_s << -1;
@@ -223,6 +228,8 @@ class TestAgentGrid : public QObject {
                           {{u"razon_social"_s, u"PEREZ JUAN"_s}, {u"cuit"_s, u"20123456786"_s}});
         test::insertAgent(*db, u"222226"_s,
                           {{u"razon_social"_s, u"PEREZ LUIS"_s}, {u"cuit"_s, u"27123456780"_s}});
+        test::insertAgent(*db, u"333336"_s, {{u"razon_social"_s, u"ÑANDÚ SA"_s}});
+        test::insertAgent(*db, u"444446"_s, {{u"razon_social"_s, u"árbol srl"_s}});
         AgentGridModel model(*db);
         QCOMPARE(model.findFirst(AgentGridModel::Criterio(criterio), prefix), row);
     }

@@ -2,6 +2,7 @@
 
 #include "ImageList.h"
 #include "platform/ErrorReport.h"
+#include "platform/Settings.h"
 #include "shell/DeclarationCheck.h"
 #include "shell/Deletion.h"
 #include "shell/Readiness.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -150,17 +152,16 @@ void Contribuy::buildUi() {
     DBGrid1_->verticalHeader()->setDefaultSectionSize(22);
     DBGrid1_->verticalHeader()->hide();
     DBGrid1_->horizontalHeader()->setDefaultSectionSize(110);
-    // Every field is a column; the grid shows those that tell agents apart.
-    namespace c = schema::contri;
-    const QMap<int, int> visible = {
-        {c::nro_agente, 80},  {c::razon_social, 280}, {c::nombre_callef, 180},
-        {c::nro_puertaf, 70}, {c::localf, 150},       {c::provf, 130},
-        {c::tipo_cont, 100},  {c::cuit, 110},         {c::tipoddjj, 110}};
-    for (int column = 0; column < c::FieldCount; ++column) {
-        DBGrid1_->setColumnHidden(column, !visible.contains(column));
-        if (visible.contains(column))
-            DBGrid1_->setColumnWidth(column, visible.value(column));
-    }
+    mostrarColumnas(columnasExplorador());
+    // The header's menu shows or hides any field; the choice is kept.
+    DBGrid1_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint &pos) {
+                QMenu menu(this);
+                menu.setObjectName(u"menuColumnas"_s);
+                llenarMenuColumnas(menu);
+                menu.exec(DBGrid1_->horizontalHeader()->mapToGlobal(pos));
+            });
     connect(DBGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { filaCambiada(current.row()); });
 
@@ -246,6 +247,69 @@ void Contribuy::buildUi() {
     layout->addWidget(titulo_);
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
+}
+
+void Contribuy::mostrarColumnas(const QStringList &campos) {
+    namespace c = schema::contri;
+    const QStringList fields = schema::contriFields();
+    QList<int> visibles;
+    for (const QString &campo : campos) {
+        const int column = int(fields.indexOf(campo));
+        if (column >= 0 && !visibles.contains(column))
+            visibles << column;
+    }
+    if (visibles.isEmpty())
+        visibles = {c::nro_agente, c::razon_social, c::cuit};
+    QHeaderView *header = DBGrid1_->horizontalHeader();
+    for (int column = 0; column < c::FieldCount; ++column)
+        DBGrid1_->setColumnHidden(column, !visibles.contains(column));
+    // Each column as wide as its caption and its widest usual value; the
+    // name takes what is left.
+    const QFontMetrics metrics(DBGrid1_->font());
+    const QFontMetrics headerMetrics(header->font());
+    const auto anchoPara = [&](int column, const QString &muestra) {
+        const QString caption = model_->headerData(column, Qt::Horizontal).toString();
+        return std::max(headerMetrics.horizontalAdvance(caption),
+                        metrics.horizontalAdvance(muestra)) +
+               24;
+    };
+    DBGrid1_->setColumnWidth(c::nro_agente, anchoPara(c::nro_agente, u"00000-0"_s));
+    DBGrid1_->setColumnWidth(c::cuit, anchoPara(c::cuit, u"30-12345678-9"_s));
+    for (int column = 0; column < c::FieldCount; ++column) {
+        if (column != c::nro_agente && column != c::cuit && column != c::razon_social)
+            DBGrid1_->setColumnWidth(column, anchoPara(column, QString(12, u'M')));
+    }
+    DBGrid1_->setColumnWidth(c::razon_social, anchoPara(c::razon_social, QString(30, u'M')));
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(c::razon_social, QHeaderView::Stretch);
+}
+
+void Contribuy::mostrarColumna(int column, bool visible) {
+    if (column < 0 || column >= schema::contri::FieldCount)
+        return;
+    if (!visible && columnasVisibles().size() <= 1)
+        return; // the grid always shows something
+    DBGrid1_->setColumnHidden(column, !visible);
+    guardarColumnasExplorador(columnasVisibles());
+}
+
+QStringList Contribuy::columnasVisibles() const {
+    QStringList campos;
+    for (int column = 0; column < schema::contri::FieldCount; ++column) {
+        if (!DBGrid1_->isColumnHidden(column))
+            campos << schema::contriFields().at(column);
+    }
+    return campos;
+}
+
+void Contribuy::llenarMenuColumnas(QMenu &menu) {
+    for (int column = 0; column < schema::contri::FieldCount; ++column) {
+        QAction *action = menu.addAction(model_->headerData(column, Qt::Horizontal).toString());
+        action->setCheckable(true);
+        action->setChecked(!DBGrid1_->isColumnHidden(column));
+        connect(action, &QAction::toggled, this,
+                [this, column](bool checked) { mostrarColumna(column, checked); });
+    }
 }
 
 void Contribuy::ArmarArbol() {

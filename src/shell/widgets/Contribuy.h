@@ -18,6 +18,8 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+class QMenu;
+
 namespace reten {
 
 struct Tildes;
@@ -72,6 +74,16 @@ class Contribuy : public QWidget {
     AgentGridModel &modelo() const { return *model_; }
     int filaActual() const;
     void irAFila(int row);
+
+    // The grid's columns: by default the agent number, the name and the CUIT;
+    // the header's menu shows or hides any other field, and the choice is
+    // kept for the next start. `campos` are field names (unknown ones are
+    // ignored; empty or none known: the default).
+    void mostrarColumnas(const QStringList &campos);
+    void mostrarColumna(int column, bool visible);
+    QStringList columnasVisibles() const;
+    // One checkable entry per field, captioned as its column.
+    void llenarMenuColumnas(QMenu &menu);
 
     // One tick of the banner timer.
     void Timer1_Timer();

@@ -1,5 +1,6 @@
 #include "app/AgentGenerator.h"
 #include "platform/RecordingMessages.h"
+#include "platform/Settings.h"
 #include "shell/Readiness.h"
 #include "shell/SectionTree.h"
 #include "shell/widgets/Contribuy.h"
@@ -9,11 +10,14 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +123,51 @@ void twoAgents(Database &db) {
 class TestContribuy : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase() {
+        // The grid's column choice is a user setting: kept apart from the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        guardarColumnasExplorador({});
+    }
+
+    // Three columns by default, each wide enough for its caption and values;
+    // the header's menu shows any other field and the choice is kept.
+    void gridColumnsAreChosenAndKept() {
+        {
+            Browser b(twoAgents);
+            QCOMPARE(b.w->columnasVisibles(),
+                     (QStringList{u"nro_agente"_s, u"razon_social"_s, u"cuit"_s}));
+            QHeaderView *header = b.grid()->horizontalHeader();
+            const QFontMetrics metrics(header->font());
+            for (int column : {0, 49})
+                QVERIFY(header->sectionSize(column) >
+                        metrics.horizontalAdvance(
+                            b.grid()->model()->headerData(column, Qt::Horizontal).toString()));
+            // Nothing is cut off at the right edge.
+            QVERIFY(header->sectionViewportPosition(49) + header->sectionSize(49) <=
+                    b.grid()->viewport()->width());
+
+            QMenu menu;
+            b.w->llenarMenuColumnas(menu);
+            QCOMPARE(menu.actions().size(), 51);
+            QCOMPARE(menu.actions().at(7)->text(), u"ccallef"_s);
+            menu.actions().at(7)->setChecked(true);
+            menu.actions().at(49)->setChecked(false);
+            QCOMPARE(b.w->columnasVisibles(),
+                     (QStringList{u"nro_agente"_s, u"razon_social"_s, u"ccallef"_s}));
+        }
+        {
+            Browser again(twoAgents);
+            QCOMPARE(again.w->columnasVisibles(),
+                     (QStringList{u"nro_agente"_s, u"razon_social"_s, u"ccallef"_s}));
+            // The last column cannot be hidden.
+            again.w->mostrarColumna(0, false);
+            again.w->mostrarColumna(7, false);
+            again.w->mostrarColumna(6, false);
+            QCOMPARE(again.w->columnasVisibles(), QStringList{u"razon_social"_s});
+        }
+        guardarColumnasExplorador({});
+    }
+
     void loadBuildsTheScreen() {
         Browser b;
         QCOMPARE(find<QLabel>(b.w.get(), "Label2")->text(), u"Agentes de Retención/Percepción"_s);
