@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test. With SANITIZERS=1 it then builds
 # everything a second time with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test again on that build (about 30 minutes more on two cores,
+# and runs every test again on that build (about 17 minutes more on two cores,
 # so the regular run leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."

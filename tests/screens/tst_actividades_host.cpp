@@ -8,6 +8,7 @@
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowHost.h"
 #include "support/ScreenHarness.h"
 #include "validation/fields/MaskedField.h"
 
@@ -34,15 +35,13 @@ constexpr int nodoRegimenes = 9;
 class TstActividadesHost : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    FixedRegionalSettings regional;
-    FakeInstanceLock instancia;
-    RecordingHelpViewer ayuda;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<MDIForm1> ventana;
-    Contribuy *browser = nullptr;
+    MainWindowHost host;
+    RecordingMessages &messages = host.messages;
+    FixedClock &clock = host.clock;
+    QTemporaryDir &dir = host.dir;
+    std::unique_ptr<AppContext> &ctx = host.ctx;
+    std::unique_ptr<MDIForm1> &ventana = host.ventana;
+    Contribuy *&browser = host.browser;
 
     GridEditor *editor() { return ventana->findChild<GridEditor *>(); }
     QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
@@ -58,32 +57,19 @@ class TstActividadesHost : public QObject {
 
   private slots:
     void init() {
-        messages.clear();
-        test::createTestDatabaseFile(dir);
-        ctx = std::make_unique<AppContext>(messages, clock);
-        ctx->editors.insert(u"Actividad_Secundaria"_s, &Actividad_Secundaria::crear);
-        ctx->editors.insert(u"Actividad_agente"_s, &Actividad_agente::crear);
-        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
-                                                            [] { return test::testKey; },
-                                                            u"Consultas"_s});
-        QVERIFY(ventana->cargar());
-        // An agent with its main data only.
-        test::insertAgent(ctx->db(), agente, {{u"norma"_s, u""_s}});
-        browser = new Contribuy(*ctx);
-        // Wired as the application wires them.
-        conectarExplorador(*ventana, browser);
-        QVERIFY(ventana->activar());
-        ventana->resize(1000, 700);
-        ventana->show();
-        ventana->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+        QVERIFY(host.start(
+            [&](AppContext &c) {
+                c.editors.insert(u"Actividad_Secundaria"_s, &Actividad_Secundaria::crear);
+                c.editors.insert(u"Actividad_agente"_s, &Actividad_agente::crear);
+            },
+            {1000, 700},
+            [&](Database &db) {
+                // An agent with its main data only.
+                test::insertAgent(db, agente, {{u"norma"_s, u""_s}});
+            }));
         browser->mostrarAgente(agente);
     }
-    void cleanup() {
-        ventana.reset();
-        ctx.reset();
-        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
-    }
+    void cleanup() { host.stop(); }
 
     // From the tree node, the tool bar or the browser's modify button; a row
     // added ticks the section's node once the editor closes.

@@ -10,6 +10,7 @@
 #include "store/Declaration.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowHost.h"
 #include "support/ScreenHarness.h"
 
 #include <QAction>
@@ -33,15 +34,13 @@ namespace f = reten::schema::contri;
 class TstDomicilioHost : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    FixedRegionalSettings regional;
-    FakeInstanceLock instancia;
-    RecordingHelpViewer ayuda;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<MDIForm1> ventana;
-    Contribuy *browser = nullptr;
+    MainWindowHost host;
+    RecordingMessages &messages = host.messages;
+    FixedClock &clock = host.clock;
+    QTemporaryDir &dir = host.dir;
+    std::unique_ptr<AppContext> &ctx = host.ctx;
+    std::unique_ptr<MDIForm1> &ventana = host.ventana;
+    Contribuy *&browser = host.browser;
 
     const QString agent = u"011116"_s;
 
@@ -77,31 +76,20 @@ class TstDomicilioHost : public QObject {
 
   private slots:
     void init() {
-        messages.clear();
-        test::createTestDatabaseFile(dir);
-        ctx = std::make_unique<AppContext>(messages, clock);
-        ctx->editors.insert(u"domiciliofiscal"_s, &Domicilio::crearFiscal);
-        ctx->editors.insert(u"domicilioEspecial"_s, &Domicilio::crearEspecial);
-        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
-                                                            [] { return test::testKey; },
-                                                            u"Consultas"_s});
-        QVERIFY(ventana->cargar());
-        insertAgent(ctx->db(), agent,
+        QVERIFY(host.start(
+            [&](AppContext &c) {
+                c.editors.insert(u"domiciliofiscal"_s, &Domicilio::crearFiscal);
+                c.editors.insert(u"domicilioEspecial"_s, &Domicilio::crearEspecial);
+            },
+            {1100, 750},
+            [&](Database &db) {
+                insertAgent(
+                    db, agent,
                     {{u"tipo_cont"_s, u"SOCIEDAD"_s}, {u"norma"_s, u""_s}, {u"exento"_s, u"NO"_s}});
-        browser = new Contribuy(*ctx);
-        conectarExplorador(*ventana, browser);
-        QVERIFY(ventana->activar());
-        ventana->resize(1100, 750);
-        ventana->show();
-        ventana->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+            }));
         browser->mostrarAgente(agent);
     }
-    void cleanup() {
-        ventana.reset();
-        ctx.reset();
-        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
-    }
+    void cleanup() { host.stop(); }
 
     void sectionsOpenTheirScreen_data() {
         QTest::addColumn<QString>("section");

@@ -8,6 +8,7 @@
 #include "shell/widgets/MDIForm1.h"
 #include "store/Declaration.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowHost.h"
 #include "support/ScreenHarness.h"
 
 #include <QAction>
@@ -26,15 +27,13 @@ using namespace reten::test;
 class TstFrmContriHost : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    FixedRegionalSettings regional;
-    FakeInstanceLock instancia;
-    RecordingHelpViewer ayuda;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<MDIForm1> ventana;
-    Contribuy *browser = nullptr;
+    MainWindowHost host;
+    RecordingMessages &messages = host.messages;
+    FixedClock &clock = host.clock;
+    QTemporaryDir &dir = host.dir;
+    std::unique_ptr<AppContext> &ctx = host.ctx;
+    std::unique_ptr<MDIForm1> &ventana = host.ventana;
+    Contribuy *&browser = host.browser;
 
     FrmContri *editor() { return ventana->findChild<FrmContri *>(); }
     void acceptEditor() {
@@ -50,28 +49,11 @@ class TstFrmContriHost : public QObject {
 
   private slots:
     void init() {
-        messages.clear();
-        test::createTestDatabaseFile(dir);
-        ctx = std::make_unique<AppContext>(messages, clock);
-        ctx->editors.insert(u"FrmContri"_s, &FrmContri::crear);
-        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
-                                                            [] { return test::testKey; },
-                                                            u"Consultas"_s});
-        QVERIFY(ventana->cargar());
-        browser = new Contribuy(*ctx);
-        // Wired as the application wires them.
-        conectarExplorador(*ventana, browser);
-        QVERIFY(ventana->activar());
-        ventana->resize(1000, 700);
-        ventana->show();
-        ventana->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+        QVERIFY(
+            host.start([&](AppContext &c) { c.editors.insert(u"FrmContri"_s, &FrmContri::crear); },
+                       {1000, 700}));
     }
-    void cleanup() {
-        ventana.reset();
-        ctx.reset();
-        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
-    }
+    void cleanup() { host.stop(); }
 
     void addedAgentIsShownTicked() {
         QVERIFY(!browser->hayAgentes());

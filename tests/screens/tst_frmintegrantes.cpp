@@ -255,7 +255,7 @@ class TstFrmIntegrantes : public QObject {
         add(socio);
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(stored().size(), 1);
-        const Record &row = stored().first().record;
+        const Record row = stored().first().record; // a copy: stored() is a temporary
         QVERIFY(!row.isPresent(f::piso));
         QCOMPARE(row.text(f::dpto), QString());
         QCOMPARE(row.text(f::provincia), QString());

@@ -12,6 +12,7 @@
 #include "store/Declaration.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowHost.h"
 #include "support/ScreenHarness.h"
 
 #include <QAction>
@@ -33,15 +34,13 @@ namespace f = reten::schema::contri;
 class TstPersonasHost : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    FixedRegionalSettings regional;
-    FakeInstanceLock instancia;
-    RecordingHelpViewer ayuda;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<MDIForm1> ventana;
-    Contribuy *browser = nullptr;
+    MainWindowHost host;
+    RecordingMessages &messages = host.messages;
+    FixedClock &clock = host.clock;
+    QTemporaryDir &dir = host.dir;
+    std::unique_ptr<AppContext> &ctx = host.ctx;
+    std::unique_ptr<MDIForm1> &ventana = host.ventana;
+    Contribuy *&browser = host.browser;
 
     const QString persona = u"123451"_s;  // INDIVIDUAL, nothing but its main data
     const QString sociedad = u"011116"_s; // SOCIEDAD, no legal-entity data
@@ -79,34 +78,24 @@ class TstPersonasHost : public QObject {
 
   private slots:
     void init() {
-        messages.clear();
-        test::createTestDatabaseFile(dir);
-        ctx = std::make_unique<AppContext>(messages, clock);
-        ctx->editors.insert(u"PERFISICA"_s, &PERFISICA::crear);
-        ctx->editors.insert(u"PERJURID"_s, &PERJURID::crear);
-        ctx->editors.insert(u"firmante"_s, &firmante::crear);
-        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
-                                                            [] { return test::testKey; },
-                                                            u"Consultas"_s});
-        QVERIFY(ventana->cargar());
-        insertAgent(
-            ctx->db(), persona,
-            {{u"tipo_cont"_s, u"INDIVIDUAL"_s}, {u"norma"_s, u""_s}, {u"exento"_s, u"NO"_s}});
-        insertAgent(ctx->db(), sociedad,
+        QVERIFY(host.start(
+            [&](AppContext &c) {
+                c.editors.insert(u"PERFISICA"_s, &PERFISICA::crear);
+                c.editors.insert(u"PERJURID"_s, &PERJURID::crear);
+                c.editors.insert(u"firmante"_s, &firmante::crear);
+            },
+            {1100, 750},
+            [&](Database &db) {
+                insertAgent(db, persona,
+                            {{u"tipo_cont"_s, u"INDIVIDUAL"_s},
+                             {u"norma"_s, u""_s},
+                             {u"exento"_s, u"NO"_s}});
+                insertAgent(
+                    db, sociedad,
                     {{u"tipo_cont"_s, u"SOCIEDAD"_s}, {u"norma"_s, u""_s}, {u"exento"_s, u"NO"_s}});
-        browser = new Contribuy(*ctx);
-        conectarExplorador(*ventana, browser);
-        QVERIFY(ventana->activar());
-        ventana->resize(1100, 750);
-        ventana->show();
-        ventana->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+            }));
     }
-    void cleanup() {
-        ventana.reset();
-        ctx.reset();
-        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
-    }
+    void cleanup() { host.stop(); }
 
     void sectionsOpenTheirScreen_data() {
         QTest::addColumn<QString>("agent");
