@@ -111,15 +111,11 @@ class TstActividadSecundaria : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QVERIFY(QFile::rename(createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s)));
-    }
+    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
     void init() {
         messages.clear();
-        const QString path = dir.filePath(u"RETEN.MDB"_s);
-        QFile::remove(path);
-        QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
-        database = Database::open(path, testKey);
+        database = test::openModelCopy(dir);
+        QVERIFY(database);
         insertAgent(db(), agente);
         insertAgent(db(), otroAgente);
     }

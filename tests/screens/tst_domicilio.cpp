@@ -153,18 +153,14 @@ class TstDomicilio : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QVERIFY(QFile::rename(test::createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s)));
-    }
+    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
     void init() {
         screen.clear();
         messages.clear();
         saved.clear();
-        const QString path = dir.filePath(u"RETEN.MDB"_s);
-        QFile::remove(path);
-        QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
         ctx.reset(new AppContext{messages, clock});
-        ctx->baseDatos = Database::open(path, test::testKey);
+        ctx->baseDatos = test::openModelCopy(dir);
+        QVERIFY(ctx->baseDatos);
         test::insertAgent(db(), agent, {{u"razon_social"_s, u"AGENTE SA"_s}});
     }
     void cleanup() {

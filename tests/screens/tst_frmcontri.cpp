@@ -92,18 +92,14 @@ class TstFrmContri : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QVERIFY(QFile::rename(test::createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s)));
-    }
+    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
     void init() {
         frm.clear();
         messages.clear();
         grabados.clear();
-        const QString path = dir.filePath(u"RETEN.MDB"_s);
-        QFile::remove(path);
-        QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
         ctx.reset(new AppContext{messages, clock});
-        ctx->baseDatos = Database::open(path, test::testKey);
+        ctx->baseDatos = test::openModelCopy(dir);
+        QVERIFY(ctx->baseDatos);
         test::insertCompleteAgent(db(), u"011116"_s);
         test::insertAgent(db(), u"000000"_s,
                           {{u"tipoddjj"_s, u"RECTIFICATIVA"_s},

@@ -44,15 +44,11 @@ class TstFrmContriCore : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QVERIFY(QFile::rename(test::createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s)));
-    }
+    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
     void init() {
         db.reset();
-        const QString path = dir.filePath(u"RETEN.MDB"_s);
-        QFile::remove(path);
-        QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
-        db = Database::open(path, test::testKey);
+        db = test::openModelCopy(dir);
+        QVERIFY(db);
         test::insertCompleteAgent(*db, u"011116"_s);
     }
 

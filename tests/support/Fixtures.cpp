@@ -3,6 +3,7 @@
 #include "store/ReferenceData.h"
 #include "store/Schema.h"
 
+#include <QFile>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,18 @@ QString createTestDatabaseFile(const QTemporaryDir &dir, const QString &key) {
 
 std::unique_ptr<Database> openTestDatabase(const QTemporaryDir &dir, const QString &key) {
     return Database::open(createTestDatabaseFile(dir, key), key);
+}
+
+bool createModelDatabase(const QTemporaryDir &dir) {
+    return QFile::rename(createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s));
+}
+
+std::unique_ptr<Database> openModelCopy(const QTemporaryDir &dir) {
+    const QString path = dir.filePath(u"RETEN.MDB"_s);
+    QFile::remove(path);
+    if (!QFile::copy(dir.filePath(u"modelo.mdb"_s), path))
+        return nullptr;
+    return Database::open(path, testKey);
 }
 
 QString insertAgent(Database &db, const QString &number, const QVariantMap &fields) {

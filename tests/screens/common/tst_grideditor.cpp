@@ -203,15 +203,11 @@ class TstGridEditor : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QVERIFY(QFile::rename(createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s)));
-    }
+    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
     void init() {
         messages.clear();
-        const QString path = dir.filePath(u"RETEN.MDB"_s);
-        QFile::remove(path);
-        QVERIFY(QFile::copy(dir.filePath(u"modelo.mdb"_s), path));
-        database = Database::open(path, testKey);
+        database = test::openModelCopy(dir);
+        QVERIFY(database);
         insertAgent(db(), agente);
         insertAgent(db(), u"000000"_s);
         insertRubroII(db(), u"000000"_s, {u"0000"_s, u"De otro agente"_s, u"01/01/2000"_s});
