@@ -1,6 +1,7 @@
 #include "Grabar.h"
 
 #include "DdjjLayout.h"
+#include "VerificarArchivo.h"
 
 #include "core/Error.h"
 #include "platform/Drives.h"
@@ -19,6 +20,16 @@ ResultadoGrabar Grabar(const Declaration &declaration, Drives &drives, const QSt
         // be written touches nothing.
         controlarDeclaracion(declaration);
         const QByteArray bytes = ddjj::fileBytes(declaration);
+        // The file is read as the agency's reader will read it before anything
+        // is written; the read-back of the write then proves the medium holds
+        // exactly these bytes.
+        if (const auto problemas = ddjj::verificarArchivo(bytes); !problemas.isEmpty())
+            throw Error(ddjj::ErrorNumber::InvalidValue,
+                        u"El archivo DDJJ.TXT no pasaría la verificación: "_s +
+                            problemas.first().enUnaLinea() +
+                            (problemas.size() > 1
+                                 ? u" (y "_s + QString::number(problemas.size() - 1) + u" más)"_s
+                                 : QString()));
         if (drives.holdsAnything(folder) &&
             !messages.ask(GrabarTexto::Pregunta, GrabarTexto::TituloPregunta,
                           MessageIcon::Exclamation)) {

@@ -38,4 +38,17 @@ std::optional<QByteArray> toWindows1252(const QString &text) {
     return bytes;
 }
 
+QString fromWindows1252(QByteArrayView bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        if (byte < 0x80 || byte >= 0xA0)
+            text.append(QChar(char16_t(byte)));
+        else
+            text.append(QChar(high[byte - 0x80] != 0 ? high[byte - 0x80] : char16_t(0xFFFD)));
+    }
+    return text;
+}
+
 } // namespace reten

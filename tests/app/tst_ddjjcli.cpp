@@ -148,6 +148,36 @@ class TestDdjjCli : public QObject {
         QCOMPARE(r.out, QString());
     }
 
+    // The exported file passes; a damaged copy names its problems; no file is a usage error.
+    void verifyReadsTheFileAsTheReaderDoes() {
+        QTemporaryDir disk;
+        QCOMPARE(runDdjj({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s, disk.path(),
+                          u"--base"_s, base})
+                     .code,
+                 0);
+        const QString file = disk.filePath(u"DDJJ.TXT"_s);
+        const Run clean = runDdjj({u"verificar"_s, file});
+        QCOMPARE(clean.code, 0);
+        QCOMPARE(clean.out + clean.err, QString());
+
+        QByteArray damaged = readFile(file);
+        damaged.replace("RUBROIII\r\n", "RUBROIII\n");
+        damaged.chop(2);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(damaged);
+        out.close();
+        const Run bad = runDdjj({u"verificar"_s, file});
+        QCOMPARE(bad.code, 3);
+        QCOMPARE(bad.out, u"línea 6: el fin de línea es LF sin CR\n"
+                          "línea 11: falta el fin de línea CR LF\n"_s);
+
+        const Run missing = runDdjj({u"verificar"_s, disk.filePath(u"no-existe.txt"_s)});
+        QCOMPARE(missing.code, 2);
+        QVERIFY(missing.err.startsWith(u"No se puede leer el archivo "_s));
+        QCOMPARE(runDdjj({u"verificar"_s}).code, 2);
+    }
+
     void usageForUnknownCommand() {
         const Run r = runDdjj({u"borrar"_s});
         QCOMPARE(r.code, 2);

@@ -68,6 +68,41 @@ class TestGrabar : public QObject {
         QCOMPARE(messages.last().buttons, MessageButtons::Ok);
     }
 
+    // What the check before printing lets through but the agency's reader
+    // would reject (a date that does not exist, a wrong check digit) is not
+    // written, and the DDJJ.TXT already there stays.
+    void fileTheReaderWouldRejectIsNotWritten_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("31st of February")
+            << int(schema::contri::fecha_firma) << u"31/02/2002"_s
+            << u"línea 3: fecha_firma (posición 353) \"31022002\" no es una fecha ddmmaaaa"_s;
+        QTest::newRow("CUIT check digit")
+            << int(schema::contri::cuit) << u"30700000009"_s
+            << u"línea 3: cuit (posición 361) \"30700000009\": dígito verificador erróneo"_s;
+    }
+    void fileTheReaderWouldRejectIsNotWritten() {
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        QFETCH(QString, problem);
+        Declaration flawed = declaration;
+        Row contri = flawed.contri.values();
+        contri[field] = value;
+        flawed.contri = Record(contri);
+        QTemporaryDir disk;
+        writeTextFile(disk.filePath(u"DDJJ.TXT"_s), "anterior");
+        FolderDrives drives;
+        RecordingMessages messages;
+        messages.answerNext(MessageAnswer::Yes);
+        QCOMPARE(Grabar(flawed, drives, disk.path(), messages).tipo, Tipo::Fallido);
+        QCOMPARE(messages.shown.size(), 1); // no question: the folder was not looked at
+        QCOMPARE(messages.last().text,
+                 u"Error N°: 5 - Descripción: El archivo DDJJ.TXT no pasaría la verificación: "_s +
+                     problem + u".-\nSe conserva el archivo DDJJ.TXT anterior."_s);
+        QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), QByteArray("anterior"));
+    }
+
     void folderWithDataAsksFirst_data() {
         QTest::addColumn<bool>("yes");
         QTest::newRow("No leaves the folder untouched") << false;

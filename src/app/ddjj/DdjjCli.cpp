@@ -1,6 +1,7 @@
 #include "DdjjCli.h"
 
 #include "export/Grabar.h"
+#include "export/VerificarArchivo.h"
 
 #include "platform/Drives.h"
 #include "platform/ErrorReport.h"
@@ -14,6 +15,7 @@
 #include "validation/NumericPatterns.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -250,11 +252,31 @@ int listar(const QStringList &args, Contexto &ctx) {
     return Salida::Ok;
 }
 
+int verificar(const QStringList &args, Contexto &ctx) {
+    const QString uso = u"Uso: ddjj verificar ARCHIVO"_s;
+    if (args.size() != 1 || args.first().startsWith(u"--"_s)) {
+        ctx.err << uso << Qt::endl;
+        return Salida::ArgumentosInvalidos;
+    }
+    QFile archivo(args.first());
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        ctx.err << u"No se puede leer el archivo "_s << QDir::toNativeSeparators(args.first())
+                << u": "_s << archivo.errorString() << Qt::endl;
+        return QFileInfo::exists(args.first()) ? Salida::Falla : Salida::ArgumentosInvalidos;
+    }
+    const QStringList problemas = ddjj::enLineas(ddjj::verificarArchivo(archivo.readAll()));
+    for (const QString &problema : problemas)
+        ctx.out << problema << u'\n';
+    ctx.out.flush();
+    return problemas.isEmpty() ? Salida::Ok : Salida::ArchivoConProblemas;
+}
+
 void registrarComandosExportacion(Programa &programa) {
     programa.registerCommand(
         u"exportar"_s, u"exportar --agente NNNNNN --destino CARPETA [--base RUTA] [--reemplazar]"_s,
         exportar);
     programa.registerCommand(u"listar"_s, u"listar [--base RUTA]"_s, listar);
+    programa.registerCommand(u"verificar"_s, u"verificar ARCHIVO"_s, verificar);
 }
 
 } // namespace reten::cli

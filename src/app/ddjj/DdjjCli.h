@@ -22,6 +22,7 @@ namespace Salida {
 inline constexpr int Ok = 0;
 inline constexpr int ArgumentosInvalidos = 2; // bad arguments, or no such agent
 inline constexpr int AgenteIncompleto = 3;
+inline constexpr int ArchivoConProblemas = 3; // `verificar`: the file would be rejected
 inline constexpr int DestinoConDatos = 4;
 inline constexpr int UnidadIlegible = 5;
 inline constexpr int Falla = 6; // any other failure, the database's included
@@ -88,9 +89,10 @@ class Programa {
     QMap<QString, Entrada> comandos_;
 };
 
-// `exportar` and `listar`.
+// `exportar`, `listar` and `verificar`.
 int exportar(const QStringList &args, Contexto &ctx);
 int listar(const QStringList &args, Contexto &ctx);
+int verificar(const QStringList &args, Contexto &ctx);
 void registrarComandosExportacion(Programa &programa);
 
 } // namespace cli

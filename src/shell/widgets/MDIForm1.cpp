@@ -1,5 +1,6 @@
 #include "MDIForm1.h"
 
+#include "export/VerificarArchivo.h"
 #include "platform/ErrorReport.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -110,6 +112,9 @@ void MDIForm1::construirMenus() {
     enviar->setObjectName(u"mnuEnviar"_s);
     enviar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(enviar, &QAction::triggered, this, [this] { procesoMenu(ModoProcesoValor::ArmoDkt); });
+    QAction *verificar = procesos->addAction(u"&Verificar un archivo DDJJ.TXT…"_s);
+    verificar->setObjectName(u"mnuVerificar"_s);
+    connect(verificar, &QAction::triggered, this, &MDIForm1::verificarArchivoDdjj);
 
     // The help key opens the help page from anywhere in the window.
     QAction *ayuda = new QAction(this);
@@ -411,6 +416,41 @@ void MDIForm1::restaurarCopia() {
     emit editoresCerrados();
     ctx_.messages.inform(u"Se restauró la copia "_s + QDir::toNativeSeparators(copia), titulo,
                          MessageIcon::Information);
+}
+
+void MDIForm1::verificarArchivoDdjj() {
+    if (!ctx_.dialogos)
+        return;
+    const QString titulo = u"Verificar DDJJ.TXT"_s;
+    const QString ruta = ctx_.dialogos->archivoParaAbrir(
+        titulo, QDir::homePath(), u"Archivos de la declaración (DDJJ.TXT *.TXT *.txt)"_s);
+    if (ruta.isEmpty())
+        return;
+    const QString nombre = QDir::toNativeSeparators(ruta);
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        ctx_.messages.inform(u"No se puede leer el archivo "_s + nombre + u": "_s +
+                                 archivo.errorString(),
+                             titulo, MessageIcon::Exclamation);
+        return;
+    }
+    const QStringList problemas = ddjj::enLineas(ddjj::verificarArchivo(archivo.readAll()));
+    if (problemas.isEmpty()) {
+        ctx_.messages.inform(u"El archivo "_s + nombre +
+                                 u" no tiene problemas: la agencia puede leerlo."_s,
+                             titulo, MessageIcon::Information);
+        return;
+    }
+    // A message box taller than the screen helps no one: the first lines say
+    // what to fix, `ddjj verificar` lists them all.
+    constexpr qsizetype mostrados = 15;
+    QString texto = u"El archivo "_s + nombre + u" no pasaría la verificación ("_s +
+                    QString::number(problemas.size()) +
+                    (problemas.size() == 1 ? u" problema):\n"_s : u" problemas):\n"_s) +
+                    problemas.first(std::min(mostrados, problemas.size())).join(u'\n');
+    if (problemas.size() > mostrados)
+        texto += u"\n… y "_s + QString::number(problemas.size() - mostrados) + u" más."_s;
+    ctx_.messages.inform(texto, titulo, MessageIcon::Exclamation);
 }
 
 void MDIForm1::botonBarra(int numero) {

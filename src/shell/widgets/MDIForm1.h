@@ -108,6 +108,9 @@ class MDIForm1 : public QMainWindow {
     // "Copia de seguridad…" and "Restaurar copia…" of the agents' database.
     void copiaDeSeguridad();
     void restaurarCopia();
+    // "Verificar un archivo DDJJ.TXT…": reads a file the user picks as the
+    // agency's reader would and shows what it would reject.
+    void verificarArchivoDdjj();
     void mostrarBrowser();
     void editorCerrado(QWidget *editor);
     void pintarFondo();

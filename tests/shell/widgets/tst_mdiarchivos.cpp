@@ -1,3 +1,4 @@
+#include "export/DdjjLayout.h"
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
@@ -22,6 +23,7 @@ namespace {
 
 const QString Copia = u"Copia de seguridad"_s;
 const QString Restaurar = u"Restaurar copia"_s;
+const QString Verificar = u"Verificar DDJJ.TXT"_s;
 
 QStringList agentesEn(const QString &archivo) {
     QStringList out;
@@ -33,9 +35,10 @@ QStringList agentesEn(const QString &archivo) {
 
 } // namespace
 
-// "Copia de seguridad…" and "Restaurar copia…" in the real main window and
-// agent browser.
-class TestMdiCopia : public QObject {
+// The menu entries that work on files, in the real main window and agent
+// browser: "Copia de seguridad…", "Restaurar copia…" and "Verificar un
+// archivo DDJJ.TXT…".
+class TestMdiArchivos : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -157,7 +160,47 @@ class TestMdiCopia : public QObject {
         QCOMPARE(agentesEn(base()), QStringList{u"011116"_s});
         QVERIFY(!QFile::exists(base() + u".anterior"_s));
     }
+
+    // A file as the export writes it passes; a damaged one shows its problems.
+    void verificarArchivo() {
+        QByteArray bytes = ddjj::fileBytes(*loadDeclaration(ctx->db(), u"011116"_s));
+        const QString archivo = copias.filePath(u"DDJJ.TXT"_s);
+        const auto grabar = [&] {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        grabar();
+        dialogos.respuestas = {archivo};
+        menu("mnuVerificar");
+        QCOMPARE(dialogos.preguntas,
+                 QStringList{Verificar + u'|' + QDir::homePath() +
+                             u"|Archivos de la declaración (DDJJ.TXT *.TXT *.txt)"_s});
+        EXPECT_MESSAGE(messages,
+                       u"El archivo "_s + archivo +
+                           u" no tiene problemas: la agencia puede leerlo."_s,
+                       Verificar, MessageIcon::Information);
+
+        bytes.replace("RUBROII\r\n", "RUBROII\n");
+        grabar();
+        dialogos.respuestas = {archivo};
+        menu("mnuVerificar");
+        EXPECT_MESSAGE(messages,
+                       u"El archivo "_s + archivo +
+                           u" no pasaría la verificación (1 problema):\n"
+                           "línea 4: el fin de línea es LF sin CR"_s,
+                       Verificar, MessageIcon::Exclamation);
+
+        dialogos.respuestas = {copias.filePath(u"no-existe.txt"_s)};
+        menu("mnuVerificar");
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown.first().text.startsWith(u"No se puede leer el archivo "_s));
+        messages.clear();
+
+        menu("mnuVerificar"); // cancelled
+        EXPECT_NO_MESSAGE(messages);
+    }
 };
 
-QTEST_MAIN(TestMdiCopia)
-#include "tst_mdicopia.moc"
+QTEST_MAIN(TestMdiArchivos)
+#include "tst_mdiarchivos.moc"
