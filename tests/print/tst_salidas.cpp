@@ -156,12 +156,15 @@ class TestSalidas : public QObject {
         QVERIFY(!QFile::exists(pdf()));
     }
 
-    // The preview shows the three documents, one page each for this agent.
+    // The preview shows the three documents, one page each for this agent,
+    // without the "Imprimiendo" banner: nothing is being printed.
     void vistaPrevia() {
         elegir(u"011116"_s);
         int paginas = -1;
-        OnNextModal cerrar([&paginas](QDialog *d) {
+        QWidget *aviso = find<QWidget>(ventana.get(), "Picture1");
+        OnNextModal cerrar([&paginas, aviso](QDialog *d) {
             QVERIFY(qobject_cast<QPrintPreviewDialog *>(d));
+            QVERIFY(!aviso->isVisible());
             auto *vista = d->findChild<QPrintPreviewWidget *>();
             QVERIFY(vista);
             vista->updatePreview();

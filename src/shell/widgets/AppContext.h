@@ -33,6 +33,9 @@ struct AppContext {
     // the user chooses; both behind the same readiness check as printing.
     std::function<void(const Declaration &)> vistaPreviaDeclaracion{};
     std::function<void(const Declaration &)> guardarDeclaracionPdf{};
+    // Whether printing shows the "Imprimiendo Declaración Jurada" banner:
+    // off while the print entry stands for the preview or the PDF.
+    bool avisoDeImpresion = true;
     // The file dialogs (backup folder, copy to restore); none: the entries
     // that need them do nothing.
     FileDialogs *dialogos = nullptr;

@@ -638,9 +638,11 @@ void Contribuy::VERIFICOCARGA(const QString &modo) {
         return;
     }
     // Print: the grid returns to the same agent afterwards.
-    banner_->show();
-    banner_->raise();
-    banner_->repaint();
+    if (ctx_.avisoDeImpresion) {
+        banner_->show();
+        banner_->raise();
+        banner_->repaint();
+    }
     if (ctx_.imprimirDeclaracion)
         attempt(report, [&] { ctx_.imprimirDeclaracion(*readiness.declaration); });
     attempt(report, [&] {

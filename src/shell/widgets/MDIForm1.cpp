@@ -98,6 +98,7 @@ void MDIForm1::construirMenus() {
         if (!(ctx_.*salida))
             return;
         const QScopedValueRollback antes(ctx_.imprimirDeclaracion, ctx_.*salida);
+        const QScopedValueRollback sinAviso(ctx_.avisoDeImpresion, false);
         procesoMenu(ModoProcesoValor::ListoDdjj);
     };
     QAction *vistaPrevia = procesos->addAction(u"&Vista previa de la Declaración…"_s);
