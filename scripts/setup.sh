@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   qtkeychain-qt6-dev libssl-dev zlib1g-dev
-  fonts-liberation fonts-wine fontconfig
+  fonts-liberation fonts-wine fonts-dejavu-core fontconfig
   locales libc-bin
   xvfb xauth poppler-utils
   libgl-dev
