@@ -27,14 +27,6 @@ struct Ddjj {
     }
 };
 
-QStringList agentesEn(const QString &archivo) {
-    QStringList out;
-    for (const Row &r : Database::open(archivo, test::testKey)
-                            ->query(u"SELECT nro_agente FROM contri ORDER BY 1"_s))
-        out << r.value(0).toString();
-    return out;
-}
-
 } // namespace
 
 // `ddjj copia` and `ddjj restaurar` over the base beside the program.
@@ -47,15 +39,15 @@ class TestDdjjCopia : public QObject {
         QCOMPARE(d.run({u"copia"_s, u"--destino"_s, d.copias.path()}), 0);
         const QString copia = d.copias.filePath(u"RETEN-2026-12-15.MDB"_s);
         QCOMPARE(d.salida, copia + u'\n');
-        QCOMPARE(agentesEn(copia), QStringList{u"011116"_s});
+        QCOMPARE(test::agentNumbersIn(copia), QStringList{u"011116"_s});
 
         Database::open(d.base, test::testKey)->execute(u"DELETE FROM contri"_s);
         d.salida.clear();
         QCOMPARE(d.run({u"restaurar"_s, copia}), 0);
         QCOMPARE(d.errores, QString());
         QCOMPARE(d.salida, u"Base restaurada; la anterior quedó en "_s + d.base + u".anterior\n"_s);
-        QCOMPARE(agentesEn(d.base), QStringList{u"011116"_s});
-        QCOMPARE(agentesEn(archivoAnterior(d.base)), QStringList());
+        QCOMPARE(test::agentNumbersIn(d.base), QStringList{u"011116"_s});
+        QCOMPARE(test::agentNumbersIn(archivoAnterior(d.base)), QStringList());
     }
 
     void salidas_data() {

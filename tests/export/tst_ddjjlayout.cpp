@@ -1,6 +1,7 @@
 #include "core/Error.h"
 #include "export/DdjjLayout.h"
 #include "store/Schema.h"
+#include "support/Fixtures.h"
 #include "validation/Windows1252.h"
 
 #include <QLocale>
@@ -13,45 +14,6 @@ using ddjj::Rule;
 Q_DECLARE_METATYPE(reten::ddjj::Rule)
 
 namespace {
-
-Record row(int fieldCount, const QMap<int, QVariant> &values) {
-    Row r(fieldCount);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        r[it.key()] = it.value();
-    return Record(r);
-}
-
-// The annex line of the worked example.
-Record workedAnnexLine() {
-    using namespace schema::anexo1;
-    return row(FieldCount, {{NroAgente, u"011116"_s},
-                            {Cuota, u"05"_s},
-                            {Anio, u"2000"_s},
-                            {ImpRetPerc, qlonglong(123450)},
-                            {FecPresDDJJ, u"15/06/2000"_s},
-                            {OriRec, u"O"_s},
-                            {ImpDepositado, qlonglong(123450)},
-                            {FecDeposito, u"20/06/2000"_s},
-                            {tipo, u"Retención"_s}});
-}
-
-Declaration oneRowEach() {
-    Declaration d;
-    d.agentNumber = u"011116"_s;
-    d.contri = row(schema::contri::FieldCount, {{schema::contri::nro_agente, u"011116"_s},
-                                                {schema::contri::razon_social, u"ÑANDÚ € SA"_s},
-                                                {schema::contri::fecha_cierre_ejer, u"31/12"_s},
-                                                {schema::contri::fecha_firma, u"15/08/2001"_s},
-                                                {schema::contri::cuit, u"30700000008"_s},
-                                                {schema::contri::tipoddjj, u"ORIGINAL"_s}});
-    d.rubroII = {
-        row(schema::rubroII::FieldCount, {{schema::rubroII::CodigoActividad, u"011111"_s}})};
-    d.rubroIII = {row(schema::rubroIII::FieldCount, {{schema::rubroIII::Regimen, u"Retención"_s}})};
-    d.rubroIV = {row(schema::rubroIV::FieldCount,
-                     {{schema::rubroIV::ape_nom, u"PEREZ JUAN"_s}, {schema::rubroIV::nro, 5200}})};
-    d.anexo1 = {workedAnnexLine()};
-    return d;
-}
 
 QByteArray bytes(const QString &text) { return *toWindows1252(text); }
 
@@ -135,7 +97,7 @@ class TestDdjjLayout : public QObject {
                                     "20062000"
                                     "Retenci\xF3n           ";
         QCOMPARE(expected.size(), 93);
-        QCOMPARE(bytes(ddjj::encodeRecord(workedAnnexLine(), ddjj::annexRecord())), expected);
+        QCOMPARE(bytes(ddjj::encodeRecord(test::annexLine(), ddjj::annexRecord())), expected);
     }
 
     void fields_data() {
@@ -247,8 +209,9 @@ class TestDdjjLayout : public QObject {
 
     void memberWithoutFacultyKeepsItsWidth() {
         using namespace schema::rubroIV;
-        const Record without = row(FieldCount, {{ape_nom, u"PEREZ JUAN"_s}, {nrodoc, 12345678}});
-        Record with = row(
+        const Record without =
+            test::record(FieldCount, {{ape_nom, u"PEREZ JUAN"_s}, {nrodoc, 12345678}});
+        Record with = test::record(
             FieldCount, {{ape_nom, u"PEREZ JUAN"_s}, {nrodoc, 12345678}, {facultad, u"01 - 04"_s}});
         const QString a = ddjj::encodeRecord(without, ddjj::memberRecord());
         const QString b = ddjj::encodeRecord(with, ddjj::memberRecord());
@@ -261,13 +224,13 @@ class TestDdjjLayout : public QObject {
 
     void nullAmountsInstalmentAndYear() {
         using namespace schema::anexo1;
-        const QString line = ddjj::encodeRecord(row(FieldCount, {}), ddjj::annexRecord());
+        const QString line = ddjj::encodeRecord(test::record(FieldCount, {}), ddjj::annexRecord());
         QCOMPARE(line, u"000"_s + u"0000"_s + QString(15, u'0') + QString(8, u' ') +
                            QString(20, u' ') + QString(15, u'0') + QString(28, u' '));
     }
 
     void oneRowEachGivesElevenLines() {
-        const QByteArray file = ddjj::fileBytes(oneRowEach());
+        const QByteArray file = ddjj::fileBytes(test::validDeclaration());
         QVERIFY(file.endsWith("\r\n"));
         QList<QByteArray> lines = file.split('\n');
         QCOMPARE(lines.takeLast(), QByteArray());
@@ -297,10 +260,10 @@ class TestDdjjLayout : public QObject {
     }
 
     void childRowsKeepTheirOrder() {
-        Declaration d = oneRowEach();
+        Declaration d = test::validDeclaration();
         using namespace schema::rubroII;
-        d.rubroII = {row(FieldCount, {{CodigoActividad, u"2"_s}}),
-                     row(FieldCount, {{CodigoActividad, u"1"_s}})};
+        d.rubroII = {test::record(FieldCount, {{CodigoActividad, u"2"_s}}),
+                     test::record(FieldCount, {{CodigoActividad, u"1"_s}})};
         const QStringList lines = ddjj::fileLines(d);
         QCOMPARE(lines[4].left(2), u"2 "_s);
         QCOMPARE(lines[5].left(2), u"1 "_s);
@@ -308,7 +271,7 @@ class TestDdjjLayout : public QObject {
     }
 
     void sectionWithoutRowsFails() {
-        Declaration d = oneRowEach();
+        Declaration d = test::validDeclaration();
         d.anexo1.clear();
         try {
             ddjj::fileBytes(d);
@@ -320,7 +283,7 @@ class TestDdjjLayout : public QObject {
     }
 
     void tooLongValueInAFileFailsNamingTheField() {
-        Declaration d = oneRowEach();
+        Declaration d = test::validDeclaration();
         Row values = d.contri.values();
         values[schema::contri::razon_social] = QString(31, u'X');
         d.contri = Record(values);

@@ -1,6 +1,7 @@
 #include "export/DdjjLayout.h"
 #include "export/VerificarArchivo.h"
 #include "store/Schema.h"
+#include "support/Fixtures.h"
 
 #include <QTest>
 
@@ -11,44 +12,17 @@ using namespace reten;
 
 namespace {
 
-Record row(int fieldCount, const QMap<int, QVariant> &values) {
-    Row r(fieldCount);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        r[it.key()] = it.value();
-    return Record(r);
-}
-
-Record annexLine(const QString &cuota) {
-    using namespace schema::anexo1;
-    return row(FieldCount, {{Cuota, cuota},
-                            {Anio, u"2000"_s},
-                            {ImpRetPerc, qlonglong(123450)},
-                            {FecPresDDJJ, u"15/06/2000"_s},
-                            {OriRec, u"O"_s},
-                            {ImpDepositado, qlonglong(123450)},
-                            {FecDeposito, u"20/06/2000"_s},
-                            {tipo, u"Retención"_s}});
-}
-
 // Lines: 1 CONTRI, 2-3 the agent, 4 RUBROII, 5 activity, 6 RUBROIII,
 // 7 regime, 8 RUBROIV, 9 member, 10 ANEXOI, 11-12 Annex I.
 Declaration declaration() {
-    namespace c = schema::contri;
-    Declaration d;
-    d.agentNumber = u"011116"_s;
-    d.contri = row(c::FieldCount, {{c::nro_agente, u"011116"_s},
-                                   {c::razon_social, u"ÑANDÚ € SA"_s},
-                                   {c::fechanac, u"29/02/1960"_s},
-                                   {c::fecha_cierre_ejer, u"31/12"_s},
-                                   {c::fecha_firma, u"15/08/2001"_s},
-                                   {c::cuit, u"30700000008"_s},
-                                   {c::tipoddjj, u"ORIGINAL"_s}});
-    d.rubroII = {row(schema::rubroII::FieldCount, {{schema::rubroII::CodigoActividad, u"011111"_s},
-                                                   {schema::rubroII::FecInicio, u"01/03/1999"_s}})};
-    d.rubroIII = {row(schema::rubroIII::FieldCount, {{schema::rubroIII::Regimen, u"Retención"_s}})};
-    d.rubroIV = {row(schema::rubroIV::FieldCount,
-                     {{schema::rubroIV::ape_nom, u"PEREZ JUAN"_s}, {schema::rubroIV::nro, 5200}})};
-    d.anexo1 = {annexLine(u"05"_s), annexLine(u"06"_s)};
+    Declaration d = test::validDeclaration();
+    Row contri = d.contri.values();
+    contri[schema::contri::fechanac] = u"29/02/1960"_s;
+    d.contri = Record(contri);
+    Row activity = d.rubroII[0].values();
+    activity[schema::rubroII::FecInicio] = u"01/03/1999"_s;
+    d.rubroII[0] = Record(activity);
+    d.anexo1.append(test::annexLine(123450, 123450, u"06"_s));
     return d;
 }
 

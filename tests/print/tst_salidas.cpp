@@ -1,15 +1,12 @@
 #include "app/ddjj/DdjjImprimir.h"
 #include "platform/FileDialogs.h"
-#include "platform/HelpViewer.h"
-#include "platform/InstanceLock.h"
 #include "platform/RecordingMessages.h"
-#include "platform/RegionalSettings.h"
 #include "print/widgets/SalidasDDJJ.h"
 #include "shell/Readiness.h"
-#include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowHost.h"
 #include "support/ScreenHarness.h"
 
 #include <QAction>
@@ -47,17 +44,14 @@ const QString pregunta = u"No hay ninguna impresora instalada.\n¿Desea guardar 
 class TestSalidas : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    RecordingMessages messages;
+    MainWindowHost host;
+    RecordingMessages &messages = host.messages;
+    QTemporaryDir &dir = host.dir;
+    std::unique_ptr<AppContext> &ctx = host.ctx;
+    std::unique_ptr<MDIForm1> &ventana = host.ventana;
+    Contribuy *&browser = host.browser;
     AnsweringFileDialogs dialogos;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    FixedRegionalSettings regional;
-    FakeInstanceLock instancia;
-    RecordingHelpViewer ayuda;
-    std::unique_ptr<AppContext> ctx;
     std::unique_ptr<SalidasDDJJ> salidas;
-    std::unique_ptr<MDIForm1> ventana;
-    Contribuy *browser = nullptr;
 
     QString pdf() const { return dir.filePath(u"ddjj.pdf"_s); }
     void elegir(const QString &agente) { browser->mostrarAgente(agente); }
@@ -68,39 +62,28 @@ class TestSalidas : public QObject {
 
   private slots:
     void init() {
-        messages.clear();
         dialogos = AnsweringFileDialogs{};
         QFile::remove(pdf());
-        test::createTestDatabaseFile(dir);
-        ctx = std::make_unique<AppContext>(messages, clock);
-        // Wired as the application wires them, with no printer installed.
-        salidas = std::make_unique<SalidasDDJJ>(
-            SalidasDDJJ{messages, dialogos, dir.path(), [] { return false; }});
-        ctx->imprimirDeclaracion = [this](const Declaration &d) { imprimirDDJJ(d, *salidas); };
-        ctx->vistaPreviaDeclaracion = [this](const Declaration &d) {
-            vistaPreviaDDJJ(d, messages, ventana.get());
-        };
-        ctx->guardarDeclaracionPdf = [this](const Declaration &d) {
-            guardarDDJJComoPdf(d, *salidas);
-        };
-        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
-                                                            [] { return test::testKey; },
-                                                            u"Consultas"_s});
-        QVERIFY(ventana->cargar());
-        test::insertCompleteAgent(ctx->db(), u"011116"_s);
-        test::insertAgent(ctx->db(), u"022225"_s, {{u"razon_social"_s, u"GOMEZ HNOS"_s}});
-        browser = new Contribuy(*ctx);
-        conectarExplorador(*ventana, browser);
-        QVERIFY(ventana->activar());
-        ventana->resize(1000, 700);
-        ventana->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        QVERIFY(host.start(
+            [this](AppContext &c) {
+                // Wired as the application wires them, with no printer installed.
+                salidas = std::make_unique<SalidasDDJJ>(
+                    SalidasDDJJ{messages, dialogos, dir.path(), [] { return false; }});
+                c.imprimirDeclaracion = [this](const Declaration &d) { imprimirDDJJ(d, *salidas); };
+                c.vistaPreviaDeclaracion = [this](const Declaration &d) {
+                    vistaPreviaDDJJ(d, messages, ventana.get());
+                };
+                c.guardarDeclaracionPdf = [this](const Declaration &d) {
+                    guardarDDJJComoPdf(d, *salidas);
+                };
+            },
+            {1000, 700},
+            [](Database &db) {
+                insertCompleteAgent(db, u"011116"_s);
+                insertAgent(db, u"022225"_s, {{u"razon_social"_s, u"GOMEZ HNOS"_s}});
+            }));
     }
-    void cleanup() {
-        ventana.reset();
-        ctx.reset();
-        QFile::remove(dir.filePath(u"RETEN.MDB"_s));
-    }
+    void cleanup() { host.stop(); }
 
     // The file the menu writes is the one `ddjj imprimir --pdf` writes.
     void pdfDesdeElMenu() {

@@ -1,6 +1,7 @@
 #include "core/Error.h"
 #include "shell/DeclarationCheck.h"
 #include "store/Schema.h"
+#include "support/Fixtures.h"
 
 #include <QTest>
 
@@ -11,46 +12,6 @@ using namespace reten;
 
 namespace {
 
-Record row(int fieldCount, const QMap<int, QVariant> &values) {
-    Row r(fieldCount);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        r[it.key()] = it.value();
-    return Record(r);
-}
-
-Record annexLine(qlonglong retenido, qlonglong depositado) {
-    using namespace schema::anexo1;
-    return row(FieldCount, {{NroAgente, u"011116"_s},
-                            {Cuota, u"05"_s},
-                            {Anio, u"2000"_s},
-                            {ImpRetPerc, retenido},
-                            {FecPresDDJJ, u"15/06/2000"_s},
-                            {OriRec, u"O"_s},
-                            {ImpDepositado, depositado},
-                            {FecDeposito, u"20/06/2000"_s},
-                            {tipo, u"Retención"_s}});
-}
-
-// One row in every section, every value within its rule.
-Declaration valid() {
-    namespace c = schema::contri;
-    Declaration d;
-    d.agentNumber = u"011116"_s;
-    d.contri = row(c::FieldCount, {{c::nro_agente, u"011116"_s},
-                                   {c::razon_social, u"ÑANDÚ € SA"_s},
-                                   {c::fecha_cierre_ejer, u"31/12"_s},
-                                   {c::fecha_firma, u"15/08/2001"_s},
-                                   {c::cuit, u"30700000008"_s},
-                                   {c::tipoddjj, u"ORIGINAL"_s}});
-    d.rubroII = {
-        row(schema::rubroII::FieldCount, {{schema::rubroII::CodigoActividad, u"011111"_s}})};
-    d.rubroIII = {row(schema::rubroIII::FieldCount, {{schema::rubroIII::Regimen, u"Retención"_s}})};
-    d.rubroIV = {row(schema::rubroIV::FieldCount,
-                     {{schema::rubroIV::ape_nom, u"PEREZ JUAN"_s}, {schema::rubroIV::nro, 5200}})};
-    d.anexo1 = {annexLine(123450, 123450)};
-    return d;
-}
-
 enum class Section { Contri, RubroIV, Anexo1 };
 
 Record with(Record record, int ordinal, const QVariant &value) {
@@ -60,7 +21,7 @@ Record with(Record record, int ordinal, const QVariant &value) {
 }
 
 Declaration changed(Section section, int ordinal, const QVariant &value) {
-    Declaration d = valid();
+    Declaration d = test::validDeclaration();
     switch (section) {
     case Section::Contri:
         d.contri = with(d.contri, ordinal, value);
@@ -69,7 +30,7 @@ Declaration changed(Section section, int ordinal, const QVariant &value) {
         d.rubroIV[0] = with(d.rubroIV[0], ordinal, value);
         break;
     case Section::Anexo1:
-        d.anexo1.append(with(annexLine(100, 100), ordinal, value));
+        d.anexo1.append(with(test::annexLine(100, 100), ordinal, value));
         break;
     }
     return d;
@@ -83,8 +44,8 @@ class TestDeclarationCheck : public QObject {
     Q_OBJECT
   private slots:
     void validDeclarationPasses() {
-        controlarDeclaracion(valid());
-        QCOMPARE(revisarDeclaracion(valid()), std::nullopt);
+        controlarDeclaracion(test::validDeclaration());
+        QCOMPARE(revisarDeclaracion(test::validDeclaration()), std::nullopt);
     }
 
     // Values another program may have stored: the first one at fault is
@@ -145,6 +106,9 @@ class TestDeclarationCheck : public QObject {
         QTest::newRow("date that is no date")
             << Section::Anexo1 << int(a::FecDeposito) << QVariant(u"1/2"_s) << 5
             << u"El campo Fec Deposito de anexo1 no es una fecha dd/mm/aaaa: \"1/2\""_s;
+        QTest::newRow("date one character short")
+            << Section::Anexo1 << int(a::FecDeposito) << QVariant(u"01/2"_s) << 5
+            << u"El campo Fec Deposito de anexo1 no es una fecha dd/mm/aaaa: \"01/2\""_s;
     }
 
     void refusals() {
@@ -170,9 +134,10 @@ class TestDeclarationCheck : public QObject {
     }
 
     void amountsUpToTheLargestPass() {
-        Declaration d = valid();
-        d.anexo1 = {annexLine(ddjj::ImporteMaximo, 0), annexLine(0, ddjj::ImporteMaximo),
-                    row(schema::anexo1::FieldCount, {})};
+        Declaration d = test::validDeclaration();
+        d.anexo1 = {test::annexLine(ddjj::ImporteMaximo, 0),
+                    test::annexLine(0, ddjj::ImporteMaximo),
+                    test::record(schema::anexo1::FieldCount, {})};
         d.anexo1[0] = with(d.anexo1[0], schema::anexo1::ImpDepositado, u"99999999900"_s);
         controlarDeclaracion(d);
         const TotalesAnexo totales = totalesAnexo(d);

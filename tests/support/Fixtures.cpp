@@ -132,4 +132,52 @@ QString insertCompleteAgent(Database &db, const QString &number) {
     return number;
 }
 
+QStringList agentNumbersIn(const QString &file) {
+    QStringList numbers;
+    for (const Row &r :
+         Database::open(file, testKey)->query(u"SELECT nro_agente FROM contri ORDER BY 1"_s))
+        numbers << r.value(0).toString();
+    return numbers;
+}
+
+Record record(int fieldCount, const QMap<int, QVariant> &values) {
+    Row r(fieldCount);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        r[it.key()] = it.value();
+    return Record(r);
+}
+
+Record annexLine(qlonglong retenido, qlonglong depositado, const QString &cuota) {
+    using namespace schema::anexo1;
+    return record(FieldCount, {{NroAgente, u"011116"_s},
+                               {Cuota, cuota},
+                               {Anio, u"2000"_s},
+                               {ImpRetPerc, retenido},
+                               {FecPresDDJJ, u"15/06/2000"_s},
+                               {OriRec, u"O"_s},
+                               {ImpDepositado, depositado},
+                               {FecDeposito, u"20/06/2000"_s},
+                               {tipo, u"Retención"_s}});
+}
+
+Declaration validDeclaration() {
+    namespace c = schema::contri;
+    Declaration d;
+    d.agentNumber = u"011116"_s;
+    d.contri = record(c::FieldCount, {{c::nro_agente, u"011116"_s},
+                                      {c::razon_social, u"ÑANDÚ € SA"_s},
+                                      {c::fecha_cierre_ejer, u"31/12"_s},
+                                      {c::fecha_firma, u"15/08/2001"_s},
+                                      {c::cuit, u"30700000008"_s},
+                                      {c::tipoddjj, u"ORIGINAL"_s}});
+    d.rubroII = {
+        record(schema::rubroII::FieldCount, {{schema::rubroII::CodigoActividad, u"011111"_s}})};
+    d.rubroIII = {
+        record(schema::rubroIII::FieldCount, {{schema::rubroIII::Regimen, u"Retención"_s}})};
+    d.rubroIV = {record(schema::rubroIV::FieldCount, {{schema::rubroIV::ape_nom, u"PEREZ JUAN"_s},
+                                                      {schema::rubroIV::nro, 5200}})};
+    d.anexo1 = {annexLine()};
+    return d;
+}
+
 } // namespace reten::test

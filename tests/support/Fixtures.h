@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Database.h"
+#include "store/Declaration.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -36,5 +37,19 @@ void insertRubroII(Database &db, const QString &agent, const QVariantList &value
 void insertRubroIII(Database &db, const QString &agent, const QVariantList &values);
 void insertRubroIV(Database &db, const QString &agent, const QVariantList &values);
 void insertAnexo1(Database &db, const QString &agent, const QVariantList &values);
+
+// The agent numbers of the database file `file` (opened with the test key), in order.
+QStringList agentNumbersIn(const QString &file);
+
+// In-memory declarations, for the checks and the file layout.
+// A record of `fieldCount` fields holding `values` by ordinal; the rest null.
+Record record(int fieldCount, const QMap<int, QVariant> &values);
+// An Annex I line of agent 011116: instalment `cuota` of 2000, filed 15/06/2000
+// as original, deposited 20/06/2000, a withholding; amounts in centavos. With
+// the defaults it is the file layout's worked example.
+Record annexLine(qlonglong retenido = 123450, qlonglong depositado = 123450,
+                 const QString &cuota = QStringLiteral("05"));
+// Agent 011116 with one row in every section, every value within its rule.
+Declaration validDeclaration();
 
 } // namespace reten::test

@@ -1,14 +1,11 @@
 #include "export/DdjjLayout.h"
 #include "platform/FileDialogs.h"
-#include "platform/HelpViewer.h"
-#include "platform/InstanceLock.h"
 #include "platform/RecordingMessages.h"
-#include "platform/RegionalSettings.h"
-#include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
 #include "store/Backup.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowHost.h"
 #include "support/ScreenHarness.h"
 
 #include <QAction>
@@ -25,14 +22,6 @@ const QString Copia = u"Copia de seguridad"_s;
 const QString Restaurar = u"Restaurar copia"_s;
 const QString Verificar = u"Verificar DDJJ.TXT"_s;
 
-QStringList agentesEn(const QString &archivo) {
-    QStringList out;
-    for (const Row &r : Database::open(archivo, test::testKey)
-                            ->query(u"SELECT nro_agente FROM contri ORDER BY 1"_s))
-        out << r.value(0).toString();
-    return out;
-}
-
 } // namespace
 
 // The menu entries that work on files, in the real main window and agent
@@ -41,17 +30,14 @@ QStringList agentesEn(const QString &archivo) {
 class TestMdiArchivos : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    MainWindowHost host;
+    RecordingMessages &messages = host.messages;
+    QTemporaryDir &dir = host.dir;
+    std::unique_ptr<AppContext> &ctx = host.ctx;
+    std::unique_ptr<MDIForm1> &ventana = host.ventana;
+    Contribuy *&browser = host.browser;
     QTemporaryDir copias;
-    RecordingMessages messages;
     AnsweringFileDialogs dialogos;
-    FixedClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 0))};
-    FixedRegionalSettings regional;
-    FakeInstanceLock instancia;
-    RecordingHelpViewer ayuda;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<MDIForm1> ventana;
-    Contribuy *browser = nullptr;
 
     QString base() const { return dir.filePath(u"RETEN.MDB"_s); }
     QString copia() const { return copias.filePath(u"RETEN-2026-12-15.MDB"_s); }
@@ -62,30 +48,21 @@ class TestMdiArchivos : public QObject {
 
   private slots:
     void init() {
-        messages.clear();
         dialogos = AnsweringFileDialogs{};
-        test::createTestDatabaseFile(dir);
-        ctx = std::make_unique<AppContext>(messages, clock);
-        ctx->dialogos = &dialogos;
-        ctx->editors.insert(u"FrmContri"_s,
-                            [](const EditorServices &s, const QString &agente) -> SectionEditor * {
-                                return new SectionEditor(s, agente);
-                            });
-        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
-                                                            [] { return test::testKey; },
-                                                            u"Consultas"_s});
-        QVERIFY(ventana->cargar());
-        test::insertCompleteAgent(ctx->db(), u"011116"_s);
-        browser = new Contribuy(*ctx);
-        conectarExplorador(*ventana, browser);
-        QVERIFY(ventana->activar());
-        ventana->resize(1000, 700);
-        ventana->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        host.clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+        QVERIFY(host.start(
+            [this](AppContext &c) {
+                c.dialogos = &dialogos;
+                c.editors.insert(
+                    u"FrmContri"_s,
+                    [](const EditorServices &s, const QString &agente) -> SectionEditor * {
+                        return new SectionEditor(s, agente);
+                    });
+            },
+            {1000, 700}, [](Database &db) { insertCompleteAgent(db, u"011116"_s); }));
     }
     void cleanup() {
-        ventana.reset();
-        ctx.reset();
+        host.stop();
         for (const QString &f : QDir(dir.path()).entryList(QDir::Files))
             QFile::remove(dir.filePath(f));
         for (const QString &f : QDir(copias.path()).entryList(QDir::Files))
@@ -99,7 +76,7 @@ class TestMdiArchivos : public QObject {
         EXPECT_MESSAGE(messages, u"La copia de seguridad quedó en "_s + copia(), Copia,
                        MessageIcon::Information);
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(agentesEn(copia()), QStringList{u"011116"_s});
+        QCOMPARE(agentNumbersIn(copia()), QStringList{u"011116"_s});
     }
 
     // The user confirms: the copy's agents are back in the browser and the
@@ -127,12 +104,12 @@ class TestMdiArchivos : public QObject {
                            MessageIcon::Information);
         EXPECT_NO_MESSAGE(messages);
         const QStringList antes{u"011116"_s, u"022225"_s};
-        QCOMPARE(agentesEn(base()), acepta ? QStringList{u"011116"_s} : antes);
+        QCOMPARE(agentNumbersIn(base()), acepta ? QStringList{u"011116"_s} : antes);
         QCOMPARE(browser->modelo().rowOfAgent(u"022225"_s) >= 0, !acepta);
         QCOMPARE(browser->agenteSeleccionado(), acepta ? u"011116"_s : u"022225"_s);
         QCOMPARE(QFile::exists(base() + u".anterior"_s), acepta);
         if (acepta)
-            QCOMPARE(agentesEn(base() + u".anterior"_s), antes);
+            QCOMPARE(agentNumbersIn(base() + u".anterior"_s), antes);
     }
 
     void restaurarConUnEditorAbierto() {
@@ -157,7 +134,7 @@ class TestMdiArchivos : public QObject {
         QCOMPARE(messages.shown.size(), 2); // the question, then the refusal
         QCOMPARE(messages.shown.at(1).text,
                  u"El archivo notas.MDB está dañado o no es una base del programa"_s);
-        QCOMPARE(agentesEn(base()), QStringList{u"011116"_s});
+        QCOMPARE(agentNumbersIn(base()), QStringList{u"011116"_s});
         QVERIFY(!QFile::exists(base() + u".anterior"_s));
     }
 
