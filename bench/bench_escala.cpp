@@ -219,23 +219,25 @@ void measure(int agents, const Base &base, double emptyOpen) {
         timed([&] { rowFloor(b->ctx.db(), b->window->agenteSeleccionado()); }, fresh);
     row(agents, "first grid paint", paint, paintFloor);
 
-    // The agents of the first and the last rows.
+    // The agents of the rows measured, read before any try: every try makes
+    // a fresh browser, and with it a fresh model.
     fresh();
-    const AgentGridModel &model = b->window->modelo();
-    const int last = model.rowCount() - 1;
     struct Target {
         QString number, name, cuit;
         int row;
     };
-    const auto target = [&](int r) {
-        return Target{model.value(r, schema::contri::nro_agente).toString(),
-                      model.value(r, schema::contri::razon_social).toString(),
-                      model.value(r, schema::contri::cuit).toString(), r};
+    const auto target = [model = &b->window->modelo()](int r) {
+        return Target{model->value(r, schema::contri::nro_agente).toString(),
+                      model->value(r, schema::contri::razon_social).toString(),
+                      model->value(r, schema::contri::cuit).toString(), r};
     };
+    const int last = b->window->modelo().rowCount() - 1;
     const Target targets[] = {target(0), target(last)};
+    const Target changes[] = {target(10), target(last - 10)};
 
-    for (int r : {10, last - 10}) {
-        const QString agent = model.value(r, schema::contri::nro_agente).toString();
+    for (const Target &t : changes) {
+        const int r = t.row;
+        const QString &agent = t.number;
         const double change = timed([&] { b->window->irAFila(r); },
                                     [&] {
                                         fresh();

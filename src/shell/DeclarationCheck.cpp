@@ -7,6 +7,8 @@
 
 #include <QMetaType>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace reten::ddjj {
@@ -26,6 +28,10 @@ QString codePoint(char32_t c) {
 // Every character must take one byte and must not break a line or reach a
 // terminal as a command.
 void checkCharacters(const QString &text, const QString &field, const QString &table) {
+    // Nearly every value is printable ASCII: passed without a copy of the text.
+    if (std::all_of(text.begin(), text.end(),
+                    [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }))
+        return;
     for (char32_t c : QStringView(text).toUcs4()) {
         if (c < 0x20 || c == 0x7F)
             throw Error(ErrorNumber::InvalidValue, fieldRef(field, table) +
@@ -49,7 +55,9 @@ void checkFits(const QString &text, int width, const QString &field, const QStri
 
 void checkDate(const QString &text, const QString &field, const QString &table) {
     checkCharacters(text, field, table);
-    if ((text.mid(0, 2) + text.mid(3, 2) + text.right(4)).size() != 8)
+    // The file keeps characters 1-2, 4-5 and the last four: eight of them
+    // need five characters at least.
+    if (text.size() < 5)
         throw Error(ErrorNumber::InvalidValue, fieldRef(field, table) +
                                                    u" no es una fecha dd/mm/aaaa: "_s +
                                                    quotedValue(text));
@@ -98,7 +106,8 @@ int RecordLayout::length() const {
 
 bool isAbsent(const QVariant &value) {
     return !value.isValid() || value.isNull() ||
-           (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+           (value.typeId() == QMetaType::QString &&
+            static_cast<const QString *>(value.constData())->isEmpty());
 }
 
 qint64 centavos(const QVariant &value, const QString &field, const QString &table) {

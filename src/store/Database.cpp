@@ -231,9 +231,13 @@ void silenceEngineLog(sqlite3 *raw) {
                  nullptr, nullptr);
 }
 
+// Every connection is used by one thread only (the program has no others):
+// the engine's lock around each of its calls, taken several times for each
+// row read, would only cost time.
 sqlite3 *openHandle(const QByteArray &nativePath, int flags) {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(nativePath.constData(), &raw, flags, nullptr);
+    const int rc =
+        sqlite3_open_v2(nativePath.constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));

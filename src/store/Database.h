@@ -60,7 +60,8 @@ class Statement {
     sqlite3_stmt *stmt_ = nullptr;
 };
 
-// The one connection on the encrypted agent database.
+// The one connection on the encrypted agent database. A connection belongs
+// to the thread that uses it: the engine takes no lock of its own on it.
 class Database {
   public:
     // Opens (or, when `create` is true, creates) the file and applies the key.

@@ -85,8 +85,12 @@ Contribuy::Contribuy(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(c
     option1_[0]->setChecked(true);
     opcionElegida(0);
 
-    // The first row becomes current and its ticks are shown.
-    irAFila(0);
+    // The first row becomes current and its ticks are shown (once: the
+    // row change itself leaves them to this call).
+    {
+        const QScopedValueRollback quiet(refrescando_, true);
+        irAFila(0);
+    }
     if (hayAgentes())
         REFRESCOTILDES();
 }
@@ -142,15 +146,17 @@ void Contribuy::buildUi() {
         Qt::QueuedConnection);
     DBGrid1_ = new QTableView(this);
     DBGrid1_->setObjectName(u"DBGrid1"_s);
+    // The rows' height and mode before the model: set afterwards, they
+    // would go over every row of the table one by one.
+    DBGrid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1_->verticalHeader()->setDefaultSectionSize(22);
+    DBGrid1_->verticalHeader()->hide();
     DBGrid1_->setModel(model_);
     DBGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1_->setAlternatingRowColors(true);
     DBGrid1_->setWordWrap(false);
-    DBGrid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1_->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1_->verticalHeader()->hide();
     DBGrid1_->horizontalHeader()->setDefaultSectionSize(110);
     mostrarColumnas(columnasExplorador());
     // The header's menu shows or hides any field; the choice is kept.

@@ -669,6 +669,11 @@ class TestContribuy : public QObject {
     void manyAgents() {
         Browser b([](Database &db) { generarAgentes(db, 5000, 0, 11); });
         QCOMPARE(b.grid()->model()->rowCount(), 5000);
+        // Every row as high as the first, fixed, the last one included.
+        const QHeaderView *rows = b.grid()->verticalHeader();
+        QCOMPARE(rows->sectionResizeMode(4999), QHeaderView::Fixed);
+        QCOMPARE(rows->sectionSize(4999), 22);
+        QCOMPARE(rows->length(), 5000 * 22);
         b.grid()->setCurrentIndex(b.grid()->model()->index(4999, 0));
         QCOMPARE(b.currentAgent().left(5), u"04999"_s);
         QCOMPARE(b.w->imagenNodo(2), 2);
