@@ -22,6 +22,7 @@ namespace {
 struct Seccion {
     QString etiqueta;
     QVector<const RecordLayout *> registros;
+    QByteArray bytes = etiqueta.toLatin1(); // as it stands in the file
 };
 
 const std::array<Seccion, 5> &secciones() {
@@ -42,7 +43,7 @@ constexpr int Desconocida = -2; // after a tag the reader does not know
 int seccionDeEtiqueta(QByteArrayView linea) {
     const auto &lista = secciones();
     for (int i = 0; i < int(lista.size()); ++i)
-        if (linea == lista[i].etiqueta.toLatin1())
+        if (linea == lista[i].bytes)
             return i;
     return Ninguna;
 }
@@ -72,64 +73,79 @@ QString hex(unsigned char byte) {
 
 QString entreComillas(QByteArrayView texto) { return u'"' + fromWindows1252(texto) + u'"'; }
 
-// The first byte the reader would not take, if any.
+bool byteSinCaracter(unsigned char byte) {
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+// The first byte the reader would not take, if any. The text is built only
+// for a byte at fault: a file's good bytes cost a comparison each.
 std::optional<QString> byteNoValido(QByteArrayView linea) {
     for (qsizetype i = 0; i < linea.size(); ++i) {
         const auto byte = static_cast<unsigned char>(linea[i]);
+        const bool control = byte < 0x20 || byte == 0x7F;
+        if (!control && !byteSinCaracter(byte))
+            continue;
         const QString donde = u"posición "_s + QString::number(i + 1) + u": "_s;
-        if (byte < 0x20 || byte == 0x7F)
+        if (control)
             return donde + u"carácter de control "_s + hex(byte);
-        if (fromWindows1252(linea.sliced(i, 1)) == QChar(0xFFFD))
-            return donde + u"el byte "_s + hex(byte) + u" no es un carácter de Windows-1252"_s;
+        return donde + u"el byte "_s + hex(byte) + u" no es un carácter de Windows-1252"_s;
     }
     return std::nullopt;
 }
 
-// What is wrong with one field of a record of the right length, if anything.
-std::optional<QString> campoNoValido(QByteArrayView valor, const FieldLayout &campo,
-                                     const RecordLayout &registro, qsizetype posicion) {
-    const QString nombre = registro.fieldNames->value(campo.ordinal);
-    const QString enPosicion =
-        nombre + u" (posición "_s + QString::number(posicion) + u") "_s + entreComillas(valor);
+// Whether one field of a record of the right length has the form its rule
+// asks for.
+bool campoValido(QByteArrayView valor, const FieldLayout &campo, const RecordLayout &registro) {
     const bool digitos = soloDigitos(valor);
     switch (campo.rule) {
     case Rule::K:
-        if (!digitos)
-            return enPosicion + u" no es un número de agente de 6 dígitos"_s;
-        if (DigitoAgente(QString::fromLatin1(valor)) != valor.back() - '0')
-            return enPosicion + u": dígito verificador erróneo"_s;
-        return std::nullopt;
+        return digitos && DigitoAgente(QString::fromLatin1(valor)) == valor.back() - '0';
+    case Rule::D: // ddmmaaaa
+        return enBlanco(valor) ||
+               (digitos &&
+                QDate(numero(valor.sliced(4)), numero(valor.sliced(2, 2)), numero(valor.first(2)))
+                    .isValid());
+    case Rule::M: // ddmm, in any year that has a 29th of February
+        return enBlanco(valor) ||
+               (digitos && QDate(2000, numero(valor.sliced(2)), numero(valor.first(2))).isValid());
+    case Rule::C:
+    case Rule::Y:
+    case Rule::A:
+        return digitos;
+    case Rule::T:
+        if (&registro == &agentSecondLine() && campo.ordinal == schema::contri::cuit)
+            return digitos &&
+                   DigitoCuit(QString::fromLatin1(valor.first(10))) == valor.back() - '0';
+        return true;
+    }
+    return true;
+}
+
+// What is wrong with a field campoValido refused.
+QString campoNoValido(QByteArrayView valor, const FieldLayout &campo, const RecordLayout &registro,
+                      qsizetype posicion) {
+    const QString enPosicion = registro.fieldNames->value(campo.ordinal) + u" (posición "_s +
+                               QString::number(posicion) + u") "_s + entreComillas(valor);
+    const bool digitos = soloDigitos(valor);
+    switch (campo.rule) {
+    case Rule::K:
+        return enPosicion + (digitos ? u": dígito verificador erróneo"_s
+                                     : u" no es un número de agente de 6 dígitos"_s);
     case Rule::D:
-        // ddmmaaaa
-        if (enBlanco(valor) || (digitos && QDate(numero(valor.sliced(4)),
-                                                 numero(valor.sliced(2, 2)), numero(valor.first(2)))
-                                               .isValid()))
-            return std::nullopt;
         return enPosicion + u" no es una fecha ddmmaaaa"_s;
     case Rule::M:
-        // Any year that has a 29th of February.
-        if (enBlanco(valor) ||
-            (digitos && QDate(2000, numero(valor.sliced(2)), numero(valor.first(2))).isValid()))
-            return std::nullopt;
         return enPosicion + u" no es un día y mes ddmm"_s;
     case Rule::C:
-        return digitos ? std::nullopt
-                       : std::optional(enPosicion + u" no es una cuota de 3 dígitos"_s);
+        return enPosicion + u" no es una cuota de 3 dígitos"_s;
     case Rule::Y:
-        return digitos ? std::nullopt : std::optional(enPosicion + u" no es un año de 4 dígitos"_s);
+        return enPosicion + u" no es un año de 4 dígitos"_s;
     case Rule::A:
-        return digitos ? std::nullopt
-                       : std::optional(enPosicion + u" no es un importe de 15 dígitos"_s);
-    case Rule::T:
-        if (&registro == &agentSecondLine() && campo.ordinal == schema::contri::cuit) {
-            if (!digitos)
-                return enPosicion + u" no es un CUIT de 11 dígitos"_s;
-            if (DigitoCuit(QString::fromLatin1(valor.first(10))) != valor.back() - '0')
-                return enPosicion + u": dígito verificador erróneo"_s;
-        }
-        return std::nullopt;
+        return enPosicion + u" no es un importe de 15 dígitos"_s;
+    case Rule::T: // the CUIT
+        return enPosicion +
+               (digitos ? u": dígito verificador erróneo"_s : u" no es un CUIT de 11 dígitos"_s);
     }
-    return std::nullopt;
+    return enPosicion;
 }
 
 // The reader's walk through the lines: which section it is in, which tag it
@@ -237,9 +253,9 @@ class Lector {
     void campos(QByteArrayView texto, const RecordLayout &registro) {
         qsizetype desde = 0;
         for (const FieldLayout &campo : registro.fields) {
-            if (const auto falla =
-                    campoNoValido(texto.sliced(desde, campo.width), campo, registro, desde + 1))
-                anotar(*falla);
+            const QByteArrayView valor = texto.sliced(desde, campo.width);
+            if (!campoValido(valor, campo, registro))
+                anotar(campoNoValido(valor, campo, registro, desde + 1));
             desde += campo.width;
         }
     }
