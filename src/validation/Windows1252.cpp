@@ -29,8 +29,10 @@ std::optional<char> windows1252Byte(char32_t c) {
 std::optional<QByteArray> toWindows1252(const QString &text) {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (char32_t c : QStringView(text).toUcs4()) {
-        const auto b = windows1252Byte(c);
+    // Every character of the set lies in the BMP: a surrogate (half of a
+    // character outside it) has no byte, like any other character without one.
+    for (const QChar c : text) {
+        const auto b = c.isSurrogate() ? std::nullopt : windows1252Byte(c.unicode());
         if (!b)
             return std::nullopt;
         bytes.append(*b);
