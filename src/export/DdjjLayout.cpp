@@ -7,47 +7,87 @@ using namespace Qt::StringLiterals;
 
 namespace reten::ddjj {
 
-QString encodeField(const QVariant &value, int width, Rule rule, const QString &field,
-                    const QString &table) {
+namespace {
+
+// Appends `count` copies of `c`.
+void pad(QString &line, qsizetype count, QChar c) {
+    if (count > 0)
+        line.resize(line.size() + count, c);
+}
+
+// Appends one field's characters to `line`: the record is built in place,
+// without a string per field (a declaration can hold thousands of lines).
+void appendField(QString &line, const QVariant &value, int width, Rule rule, const QString &field,
+                 const QString &table) {
     checkField(value, width, rule, field, table);
     const bool absent = isAbsent(value);
     const QString text = absent ? QString() : value.toString();
+    const QStringView view(text);
     switch (rule) {
     case Rule::K:
     case Rule::T:
-        return text.leftJustified(width, u' ');
+        line += view;
+        pad(line, width - view.size(), u' ');
+        return;
     case Rule::D:
-        return absent ? QString(8, u' ') : text.mid(0, 2) + text.mid(3, 2) + text.right(4);
-    case Rule::M:
-        return absent ? QString(4, u' ') : text.left(2) + text.right(2);
-    case Rule::C: {
         if (absent)
-            return u"000"_s;
-        const QString digits = text.trimmed();
+            pad(line, 8, u' ');
+        else
+            line.append(view.mid(0, 2)).append(view.mid(3, 2)).append(view.right(4));
+        return;
+    case Rule::M:
+        if (absent)
+            pad(line, 4, u' ');
+        else
+            line.append(view.left(2)).append(view.right(2));
+        return;
+    case Rule::C: {
+        if (absent) {
+            line += u"000";
+            return;
+        }
+        const QStringView digits = view.trimmed();
         qsizetype first = 0;
         while (first < digits.size() - 1 && digits[first] == u'0')
             ++first;
-        return digits.mid(first).rightJustified(3, u'0');
+        pad(line, 3 - (digits.size() - first), u'0');
+        line += digits.mid(first);
+        return;
     }
     case Rule::Y:
-        return absent ? u"0000"_s : text;
-    case Rule::A: {
         if (absent)
-            return u"000000000000000"_s;
-        const qint64 amount = centavos(value, field, table);
-        return QString::number(amount / 100).rightJustified(13, u'0') +
-               QString::number(amount % 100).rightJustified(2, u'0');
+            line += u"0000";
+        else
+            line += view;
+        return;
+    case Rule::A: {
+        const qint64 amount = absent ? 0 : centavos(value, field, table);
+        // Fifteen digits, zero-filled: the units in thirteen, the hundredths in two.
+        char digits[15];
+        qint64 rest = amount;
+        for (int i = 14; i >= 0; --i, rest /= 10)
+            digits[i] = char('0' + rest % 10);
+        line += QLatin1StringView(digits, 15);
+        return;
     }
     }
-    return {};
+}
+
+} // namespace
+
+QString encodeField(const QVariant &value, int width, Rule rule, const QString &field,
+                    const QString &table) {
+    QString text;
+    appendField(text, value, width, rule, field, table);
+    return text;
 }
 
 QString encodeRecord(const Record &record, const RecordLayout &layout) {
     QString line;
     line.reserve(layout.length());
     for (const FieldLayout &f : layout.fields)
-        line += encodeField(record.value(f.ordinal), f.width, f.rule,
-                            layout.fieldNames->value(f.ordinal), layout.table);
+        appendField(line, record.value(f.ordinal), f.width, f.rule,
+                    layout.fieldNames->value(f.ordinal), layout.table);
     return line;
 }
 
