@@ -7,7 +7,6 @@
 #include "validation/fields/KeyRules.h"
 #include "validation/fields/MaskedField.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -240,12 +239,6 @@ bool Actividad_Secundaria::abrirBusqueda() {
         return false;
     mostrar(elegida->codigo, elegida->descripcion);
     return true;
-}
-
-void Actividad_Secundaria::closeEvent(QCloseEvent *event) {
-    GridEditor::closeEvent(event);
-    if (event->isAccepted() && rows().isEmpty())
-        emit closedEmpty();
 }
 
 } // namespace reten

@@ -44,7 +44,7 @@ class Actividad_Secundaria : public GridEditor {
     bool check(const std::optional<StoredRow> &modified) override;
     Message deleteQuestion(const StoredRow &row) const override;
     std::optional<Message> missingRowMessage(Button action) const override;
-    void closeEvent(QCloseEvent *event) override;
+    bool reportsEmptyOnClose() const override { return true; }
 
   private:
     void construir();

@@ -8,7 +8,6 @@
 #include "validation/fields/KeyRules.h"
 #include "validation/fields/MaskedField.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -326,12 +325,6 @@ std::optional<Message> AnexoI::missingRowMessage(Button action) const {
         return std::nullopt;
     return Message{u"No existen Códigos de Actividad para Borrar "_s, atencion,
                    MessageIcon::Exclamation};
-}
-
-void AnexoI::closeEvent(QCloseEvent *event) {
-    GridEditor::closeEvent(event);
-    if (event->isAccepted() && rows().isEmpty())
-        emit closedEmpty();
 }
 
 } // namespace reten

@@ -53,7 +53,7 @@ class AnexoI : public GridEditor {
     bool check(const std::optional<StoredRow> &modified) override;
     Message deleteQuestion(const StoredRow &row) const override;
     std::optional<Message> missingRowMessage(Button action) const override;
-    void closeEvent(QCloseEvent *event) override;
+    bool reportsEmptyOnClose() const override { return true; }
 
   private:
     void construir();

@@ -4,6 +4,7 @@
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -413,6 +414,12 @@ void GridEditor::escape() {
         cancelEntry();
     else
         closeEditor();
+}
+
+void GridEditor::closeEvent(QCloseEvent *event) {
+    SectionEditor::closeEvent(event);
+    if (event->isAccepted() && reportsEmptyOnClose() && rows().isEmpty())
+        emit closedEmpty();
 }
 
 } // namespace reten

@@ -148,6 +148,10 @@ class GridEditor : public SectionEditor {
     // Where the focus goes once an entry is stored; nullptr (the default)
     // leaves it on the grid.
     virtual QWidget *focusAfterAccept() const { return nullptr; }
+    // Whether closing the screen with no rows left emits closedEmpty(), so
+    // the host moves the section tree's selection. No by default.
+    virtual bool reportsEmptyOnClose() const { return false; }
+    void closeEvent(QCloseEvent *event) override;
 
     // Empties every entry field.
     virtual void clearFields() = 0;
