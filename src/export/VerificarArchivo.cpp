@@ -1,11 +1,15 @@
 #include "VerificarArchivo.h"
 
+#include "core/Error.h"
+#include "platform/Drives.h"
 #include "shell/DeclarationCheck.h"
 #include "store/Schema.h"
 #include "validation/CheckDigits.h"
 #include "validation/Windows1252.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -298,6 +302,15 @@ QVector<Problema> verificarArchivo(const QByteArray &bytes) {
     }
     lector.fin(bytes.isEmpty());
     return lector.problemas();
+}
+
+QVector<Problema> verificarArchivo(const QString &path) {
+    QFile archivo(path);
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw Error(DriveError::PathFileAccess, u"No se puede leer el archivo "_s +
+                                                    QDir::toNativeSeparators(path) + u": "_s +
+                                                    archivo.errorString());
+    return verificarArchivo(archivo.readAll());
 }
 
 QStringList enLineas(const QVector<Problema> &problemas) {

@@ -14,7 +14,6 @@ struct Problema {
 
     // "línea 7: largo 408, se esperaban 409", or "fin del archivo: …".
     QString enUnaLinea() const;
-    bool operator==(const Problema &) const = default;
 };
 
 // Reads a DDJJ.TXT's bytes line by line as the agency's reader does: the
@@ -26,6 +25,10 @@ struct Problema {
 // takes. At most one problem per line is reported for its bytes, and a
 // record of the wrong length is not looked into.
 QVector<Problema> verificarArchivo(const QByteArray &bytes);
+
+// The same check on the file `path`. Throws Error (number 75, "No se puede
+// leer el archivo …: <reason>") when it cannot be read.
+QVector<Problema> verificarArchivo(const QString &path);
 
 // The problems, one per line.
 QStringList enLineas(const QVector<Problema> &problemas);

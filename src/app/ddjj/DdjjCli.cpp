@@ -15,7 +15,6 @@
 #include "validation/NumericPatterns.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -258,13 +257,13 @@ int verificar(const QStringList &args, Contexto &ctx) {
         ctx.err << uso << Qt::endl;
         return Salida::ArgumentosInvalidos;
     }
-    QFile archivo(args.first());
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        ctx.err << u"No se puede leer el archivo "_s << QDir::toNativeSeparators(args.first())
-                << u": "_s << archivo.errorString() << Qt::endl;
+    QStringList problemas;
+    try {
+        problemas = ddjj::enLineas(ddjj::verificarArchivo(args.first()));
+    } catch (const Error &e) {
+        ctx.err << e.description() << Qt::endl;
         return QFileInfo::exists(args.first()) ? Salida::Falla : Salida::ArgumentosInvalidos;
     }
-    const QStringList problemas = ddjj::enLineas(ddjj::verificarArchivo(archivo.readAll()));
     for (const QString &problema : problemas)
         ctx.out << problema << u'\n';
     ctx.out.flush();

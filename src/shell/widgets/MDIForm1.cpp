@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -428,14 +427,13 @@ void MDIForm1::verificarArchivoDdjj() {
     if (ruta.isEmpty())
         return;
     const QString nombre = QDir::toNativeSeparators(ruta);
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        ctx_.messages.inform(u"No se puede leer el archivo "_s + nombre + u": "_s +
-                                 archivo.errorString(),
-                             titulo, MessageIcon::Exclamation);
+    QStringList problemas;
+    try {
+        problemas = ddjj::enLineas(ddjj::verificarArchivo(ruta));
+    } catch (const Error &e) {
+        ctx_.messages.inform(e.description(), titulo, MessageIcon::Exclamation);
         return;
     }
-    const QStringList problemas = ddjj::enLineas(ddjj::verificarArchivo(archivo.readAll()));
     if (problemas.isEmpty()) {
         ctx_.messages.inform(u"El archivo "_s + nombre +
                                  u" no tiene problemas: la agencia puede leerlo."_s,
