@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 #include "store/ReferenceData.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,17 +39,6 @@ Run crearBase(const QString &archivo, const QString &datos) {
 QStringList entradas(const QString &carpeta) {
     return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                                    QDir::Name);
-}
-
-QByteArray leer(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 } // namespace
@@ -93,15 +83,15 @@ class TestCrearBase : public QObject {
         QTemporaryDir dir;
         const QString archivo = dir.filePath(nombre);
         if (contenido == u"texto"_s) {
-            escribir(archivo, "Lista de agentes\n011116\n");
+            QVERIFY(test::writeBytes(archivo, "Lista de agentes\n011116\n"));
         } else if (contenido == u"vacio"_s) {
-            escribir(archivo, QByteArray());
+            QVERIFY(test::writeBytes(archivo, QByteArray()));
         } else if (contenido == u"otraClave"_s) {
             createDatabase(archivo, u"OTRA"_s, QStringLiteral(RETEN_DATA_DIR));
         } else if (contenido == u"programa"_s) {
             createDatabase(archivo, clave, QStringLiteral(RETEN_DATA_DIR));
         }
-        const QByteArray antes = leer(archivo);
+        const QByteArray antes = test::readBytes(archivo);
 
         const Run r = crearBase(archivo, datos.isEmpty() ? QStringLiteral(RETEN_DATA_DIR) : datos);
 
@@ -110,7 +100,7 @@ class TestCrearBase : public QObject {
         if (!mensaje.isEmpty())
             QCOMPARE(r.err, u"crear_base: El archivo "_s + archivo + mensaje);
         QCOMPARE(entradas(dir.path()), contenido.isEmpty() ? QStringList() : QStringList{nombre});
-        QCOMPARE(leer(archivo), antes);
+        QCOMPARE(test::readBytes(archivo), antes);
     }
 
     // What the build relies on: a new RETEN.MDB, and an existing one of the

@@ -2,6 +2,7 @@
 #include "export/DdjjLayout.h"
 #include "platform/FolderDrives.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,11 +32,6 @@ Run runDdjj(const QStringList &args, Drives *drives = nullptr,
     return r;
 }
 
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestDdjjCli : public QObject {
@@ -60,7 +56,7 @@ class TestDdjjCli : public QObject {
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, u"El Proceso se realizó con éxito.-\n"_s);
-        const QByteArray file = readFile(disk.filePath(u"DDJJ.TXT"_s));
+        const QByteArray file = test::readBytes(disk.filePath(u"DDJJ.TXT"_s));
         QVERIFY(file.endsWith("\r\n"));
         QList<QByteArray> lines = file.split('\n');
         lines.removeLast();
@@ -160,7 +156,7 @@ class TestDdjjCli : public QObject {
         QCOMPARE(clean.code, 0);
         QCOMPARE(clean.out + clean.err, QString());
 
-        QByteArray damaged = readFile(file);
+        QByteArray damaged = test::readBytes(file);
         damaged.replace("RUBROIII\r\n", "RUBROIII\n");
         damaged.chop(2);
         QFile out(file);
@@ -233,7 +229,7 @@ class TestDdjjCli : public QObject {
         QCOMPARE(r.code, 6);
         QCOMPARE(r.out, QString());
         if (!old.isEmpty())
-            QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), old);
+            QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), old);
         const QStringList left =
             QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         QCOMPARE(left, old.isEmpty() ? QStringList() : QStringList{u"DDJJ.TXT"_s});
@@ -328,8 +324,8 @@ class TestDdjjCli : public QObject {
                           viaFunction.path(), u"--base"_s, base})
                      .code,
                  0);
-        QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)),
-                 readFile(viaFunction.filePath(u"DDJJ.TXT"_s)));
+        QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)),
+                 test::readBytes(viaFunction.filePath(u"DDJJ.TXT"_s)));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/RecordingMessages.h"
 #include "shell/Readiness.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,15 +15,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace reten;
-
-namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestGenerarTXT : public QObject {
     Q_OBJECT
@@ -97,9 +89,9 @@ class TestGenerarTXT : public QObject {
                                viaCommand.path(), u"--base"_s, base},
                               ctx),
                  0);
-        const QByteArray bytes = readFile(chosen.filePath(u"DDJJ.TXT"_s));
+        const QByteArray bytes = test::readBytes(chosen.filePath(u"DDJJ.TXT"_s));
         QVERIFY(!bytes.isEmpty());
-        QCOMPARE(bytes, readFile(viaCommand.filePath(u"DDJJ.TXT"_s)));
+        QCOMPARE(bytes, test::readBytes(viaCommand.filePath(u"DDJJ.TXT"_s)));
     }
 
     void staysOpenAfterADeclinedOrFailedRun_data() {

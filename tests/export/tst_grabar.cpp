@@ -5,6 +5,7 @@
 #include "shell/Readiness.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,17 +18,6 @@ using namespace reten;
 using Tipo = ResultadoGrabar::Tipo;
 
 namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeTextFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QStringList entries(const QString &folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -59,7 +49,7 @@ class TestGrabar : public QObject {
         RecordingMessages messages;
         const ResultadoGrabar r = Grabar(declaration, drives, disk.path(), messages);
         QCOMPARE(r.tipo, Tipo::Grabado);
-        QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), expected);
+        QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
         QCOMPARE(entries(disk.path()), QStringList{u"DDJJ.TXT"_s});
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.last().text, u"El Proceso se realizó con éxito.-"_s);
@@ -91,7 +81,7 @@ class TestGrabar : public QObject {
         contri[field] = value;
         flawed.contri = Record(contri);
         QTemporaryDir disk;
-        writeTextFile(disk.filePath(u"DDJJ.TXT"_s), "anterior");
+        QVERIFY(test::writeBytes(disk.filePath(u"DDJJ.TXT"_s), "anterior"));
         FolderDrives drives;
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::Yes);
@@ -100,7 +90,7 @@ class TestGrabar : public QObject {
         QCOMPARE(messages.last().text,
                  u"Error N°: 5 - Descripción: El archivo DDJJ.TXT no pasaría la verificación: "_s +
                      problem + u".-\nSe conserva el archivo DDJJ.TXT anterior."_s);
-        QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), QByteArray("anterior"));
+        QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), QByteArray("anterior"));
     }
 
     void folderWithDataAsksFirst_data() {
@@ -112,8 +102,8 @@ class TestGrabar : public QObject {
     void folderWithDataAsksFirst() {
         QFETCH(bool, yes);
         QTemporaryDir disk;
-        writeTextFile(disk.filePath(u"otro.doc"_s), "otro");
-        writeTextFile(disk.filePath(u"DDJJ.TXT"_s), "viejo");
+        QVERIFY(test::writeBytes(disk.filePath(u"otro.doc"_s), "otro"));
+        QVERIFY(test::writeBytes(disk.filePath(u"DDJJ.TXT"_s), "viejo"));
         FolderDrives drives;
         RecordingMessages messages;
         messages.answerNext(yes ? MessageAnswer::Yes : MessageAnswer::No);
@@ -126,15 +116,15 @@ class TestGrabar : public QObject {
         QCOMPARE(question.title, u"ATENCION!!!"_s);
         QCOMPARE(question.icon, MessageIcon::Exclamation);
         QCOMPARE(question.buttons, MessageButtons::YesNo);
-        QCOMPARE(readFile(disk.filePath(u"otro.doc"_s)), "otro");
+        QCOMPARE(test::readBytes(disk.filePath(u"otro.doc"_s)), "otro");
         QCOMPARE(entries(disk.path()), (QStringList{u"DDJJ.TXT"_s, u"otro.doc"_s}));
         if (yes) {
             QCOMPARE(r.tipo, Tipo::Grabado);
-            QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), expected);
+            QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
             QCOMPARE(messages.shown.size(), 2);
         } else {
             QCOMPARE(r.tipo, Tipo::Declinado);
-            QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), "viejo");
+            QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), "viejo");
             QCOMPARE(messages.shown.size(), 1);
             QCOMPARE(drives.writes, 0);
         }
@@ -210,8 +200,8 @@ class TestGrabar : public QObject {
         QFETCH(QString, text);
         QTemporaryDir disk;
         if (old) {
-            writeTextFile(disk.filePath(u"DDJJ.TXT"_s), "anterior");
-            writeTextFile(disk.filePath(u"otro.doc"_s), "otro");
+            QVERIFY(test::writeBytes(disk.filePath(u"DDJJ.TXT"_s), "anterior"));
+            QVERIFY(test::writeBytes(disk.filePath(u"otro.doc"_s), "otro"));
         }
         FolderDrives drives;
         Declaration d = declaration;
@@ -233,7 +223,7 @@ class TestGrabar : public QObject {
         QCOMPARE(r.tipo, Tipo::Fallido);
         if (old) {
             QCOMPARE(entries(disk.path()), (QStringList{u"DDJJ.TXT"_s, u"otro.doc"_s}));
-            QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), "anterior");
+            QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), "anterior");
         } else {
             QCOMPARE(entries(disk.path()), QStringList());
         }
@@ -265,8 +255,8 @@ class TestGrabar : public QObject {
         QFETCH(int, free);
         QFETCH(bool, written);
         QTemporaryDir disk;
-        writeTextFile(disk.filePath(u"otro.doc"_s), "otro");
-        writeTextFile(disk.filePath(u"DDJJ.TXT"_s), QByteArray(oldSize, 'v'));
+        QVERIFY(test::writeBytes(disk.filePath(u"otro.doc"_s), "otro"));
+        QVERIFY(test::writeBytes(disk.filePath(u"DDJJ.TXT"_s), QByteArray(oldSize, 'v')));
         FolderDrives drives;
         drives.capacity = 4 + oldSize + free;
         RecordingMessages messages;
@@ -275,12 +265,12 @@ class TestGrabar : public QObject {
         const ResultadoGrabar r = Grabar(declaration, drives, disk.path(), messages);
 
         QCOMPARE(messages.shown.size(), 2);
-        QCOMPARE(readFile(disk.filePath(u"otro.doc"_s)), "otro");
+        QCOMPARE(test::readBytes(disk.filePath(u"otro.doc"_s)), "otro");
         if (written) {
             QCOMPARE(r.tipo, Tipo::Grabado);
             QCOMPARE(messages.last().text, u"El Proceso se realizó con éxito.-"_s);
             QCOMPARE(entries(disk.path()), (QStringList{u"DDJJ.TXT"_s, u"otro.doc"_s}));
-            QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), expected);
+            QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
         } else {
             QCOMPARE(r.tipo, Tipo::Fallido);
             QCOMPARE(r.numeroError, 61);
@@ -302,7 +292,7 @@ class TestGrabar : public QObject {
         QFETCH(bool, duringQuestion);
         QTemporaryDir disk;
         if (duringQuestion)
-            writeTextFile(disk.filePath(u"DDJJ.TXT"_s), "anterior");
+            QVERIFY(test::writeBytes(disk.filePath(u"DDJJ.TXT"_s), "anterior"));
         FolderDrives drives;
         drives.addFolder(disk.path());
         QCOMPARE(drives.available().size(), 1); // the list the user chose from
@@ -328,7 +318,7 @@ class TestGrabar : public QObject {
         QCOMPARE(messages.last().title, u"ATENCION!!!"_s);
         QCOMPARE(entries(disk.path()), duringQuestion ? QStringList{u"DDJJ.TXT"_s} : QStringList());
         if (duringQuestion)
-            QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), "anterior");
+            QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), "anterior");
 
         // Back in: the same drive takes the file.
         drives.unmounted.clear();
@@ -336,7 +326,7 @@ class TestGrabar : public QObject {
         messages.clear();
         messages.answerNext(MessageAnswer::Yes);
         QCOMPARE(Grabar(declaration, drives, disk.path(), messages).tipo, Tipo::Grabado);
-        QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), expected);
+        QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
     }
 
     void secondExportAsksAgain() {
@@ -349,7 +339,7 @@ class TestGrabar : public QObject {
         QCOMPARE(Grabar(declaration, drives, disk.path(), messages).tipo, Tipo::Grabado);
         QCOMPARE(messages.shown.size(), 2);
         QCOMPARE(messages.shown.first().title, u"ATENCION!!!"_s);
-        QCOMPARE(readFile(disk.filePath(u"DDJJ.TXT"_s)), expected);
+        QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
         QCOMPARE(entries(disk.path()), QStringList{u"DDJJ.TXT"_s});
     }
 

@@ -5,6 +5,7 @@
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,11 +78,6 @@ bool negro(const QImage &img, double xcm, double ycm) {
 QStringList entradas(const QString &carpeta) {
     return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                                    QDir::Name);
-}
-
-QByteArray leer(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // While it lives, no file of the process grows beyond `bytes`: a write that
@@ -391,13 +387,13 @@ class TestPdf : public QObject {
         QCOMPARE(entradas(d.dir.path()), habia ? (QStringList{u"RETEN.MDB"_s, u"ddjj.pdf"_s})
                                                : QStringList{u"RETEN.MDB"_s});
         if (habia)
-            QCOMPARE(leer(d.pdf), QByteArray("anterior"));
+            QCOMPARE(test::readBytes(d.pdf), QByteArray("anterior"));
 
         // With room enough the same run writes the whole file.
         d.errores.clear();
         QCOMPARE(d.imprimir(u"011116"_s), 0);
-        QVERIFY(leer(d.pdf).size() > 16384);
-        QVERIFY(leer(d.pdf).trimmed().endsWith("%%EOF"));
+        QVERIFY(test::readBytes(d.pdf).size() > 16384);
+        QVERIFY(test::readBytes(d.pdf).trimmed().endsWith("%%EOF"));
         QCOMPARE(entradas(d.dir.path()), (QStringList{u"RETEN.MDB"_s, u"ddjj.pdf"_s}));
     }
 
@@ -442,13 +438,13 @@ class TestPdf : public QObject {
             }
             if (causa.isEmpty()) {
                 QCOMPARE(error, QString());
-                QCOMPARE(leer(pdf).size(), escritura.escritos);
+                QCOMPARE(test::readBytes(pdf).size(), escritura.escritos);
                 QVERIFY(escritura.escritos > EscrituraQueFalla::medio); // fails part-way above
-                QVERIFY(leer(pdf).startsWith("%PDF-"));
-                QVERIFY(leer(pdf).trimmed().endsWith("%%EOF"));
+                QVERIFY(test::readBytes(pdf).startsWith("%PDF-"));
+                QVERIFY(test::readBytes(pdf).trimmed().endsWith("%%EOF"));
             } else {
                 QCOMPARE(error, u"No se puede escribir el archivo "_s + pdf + u": "_s + causa);
-                QVERIFY(!habia || leer(pdf) == "anterior");
+                QVERIFY(!habia || test::readBytes(pdf) == "anterior");
             }
             QCOMPARE(entradas(dir.path()),
                      (habia || causa.isEmpty()) ? QStringList{u"ddjj.pdf"_s} : QStringList());

@@ -8,6 +8,7 @@
 #include "support/Fixtures.h"
 #include "support/MainWindowHost.h"
 #include "support/ScreenHarness.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QFile>
@@ -21,11 +22,6 @@ using namespace reten;
 using namespace reten::test;
 
 namespace {
-
-QByteArray leer(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A PDF without the moment it was written.
 QByteArray sinFecha(QByteArray pdf) {
@@ -103,9 +99,9 @@ class TestSalidas : public QObject {
                                 dir.filePath(u"RETEN.MDB"_s)},
                                cli),
                  0);
-        const QByteArray delMenu = leer(pdf());
+        const QByteArray delMenu = test::readBytes(pdf());
         QVERIFY(delMenu.startsWith("%PDF"));
-        QCOMPARE(sinFecha(delMenu), sinFecha(leer(deDdjj)));
+        QCOMPARE(sinFecha(delMenu), sinFecha(test::readBytes(deDdjj)));
     }
 
     // Cancelling the file dialog writes nothing and says nothing.

@@ -1,5 +1,6 @@
 #include "store/Backup.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTest>
@@ -19,11 +20,6 @@ QStringList agentes(Database &db) {
 QStringList agentesEn(const QString &archivo) {
     const auto db = Database::open(archivo, test::testKey);
     return agentes(*db);
-}
-
-QByteArray leer(const QString &archivo) {
-    QFile f(archivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -124,14 +120,14 @@ class TestCopia : public QObject {
         } else if (tipo == "vacia") {
             Database::open(archivo, test::testKey, true)->execute(u"CREATE TABLE t (x)"_s);
         }
-        const QByteArray antes = leer(base);
+        const QByteArray antes = test::readBytes(base);
         try {
             restaurarBase(*Database::open(base, test::testKey), archivo, test::testKey);
             QFAIL("restored");
         } catch (const Error &e) {
             QCOMPARE(e.number(), error);
         }
-        QCOMPARE(leer(base), antes);
+        QCOMPARE(test::readBytes(base), antes);
         QVERIFY(!QFile::exists(archivoAnterior(base)));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"RETEN.MDB"_s});
     }

@@ -1,27 +1,12 @@
 #include "store/DatabaseFile.h"
 
+#include "support/TestFiles.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
-
-namespace {
-
-void write(const QString &path, const QByteArray &contents) {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
-
-QByteArray read(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 // Where the programs find the database: beside them (a build tree, a copied
 // folder), else the user's own copy of an installed template.
@@ -31,8 +16,8 @@ class TestDatabaseFile : public QObject {
     void theFileBesideTheProgramsWins() {
         QTemporaryDir dir;
         const QString programs = dir.filePath(u"lib/agentes-retencion"_s);
-        write(programs + u"/reten.mdb"_s, "propia");
-        write(plantillaInstalada(programs), "plantilla");
+        QVERIFY(test::writeBytes(programs + u"/reten.mdb"_s, "propia"));
+        QVERIFY(test::writeBytes(plantillaInstalada(programs), "plantilla"));
         QCOMPARE(plantillaInstalada(programs),
                  dir.filePath(u"share/agentes-retencion/RETEN.MDB"_s));
         QCOMPARE(
@@ -46,20 +31,20 @@ class TestDatabaseFile : public QObject {
         const QString programs = dir.filePath(u"lib/agentes-retencion"_s);
         QVERIFY(QDir().mkpath(programs));
         const QString plantilla = plantillaInstalada(programs);
-        write(plantilla, "plantilla");
+        QVERIFY(test::writeBytes(plantilla, "plantilla"));
         const QString user = dir.filePath(u"datos/AgentesRetencion"_s);
 
         const QString own = ubicarArchivoBase(programs, user, plantilla);
         QCOMPARE(own, user + u"/RETEN.MDB"_s);
-        QCOMPARE(read(own), QByteArray("plantilla"));
+        QCOMPARE(test::readBytes(own), QByteArray("plantilla"));
         QCOMPARE(QFile::permissions(user) &
                      (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
 
         // The user's agents are never replaced by the template again.
-        write(own, "agentes del usuario");
+        QVERIFY(test::writeBytes(own, "agentes del usuario"));
         QCOMPARE(ubicarArchivoBase(programs, user, plantilla), own);
-        QCOMPARE(read(own), QByteArray("agentes del usuario"));
+        QCOMPARE(test::readBytes(own), QByteArray("agentes del usuario"));
         QVERIFY(!QFileInfo::exists(own + u".nuevo"_s));
     }
 
