@@ -37,15 +37,9 @@ const QString pregunta = u"No hay ninguna impresora instalada.\n¿Desea guardar 
 
 // The preview and the PDF from the main window's menu, through the same
 // readiness check as the print, and the print entry without a printer.
-class TestSalidas : public QObject {
+class TestSalidas : public QObject, public MainWindowHost {
     Q_OBJECT
 
-    MainWindowHost host;
-    RecordingMessages &messages = host.messages;
-    QTemporaryDir &dir = host.dir;
-    std::unique_ptr<AppContext> &ctx = host.ctx;
-    std::unique_ptr<MDIForm1> &ventana = host.ventana;
-    Contribuy *&browser = host.browser;
     AnsweringFileDialogs dialogos;
     std::unique_ptr<SalidasDDJJ> salidas;
 
@@ -60,7 +54,7 @@ class TestSalidas : public QObject {
     void init() {
         dialogos = AnsweringFileDialogs{};
         QFile::remove(pdf());
-        QVERIFY(host.start(
+        QVERIFY(start(
             [this](AppContext &c) {
                 // Wired as the application wires them, with no printer installed.
                 salidas = std::make_unique<SalidasDDJJ>(
@@ -79,7 +73,7 @@ class TestSalidas : public QObject {
                 insertAgent(db, u"022225"_s, {{u"razon_social"_s, u"GOMEZ HNOS"_s}});
             }));
     }
-    void cleanup() { host.stop(); }
+    void cleanup() { stop(); }
 
     // The file the menu writes is the one `ddjj imprimir --pdf` writes.
     void pdfDesdeElMenu() {

@@ -32,16 +32,8 @@ constexpr int nodoRegimenes = 9;
 
 // The activities and regimes editors inside the real main window and agent
 // browser: how they open, and what the browser shows once they close.
-class TstActividadesHost : public QObject {
+class TstActividadesHost : public QObject, public MainWindowHost {
     Q_OBJECT
-
-    MainWindowHost host;
-    RecordingMessages &messages = host.messages;
-    FixedClock &clock = host.clock;
-    QTemporaryDir &dir = host.dir;
-    std::unique_ptr<AppContext> &ctx = host.ctx;
-    std::unique_ptr<MDIForm1> &ventana = host.ventana;
-    Contribuy *&browser = host.browser;
 
     GridEditor *editor() { return ventana->findChild<GridEditor *>(); }
     QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
@@ -57,7 +49,7 @@ class TstActividadesHost : public QObject {
 
   private slots:
     void init() {
-        QVERIFY(host.start(
+        QVERIFY(start(
             [&](AppContext &c) {
                 c.editors.insert(u"Actividad_Secundaria"_s, &Actividad_Secundaria::crear);
                 c.editors.insert(u"Actividad_agente"_s, &Actividad_agente::crear);
@@ -69,7 +61,7 @@ class TstActividadesHost : public QObject {
             }));
         browser->mostrarAgente(agente);
     }
-    void cleanup() { host.stop(); }
+    void cleanup() { stop(); }
 
     // From the tree node, the tool bar or the browser's modify button; a row
     // added ticks the section's node once the editor closes.

@@ -78,20 +78,13 @@ using Linea = QStringList;
 // One agent's whole declaration typed through the screens inside the real
 // main window and agent browser, then printed and written to DDJJ.TXT from
 // the main window's menu.
-class TstDeclaracionCompleta : public QObject {
+class TstDeclaracionCompleta : public QObject, public MainWindowHost {
     Q_OBJECT
 
-    MainWindowHost host;
     QTemporaryDir disquete;
-    RecordingMessages &messages = host.messages;
-    FixedClock &clock = host.clock;
-    QTemporaryDir &dir = host.dir;
     RecordingPrinter impresora;
     FolderDrives unidades;
     int exportaciones = 0;
-    std::unique_ptr<AppContext> &ctx = host.ctx;
-    std::unique_ptr<MDIForm1> &ventana = host.ventana;
-    Contribuy *&browser = host.browser;
 
     SectionEditor *editor() { return ventana->findChild<SectionEditor *>(); }
     QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
@@ -461,7 +454,7 @@ class TstDeclaracionCompleta : public QObject {
 
   private slots:
     void init() {
-        QVERIFY(host.start(
+        QVERIFY(start(
             [&](AppContext &c) {
                 // Every screen, as the application registers them.
                 c.editors.insert(u"FrmContri"_s, &FrmContri::crear);
@@ -487,7 +480,7 @@ class TstDeclaracionCompleta : public QObject {
             },
             {1100, 750}));
     }
-    void cleanup() { host.stop(); }
+    void cleanup() { stop(); }
 
     // A new company typed section by section through its screens, each
     // opened from the browser, the tree or the tool bar; then printed and

@@ -31,16 +31,8 @@ namespace f = reten::schema::contri;
 
 // The address screens inside the real main window and agent browser: how
 // they are reached and the ticks they leave.
-class TstDomicilioHost : public QObject {
+class TstDomicilioHost : public QObject, public MainWindowHost {
     Q_OBJECT
-
-    MainWindowHost host;
-    RecordingMessages &messages = host.messages;
-    FixedClock &clock = host.clock;
-    QTemporaryDir &dir = host.dir;
-    std::unique_ptr<AppContext> &ctx = host.ctx;
-    std::unique_ptr<MDIForm1> &ventana = host.ventana;
-    Contribuy *&browser = host.browser;
 
     const QString agent = u"011116"_s;
 
@@ -76,7 +68,7 @@ class TstDomicilioHost : public QObject {
 
   private slots:
     void init() {
-        QVERIFY(host.start(
+        QVERIFY(start(
             [&](AppContext &c) {
                 c.editors.insert(u"domiciliofiscal"_s, &Domicilio::crearFiscal);
                 c.editors.insert(u"domicilioEspecial"_s, &Domicilio::crearEspecial);
@@ -89,7 +81,7 @@ class TstDomicilioHost : public QObject {
             }));
         browser->mostrarAgente(agent);
     }
-    void cleanup() { host.stop(); }
+    void cleanup() { stop(); }
 
     void sectionsOpenTheirScreen_data() {
         QTest::addColumn<QString>("section");

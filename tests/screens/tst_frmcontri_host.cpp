@@ -24,16 +24,8 @@ using namespace reten::test;
 
 // The main data editor inside the real main window and agent browser: what
 // the user sees after adding, modifying or abandoning an agent.
-class TstFrmContriHost : public QObject {
+class TstFrmContriHost : public QObject, public MainWindowHost {
     Q_OBJECT
-
-    MainWindowHost host;
-    RecordingMessages &messages = host.messages;
-    FixedClock &clock = host.clock;
-    QTemporaryDir &dir = host.dir;
-    std::unique_ptr<AppContext> &ctx = host.ctx;
-    std::unique_ptr<MDIForm1> &ventana = host.ventana;
-    Contribuy *&browser = host.browser;
 
     FrmContri *editor() { return ventana->findChild<FrmContri *>(); }
     void acceptEditor() {
@@ -49,11 +41,10 @@ class TstFrmContriHost : public QObject {
 
   private slots:
     void init() {
-        QVERIFY(
-            host.start([&](AppContext &c) { c.editors.insert(u"FrmContri"_s, &FrmContri::crear); },
-                       {1000, 700}));
+        QVERIFY(start([&](AppContext &c) { c.editors.insert(u"FrmContri"_s, &FrmContri::crear); },
+                      {1000, 700}));
     }
-    void cleanup() { host.stop(); }
+    void cleanup() { stop(); }
 
     void addedAgentIsShownTicked() {
         QVERIFY(!browser->hayAgentes());

@@ -31,16 +31,8 @@ namespace f = reten::schema::contri;
 
 // The person and signer screens inside the real main window and agent
 // browser: how they are reached and the ticks they leave.
-class TstPersonasHost : public QObject {
+class TstPersonasHost : public QObject, public MainWindowHost {
     Q_OBJECT
-
-    MainWindowHost host;
-    RecordingMessages &messages = host.messages;
-    FixedClock &clock = host.clock;
-    QTemporaryDir &dir = host.dir;
-    std::unique_ptr<AppContext> &ctx = host.ctx;
-    std::unique_ptr<MDIForm1> &ventana = host.ventana;
-    Contribuy *&browser = host.browser;
 
     const QString persona = u"123451"_s;  // INDIVIDUAL, nothing but its main data
     const QString sociedad = u"011116"_s; // SOCIEDAD, no legal-entity data
@@ -78,7 +70,7 @@ class TstPersonasHost : public QObject {
 
   private slots:
     void init() {
-        QVERIFY(host.start(
+        QVERIFY(start(
             [&](AppContext &c) {
                 c.editors.insert(u"PERFISICA"_s, &PERFISICA::crear);
                 c.editors.insert(u"PERJURID"_s, &PERJURID::crear);
@@ -95,7 +87,7 @@ class TstPersonasHost : public QObject {
                     {{u"tipo_cont"_s, u"SOCIEDAD"_s}, {u"norma"_s, u""_s}, {u"exento"_s, u"NO"_s}});
             }));
     }
-    void cleanup() { host.stop(); }
+    void cleanup() { stop(); }
 
     void sectionsOpenTheirScreen_data() {
         QTest::addColumn<QString>("agent");

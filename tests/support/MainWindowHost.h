@@ -22,7 +22,8 @@ namespace reten::test {
 
 // The real main window with the agent browser over a fresh test database,
 // every outside effect recorded: the stage of the tests that drive screens as
-// the application hosts them. start() in a test's init(), stop() in cleanup().
+// the application hosts them. A test class derives from it (after QObject)
+// and calls start() in its init(), stop() in its cleanup().
 struct MainWindowHost {
     QTemporaryDir dir;
     RecordingMessages messages;

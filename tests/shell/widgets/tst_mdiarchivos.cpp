@@ -27,15 +27,9 @@ const QString Verificar = u"Verificar DDJJ.TXT"_s;
 // The menu entries that work on files, in the real main window and agent
 // browser: "Copia de seguridad…", "Restaurar copia…" and "Verificar un
 // archivo DDJJ.TXT…".
-class TestMdiArchivos : public QObject {
+class TestMdiArchivos : public QObject, public MainWindowHost {
     Q_OBJECT
 
-    MainWindowHost host;
-    RecordingMessages &messages = host.messages;
-    QTemporaryDir &dir = host.dir;
-    std::unique_ptr<AppContext> &ctx = host.ctx;
-    std::unique_ptr<MDIForm1> &ventana = host.ventana;
-    Contribuy *&browser = host.browser;
     QTemporaryDir copias;
     AnsweringFileDialogs dialogos;
 
@@ -49,8 +43,8 @@ class TestMdiArchivos : public QObject {
   private slots:
     void init() {
         dialogos = AnsweringFileDialogs{};
-        host.clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
-        QVERIFY(host.start(
+        clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+        QVERIFY(start(
             [this](AppContext &c) {
                 c.dialogos = &dialogos;
                 c.editors.insert(
@@ -62,7 +56,7 @@ class TestMdiArchivos : public QObject {
             {1000, 700}, [](Database &db) { insertCompleteAgent(db, u"011116"_s); }));
     }
     void cleanup() {
-        host.stop();
+        stop();
         for (const QString &f : QDir(dir.path()).entryList(QDir::Files))
             QFile::remove(dir.filePath(f));
         for (const QString &f : QDir(copias.path()).entryList(QDir::Files))
