@@ -1,20 +1,11 @@
-#include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
 #include "screens/Actividad_agente/Actividad_agente.h"
-#include "store/ChildRowRepository.h"
 #include "store/Schema.h"
-#include "support/Fixtures.h"
-#include "support/ScreenHarness.h"
+#include "support/GridScreenFixture.h"
 #include "validation/fields/MaskedField.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QTableView>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
@@ -48,40 +39,29 @@ Q_DECLARE_METATYPE(Entrada)
 
 // The collection regimes screen driven as the user drives it, over a real
 // database with its nine Normas (R01, P01, P02, R03, P03, R04, P04, R05, P05).
-class TstActividadAgente : public QObject {
+class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_agente> {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<Database> database;
-    RecordingMessages messages;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    QPointer<Actividad_agente> editor;
+  public:
+    TstActividadAgente()
+        : GridScreenFixture({Agregar, Modificar, Eliminar, Aceptar, Cancelar, Volver}) {}
 
-    Database &db() { return *database; }
+  private:
     QVector<StoredRow> stored(const QString &agent = agente) {
-        return ChildRowRepository(db(), tables::rubroIII()).list(agent);
+        return storedRows(tables::rubroIII(), agent);
     }
     void addStored(const QString &regimen, const QString &codigo, const QString &fecha,
                    const QString &agent = agente) {
         insertRubroIII(db(), agent,
                        {regimen, codigo, u"Descripción guardada"_s, fecha, u"Percibido"_s});
     }
-    void open() {
-        editor = new Actividad_agente(EditorServices{db(), messages, clock}, agente);
-        editor->show();
-        editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(editor));
-    }
+    void open() { QVERIFY(openScreen(agente)); }
 
-    QPushButton *button(int index) {
-        return find<QPushButton>(editor, u"Command1_"_s + QString::number(index));
-    }
     QComboBox *regimen() { return find<QComboBox>(editor, "Combo1_0"); }
     QComboBox *disposicion() { return find<QComboBox>(editor, "DBCombo1"); }
     DateField *fecha() { return find<DateField>(editor, "TDBDate1"); }
     QComboBox *criterio() { return find<QComboBox>(editor, "Combo2"); }
     QLabel *descripcion() { return find<QLabel>(editor, "Text1_1"); }
-    QTableView *grid() { return find<QTableView>(editor, "DBGrid1"); }
 
     static QStringList items(QComboBox *list, int role = Qt::DisplayRole) {
         QStringList texts;
@@ -89,27 +69,7 @@ class TstActividadAgente : public QObject {
             texts << list->itemData(i, role).toString();
         return texts;
     }
-    QStringList shown(int column) {
-        QStringList texts;
-        for (int row = 0; row < grid()->model()->rowCount(); ++row)
-            texts << grid()->model()->index(row, column).data().toString();
-        return texts;
-    }
-    QString usable() {
-        static const char *const names[] = {"",       "Back",   "Cancel", "Accept",
-                                            "Delete", "Modify", "Add"};
-        QStringList parts;
-        for (int i = Agregar; i >= Volver; --i) {
-            if (button(i)->isEnabled())
-                parts << QString::fromLatin1(names[i]);
-        }
-        if (grid()->isEnabled())
-            parts << u"grid"_s;
-        if (regimen()->isEnabled() && disposicion()->isEnabled() && fecha()->isEnabled() &&
-            criterio()->isEnabled())
-            parts << u"fields"_s;
-        return parts.join(u' ');
-    }
+    QString usable() { return usableWith({regimen(), disposicion(), fecha(), criterio()}); }
     // Regime, disposition, description, date, criterion as shown.
     QStringList entry() {
         return {regimen()->currentText(), disposicion()->currentText(), descripcion()->text(),
@@ -141,18 +101,9 @@ class TstActividadAgente : public QObject {
     }
 
   private slots:
-    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
-    void init() {
-        messages.clear();
-        database = test::openModelCopy(dir);
-        QVERIFY(database);
-        insertAgent(db(), agente);
-        insertAgent(db(), otroAgente);
-    }
-    void cleanup() {
-        delete editor.data();
-        database.reset();
-    }
+    void initTestCase() { QVERIFY(createModel()); }
+    void init() { QVERIFY(freshDatabase({agente, otroAgente})); }
+    void cleanup() { closeScreen(); }
 
     void screenAndLists() {
         open();

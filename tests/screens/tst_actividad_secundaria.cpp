@@ -1,22 +1,13 @@
-#include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
 #include "screens/Actividad_Secundaria/Actividad_Secundaria.h"
-#include "store/ChildRowRepository.h"
 #include "store/Schema.h"
-#include "support/Fixtures.h"
-#include "support/ScreenHarness.h"
+#include "support/GridScreenFixture.h"
 #include "validation/fields/MaskedField.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QSignalSpy>
-#include <QTableView>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
@@ -39,64 +30,30 @@ enum Boton { Volver = 1, Cancelar = 2, Aceptar = 3, Eliminar = 4, Modificar = 5,
 
 // The gross-income activities screen driven as the user drives it, over a
 // real database with the 958 activities.
-class TstActividadSecundaria : public QObject {
+class TstActividadSecundaria : public QObject, public GridScreenFixture<Actividad_Secundaria> {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<Database> database;
-    RecordingMessages messages;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    QPointer<Actividad_Secundaria> editor;
+  public:
+    TstActividadSecundaria()
+        : GridScreenFixture({Agregar, Modificar, Eliminar, Aceptar, Cancelar, Volver}) {}
 
-    Database &db() { return *database; }
+  private:
     QVector<StoredRow> stored(const QString &agent = agente) {
-        return ChildRowRepository(db(), tables::rubroII()).list(agent, {f::CodigoActividad});
+        return storedRows(tables::rubroII(), agent, {f::CodigoActividad});
     }
-    QVector<Row> storedValues(const QString &agent = agente) {
-        QVector<Row> values;
-        for (const StoredRow &row : stored(agent))
-            values << row.record.values();
-        return values;
-    }
+    QVector<Row> storedValues(const QString &agent = agente) { return valuesOf(stored(agent)); }
     void addStored(const QString &code, const QString &description, const QString &date,
                    const QString &agent = agente) {
         insertRubroII(db(), agent, {code, description, date});
     }
-    void open(const QString &agent = agente) {
-        editor = new Actividad_Secundaria(EditorServices{db(), messages, clock}, agent);
-        editor->show();
-        editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(editor));
-    }
+    void open(const QString &agent = agente) { QVERIFY(openScreen(agent)); }
 
-    QPushButton *button(int index) {
-        return find<QPushButton>(editor, u"Command1_"_s + QString::number(index));
-    }
     MaskedField *code() { return find<MaskedField>(editor, "TDBMask1"); }
     DateField *date() { return find<DateField>(editor, "TDBDate1"); }
     QLabel *description() { return find<QLabel>(editor, "Text1_1"); }
-    QTableView *grid() { return find<QTableView>(editor, "DBGrid1"); }
-    QStringList shown(int column) {
-        QStringList texts;
-        for (int row = 0; row < grid()->model()->rowCount(); ++row)
-            texts << grid()->model()->index(row, column).data().toString();
-        return texts;
-    }
-    // What the user can use: the enabled buttons, "grid" and "fields".
-    QString usable() {
-        static const char *const names[] = {"",       "Back",   "Cancel", "Accept",
-                                            "Delete", "Modify", "Add"};
-        QStringList parts;
-        for (int i = Agregar; i >= Volver; --i) {
-            if (button(i)->isEnabled())
-                parts << QString::fromLatin1(names[i]);
-        }
-        if (grid()->isEnabled())
-            parts << u"grid"_s;
-        if (code()->isEnabled() && button(0)->isEnabled() && date()->isEnabled())
-            parts << u"fields"_s;
-        return parts.join(u' ');
-    }
+    // What the user can use: the enabled buttons, "grid" and "fields" (the
+    // code, its lookup button and the date).
+    QString usable() { return usableWith({code(), button(0), date()}); }
     QStringList entry() { return {code()->value(), description()->text(), date()->displayText()}; }
     // Types the code and looks it up with Enter (a known code: no lookup).
     void enterCode(const QString &typed) {
@@ -111,18 +68,9 @@ class TstActividadSecundaria : public QObject {
     }
 
   private slots:
-    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
-    void init() {
-        messages.clear();
-        database = test::openModelCopy(dir);
-        QVERIFY(database);
-        insertAgent(db(), agente);
-        insertAgent(db(), otroAgente);
-    }
-    void cleanup() {
-        delete editor.data();
-        database.reset();
-    }
+    void initTestCase() { QVERIFY(createModel()); }
+    void init() { QVERIFY(freshDatabase({agente, otroAgente})); }
+    void cleanup() { closeScreen(); }
 
     void screenAndButtons() {
         open();

@@ -1,22 +1,13 @@
-#include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
 #include "screens/AnexoI/AnexoI.h"
-#include "store/ChildRowRepository.h"
 #include "store/Schema.h"
-#include "support/Fixtures.h"
-#include "support/ScreenHarness.h"
+#include "support/GridScreenFixture.h"
 #include "validation/fields/AmountField.h"
 #include "validation/fields/MaskedField.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
-#include <QPointer>
-#include <QPushButton>
 #include <QSignalSpy>
-#include <QTableView>
-#include <QTest>
 
 #include <limits>
 
@@ -49,22 +40,15 @@ enum Campo { Cuota, Anio, Importe, Fecha, Marca, Depositado, FechaDeposito, Tipo
 } // namespace
 
 // The Annex I screen driven as the user drives it, over a real database.
-class TstAnexoI : public QObject {
+class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<Database> database;
-    RecordingMessages messages;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    QPointer<AnexoI> editor;
+  public:
+    TstAnexoI() : GridScreenFixture({Agregar, Modificar, Eliminar, Aceptar, Cancelar, Volver}) {}
 
-    Database &db() { return *database; }
+  private:
     QVector<Row> stored(const QString &agent = agente) {
-        QVector<Row> values;
-        for (const StoredRow &row :
-             ChildRowRepository(db(), tables::anexo1()).list(agent, {f::Anio, f::Cuota}))
-            values << row.record.values();
-        return values;
+        return valuesOf(storedRows(tables::anexo1(), agent, {f::Anio, f::Cuota}));
     }
     // A stored line: instalment, year, amounts in centavos, filing date,
     // mark and kind; the deposit date is the filing date.
@@ -74,16 +58,8 @@ class TstAnexoI : public QObject {
                    const QString &agent = agente) {
         insertAnexo1(db(), agent, {cuota, anio, importe, fecha, marca, depositado, fecha, tipo});
     }
-    void open(const QString &agent = agente) {
-        editor = new AnexoI(EditorServices{db(), messages, clock}, agent);
-        editor->show();
-        editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(editor));
-    }
+    void open(const QString &agent = agente) { QVERIFY(openScreen(agent)); }
 
-    QPushButton *button(int index) {
-        return find<QPushButton>(editor, u"Command1_"_s + QString::number(index));
-    }
     MaskedField *cuota() { return find<MaskedField>(editor, "TDBMask1_0"); }
     MaskedField *anio() { return find<MaskedField>(editor, "TDBMask1_1"); }
     MaskedField *marca() { return find<MaskedField>(editor, "TDBMask1_3"); }
@@ -92,7 +68,6 @@ class TstAnexoI : public QObject {
     }
     DateField *fecha(int i) { return find<DateField>(editor, u"TDBDate1_"_s + QString::number(i)); }
     QComboBox *tipo() { return find<QComboBox>(editor, "Combo1"); }
-    QTableView *grid() { return find<QTableView>(editor, "DBGrid1"); }
     QStringList totalTexts() {
         return {find<QLabel>(editor, "Label2_0")->text(), find<QLabel>(editor, "Label2_1")->text()};
     }
@@ -100,24 +75,10 @@ class TstAnexoI : public QObject {
     QWidgetList fields() {
         return {cuota(), anio(), importe(0), fecha(0), marca(), importe(1), fecha(1), tipo()};
     }
-    QStringList shown(int column) {
-        QStringList texts;
-        for (int row = 0; row < grid()->model()->rowCount(); ++row)
-            texts << grid()->model()->index(row, column).data().toString();
-        return texts;
-    }
     // What the user can use: the enabled buttons, "grid", "fields" when the
     // seven entry fields are, "tipo" when the list is.
     QString usable() {
-        static const char *const names[] = {"",       "Back",   "Cancel", "Accept",
-                                            "Delete", "Modify", "Add"};
-        QStringList parts;
-        for (int i = Agregar; i >= Volver; --i) {
-            if (button(i)->isEnabled())
-                parts << QString::fromLatin1(names[i]);
-        }
-        if (grid()->isEnabled())
-            parts << u"grid"_s;
+        QStringList parts = usableControls();
         const QWidgetList entry = fields().mid(0, 7);
         const auto enabled = std::count_if(entry.cbegin(), entry.cend(),
                                            [](const QWidget *w) { return w->isEnabled(); });
@@ -148,18 +109,9 @@ class TstAnexoI : public QObject {
     }
 
   private slots:
-    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
-    void init() {
-        messages.clear();
-        database = test::openModelCopy(dir);
-        QVERIFY(database);
-        insertAgent(db(), agente);
-        insertAgent(db(), otroAgente);
-    }
-    void cleanup() {
-        delete editor.data();
-        database.reset();
-    }
+    void initTestCase() { QVERIFY(createModel()); }
+    void init() { QVERIFY(freshDatabase({agente, otroAgente})); }
+    void cleanup() { closeScreen(); }
 
     void screenButtonsAndGrid() {
         open();

@@ -1,22 +1,13 @@
-#include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
 #include "screens/FrmIntegrantes/FrmIntegrantes.h"
-#include "store/ChildRowRepository.h"
 #include "store/Schema.h"
-#include "support/Fixtures.h"
-#include "support/ScreenHarness.h"
+#include "support/GridScreenFixture.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/NumberField.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QTableView>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
@@ -67,18 +58,16 @@ Q_DECLARE_METATYPE(Socio)
 
 // The company members screen driven as the user drives it, over a real
 // database with its streets and ten faculties.
-class TstFrmIntegrantes : public QObject {
+class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrantes> {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<Database> database;
-    RecordingMessages messages;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    QPointer<FrmIntegrantes> editor;
+  public:
+    TstFrmIntegrantes()
+        : GridScreenFixture({Agregar, Modificar, Eliminar, Aceptar, Cancelar, Volver}) {}
 
-    Database &db() { return *database; }
+  private:
     QVector<StoredRow> stored(const QString &agent = agente) {
-        return ChildRowRepository(db(), tables::rubroIV()).list(agent);
+        return storedRows(tables::rubroIV(), agent);
     }
     QStringList storedNames(const QString &agent = agente) {
         QStringList names;
@@ -86,12 +75,7 @@ class TstFrmIntegrantes : public QObject {
             names << row.record.text(f::ape_nom);
         return names;
     }
-    void open(const QString &agent = agente) {
-        editor = new FrmIntegrantes(EditorServices{db(), messages, clock}, agent);
-        editor->show();
-        editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(editor));
-    }
+    void open(const QString &agent = agente) { QVERIFY(openScreen(agent)); }
     // The window is active again once a lookup is gone.
     void backToScreen() {
         settle();
@@ -99,9 +83,6 @@ class TstFrmIntegrantes : public QObject {
         QTRY_COMPARE(QApplication::activeWindow(), editor.data());
     }
 
-    QPushButton *button(int index) {
-        return find<QPushButton>(editor, u"Command1_"_s + QString::number(index));
-    }
     TextField *text(int index) {
         return find<TextField>(editor, u"Text1_"_s + QString::number(index));
     }
@@ -109,13 +90,6 @@ class TstFrmIntegrantes : public QObject {
         return find<NumberField>(editor, u"TDBNumber1_"_s + QString::number(index));
     }
     QComboBox *tipo() { return find<QComboBox>(editor, "Combo1"); }
-    QTableView *grid() { return find<QTableView>(editor, "DBGrid1"); }
-    QStringList shown(int column) {
-        QStringList texts;
-        for (int row = 0; row < grid()->model()->rowCount(); ++row)
-            texts << grid()->model()->index(row, column).data().toString();
-        return texts;
-    }
     // What the fields show: the eight texts, the three numbers, the type.
     QStringList fields() {
         QStringList values;
@@ -159,19 +133,9 @@ class TstFrmIntegrantes : public QObject {
     }
 
   private slots:
-    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
-    void init() {
-        messages.clear();
-        database = test::openModelCopy(dir);
-        QVERIFY(database);
-        insertAgent(db(), agente);
-        insertAgent(db(), otroAgente);
-    }
-    void cleanup() {
-        delete editor.data();
-        settle();
-        database.reset();
-    }
+    void initTestCase() { QVERIFY(createModel()); }
+    void init() { QVERIFY(freshDatabase({agente, otroAgente})); }
+    void cleanup() { closeScreen(); }
 
     void screenAsOpened() {
         open();

@@ -1,21 +1,12 @@
-#include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
 #include "screens/common/GridEditor.h"
-#include "store/ChildRowRepository.h"
 #include "store/Schema.h"
-#include "support/Fixtures.h"
-#include "support/ScreenHarness.h"
+#include "support/GridScreenFixture.h"
 #include "validation/fields/InputField.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
-#include <QPointer>
-#include <QPushButton>
 #include <QSignalSpy>
-#include <QTableView>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
@@ -145,77 +136,45 @@ class SoloAgrega : public GridEditor {
 
 // The grid editor driven through its buttons, grid and fields over a real
 // database, with a small activities screen built on it.
-class TstGridEditor : public QObject {
+class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<Database> database;
-    RecordingMessages messages;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    QPointer<Actividades> editor;
     std::unique_ptr<QSignalSpy> saved;
 
-    Database &db() { return *database; }
-    QVector<StoredRow> stored() { return ChildRowRepository(db(), tables::rubroII()).list(agente); }
+    QVector<StoredRow> stored() { return storedRows(tables::rubroII(), agente); }
     void addStored(const QString &code, const QString &description = u"Cultivo"_s) {
         insertRubroII(db(), agente, {code, description, u"01/02/1995"_s});
     }
     void open() {
-        editor = new Actividades(EditorServices{db(), messages, clock}, agente);
+        createScreen(agente);
         saved = std::make_unique<QSignalSpy>(editor.data(), &SectionEditor::agentSaved);
-        editor->show();
-        editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(editor));
+        QVERIFY(showScreen());
     }
 
     QPushButton *button(GridEditor::Button which) { return editor->button(which); }
     QLineEdit *field(int i) { return find<QLineEdit>(editor, u"Text1_"_s + QString::number(i)); }
-    QTableView *grid() { return find<QTableView>(editor, "DBGrid1"); }
     QStringList fieldTexts() { return {field(0)->text(), field(1)->text(), field(2)->text()}; }
-    QStringList shown(int column) {
-        QStringList texts;
-        for (int row = 0; row < grid()->model()->rowCount(); ++row)
-            texts << grid()->model()->index(row, column).data().toString();
-        return texts;
-    }
     QString currentCode() {
         const QModelIndex index = grid()->currentIndex();
         return index.isValid() ? grid()->model()->index(index.row(), 0).data().toString()
                                : QString();
     }
     // What can be used: the enabled buttons, then "grid" and "fields".
-    QString usable() {
-        static const char *const names[] = {"Add", "Modify", "Delete", "Accept", "Cancel", "Back"};
-        QStringList parts;
-        for (int i = 0; i < GridEditor::ButtonCount; ++i) {
-            if (button(GridEditor::Button(i))->isEnabled())
-                parts << QString::fromLatin1(names[i]);
-        }
-        if (grid()->isEnabled())
-            parts << u"grid"_s;
-        if (field(0)->isEnabled() && field(2)->isEnabled())
-            parts << u"fields"_s;
-        return parts.join(u' ');
-    }
+    QString usable() { return usableWith({field(0), field(2)}); }
     void enter(const QString &code, const QString &description) {
         type(field(0), code);
         type(field(1), description);
     }
 
   private slots:
-    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
+    void initTestCase() { QVERIFY(createModel()); }
     void init() {
-        messages.clear();
-        database = test::openModelCopy(dir);
-        QVERIFY(database);
-        insertAgent(db(), agente);
-        insertAgent(db(), u"000000"_s);
+        QVERIFY(freshDatabase({agente, u"000000"_s}));
         insertRubroII(db(), u"000000"_s, {u"0000"_s, u"De otro agente"_s, u"01/01/2000"_s});
     }
     void cleanup() {
         saved.reset();
-        delete editor.data();
-        database.reset();
+        closeScreen();
     }
 
     void states_data() {
@@ -456,11 +415,9 @@ class TstGridEditor : public QObject {
     // follows each read of the rows and takes the focus to add.
     void screenThatOnlyAddsAndDeletes() {
         addStored(u"0100"_s);
-        auto *screen = new SoloAgrega(EditorServices{db(), messages, clock}, agente);
+        auto *screen = new SoloAgrega(services(), agente);
         const std::unique_ptr<SoloAgrega> owner(screen);
-        screen->show();
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QVERIFY(showActive(screen));
         QPushButton *modify = screen->button(GridEditor::Modify);
         const auto enabled = [&] {
             return QVector<bool>{screen->code->isEnabled(), screen->list->isEnabled(),
