@@ -42,4 +42,14 @@ inline constexpr int ConversionError = 3421;
 inline constexpr int GraveError = 8888;
 } // namespace ErrorNumber
 
+// Failure numbers of drive and file work, in the classic numbering.
+namespace DriveError {
+inline constexpr int DriveNotReady = 52;    // the drive or folder cannot be read
+inline constexpr int DeviceIo = 57;         // input/output error, or the written bytes differ
+inline constexpr int DiskFull = 61;         // no space left
+inline constexpr int PermissionDenied = 70; // permission denied or write-protected
+inline constexpr int PathFileAccess = 75;   // any other path or file access failure
+inline constexpr int PathNotFound = 76;     // the folder does not exist any more
+} // namespace DriveError
+
 } // namespace reten

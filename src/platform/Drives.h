@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -12,16 +14,6 @@ struct Drive {
     QString rootPath; // root folder (mount point), no trailing separator except "/"
     bool removable = false;
 };
-
-// Failure numbers of drive and file work, in the classic numbering.
-namespace DriveError {
-inline constexpr int DriveNotReady = 52;    // the drive or folder cannot be read
-inline constexpr int DeviceIo = 57;         // input/output error, or the written bytes differ
-inline constexpr int DiskFull = 61;         // no space left
-inline constexpr int PermissionDenied = 70; // permission denied or write-protected
-inline constexpr int PathFileAccess = 75;   // any other path or file access failure
-inline constexpr int PathNotFound = 76;     // the folder does not exist any more
-} // namespace DriveError
 
 // The machine's volumes and the file work on them. Every method throws
 // reten::Error with one of the DriveError numbers and a Spanish description.

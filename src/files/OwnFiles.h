@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include <sys/types.h>
+
+namespace reten::files {
+
+// What a file failure is, told in Spanish and about what really happened
+// ("El nombre del archivo es demasiado largo", "No queda espacio en el
+// destino", ...), for an errno value.
+QString describeErrno(int err);
+
+// The permission bits a new file gets when the program creates one: 0666
+// without the process's umask (the umask is read, not changed).
+mode_t newFileMode();
+// The permission bits of the file at `path` (links not followed); nullopt
+// when it cannot be told.
+std::optional<mode_t> modeOf(const QString &path);
+
+// A file of the program's own, being written: created in its folder under a
+// name no file had (never through a link, O_CREAT | O_EXCL), with the mode
+// given, and holding an advisory lock (flock) for as long as it is open, so
+// that removeAbandoned() in another run can tell it is not abandoned. It is
+// removed when the object goes, unless it was moved into place.
+class TemporaryFile {
+  public:
+    // `pattern` is a file name ending in at least six X, which are replaced
+    // (RETEN-2026-12-15.MDB.XXXXXX, TMXXXXXX). Throws Error (the errno as
+    // number, describeErrno() as description) when the file cannot be made.
+    static TemporaryFile create(const QString &folder, const QString &pattern, mode_t mode);
+
+    TemporaryFile(TemporaryFile &&other) noexcept;
+    TemporaryFile &operator=(TemporaryFile &&other) noexcept;
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+    ~TemporaryFile();
+
+    int fd() const { return fd_; }
+    const QString &path() const { return path_; }
+
+    // Flushes the file to the medium (fsync). Throws Error.
+    void sync();
+    // Gives the file the name `target` in the same folder and makes the
+    // rename durable. With `replace` false an existing `target` is never
+    // replaced: Error EEXIST instead. The lock is kept until the object
+    // goes. Throws Error; the temporary is still there (and removed later)
+    // when the rename fails.
+    void moveTo(const QString &target, bool replace);
+    // Removes the file now (nothing when it was moved into place).
+    void discard() noexcept;
+
+  private:
+    TemporaryFile(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    int fd_ = -1;
+    QString path_;
+    bool moved_ = false;
+};
+
+// The regular expression that matches the names create() makes from `pattern`.
+QRegularExpression temporaryNamePattern(const QString &pattern);
+
+// Removes from `folder` the program's own temporaries that an interrupted run
+// left behind: regular files (links are never followed nor removed) whose
+// name matches `names`, whose content `isOwn` recognises (it is given the
+// open file, read-only, and its path), and that no running process holds
+// (their lock can be taken). A file beside a removed one with its name plus
+// one of `companions` (a "-journal") goes with it. Returns the names removed.
+QStringList removeAbandoned(const QString &folder, const QRegularExpression &names,
+                            const std::function<bool(int fd, const QString &path)> &isOwn,
+                            const QStringList &companions = {});
+
+// Whether the open file starts with `prefix`.
+bool startsWith(int fd, const QByteArray &prefix);
+
+// Writes the directory entry changes of `folder` (a rename, a removal) to the medium.
+void syncFolder(const QString &folder);
+
+} // namespace reten::files

@@ -1,0 +1,178 @@
+#include "core/Error.h"
+#include "files/OwnFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace reten;
+using namespace reten::files;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+bool isLink(const QString &path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Umask set for the test's duration.
+struct UmaskScope {
+    explicit UmaskScope(mode_t mask) : old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old); }
+    mode_t old;
+};
+
+} // namespace
+
+class TestOwnFiles : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void temporaryIsNewPrivateAndGoesUnlessMoved();
+    void moveNeverReplacesUnlessAsked_data();
+    void moveNeverReplacesUnlessAsked();
+    void newFileModeFollowsUmask_data();
+    void newFileModeFollowsUmask();
+    void onlyAbandonedOwnTemporariesAreRemoved();
+};
+
+void TestOwnFiles::temporaryIsNewPrivateAndGoesUnlessMoved() {
+    QTemporaryDir dir;
+    QString path;
+    {
+        UmaskScope mask(022);
+        TemporaryFile temp = TemporaryFile::create(dir.path(), u"RETEN.MDB.XXXXXX"_s, 0600);
+        path = temp.path();
+        QVERIFY(temporaryNamePattern(u"RETEN.MDB.XXXXXX"_s)
+                    .match(QFileInfo(path).fileName())
+                    .hasMatch());
+        QCOMPARE(modeOf(path), std::optional<mode_t>(0600));
+        // Another process would find it locked.
+        const int other = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), -1);
+        ::close(other);
+    }
+    QVERIFY(!QFileInfo::exists(path));
+
+    QString kept;
+    {
+        TemporaryFile temp = TemporaryFile::create(dir.path(), u"TMXXXXXX"_s, 0644);
+        QCOMPARE(::write(temp.fd(), "CONTRI", 6), ssize_t(6));
+        temp.sync();
+        temp.moveTo(dir.filePath(u"DDJJ.TXT"_s), true);
+        kept = temp.path();
+    }
+    QCOMPARE(kept, dir.filePath(u"DDJJ.TXT"_s));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"DDJJ.TXT"_s});
+}
+
+void TestOwnFiles::moveNeverReplacesUnlessAsked_data() {
+    QTest::addColumn<QString>("planted"); // what is at the final name beforehand
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("nothing there") << QString() << false << true;
+    QTest::newRow("a file, kept") << u"file"_s << false << false;
+    QTest::newRow("a dangling link, kept") << u"link"_s << false << false;
+    QTest::newRow("a file, replaced") << u"file"_s << true << true;
+}
+
+void TestOwnFiles::moveNeverReplacesUnlessAsked() {
+    QFETCH(QString, planted);
+    QFETCH(bool, replace);
+    QFETCH(bool, moved);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString target = dir.filePath(u"RETEN-2026-12-15.MDB"_s);
+    const QString linkTarget = elsewhere.filePath(u"planted"_s);
+    if (planted == u"file"_s)
+        writeFile(target, "old");
+    if (planted == u"link"_s)
+        QVERIFY(QFile::link(linkTarget, target));
+
+    TemporaryFile temp = TemporaryFile::create(dir.path(), u"RETEN-2026-12-15.MDB.XXXXXX"_s, 0600);
+    QCOMPARE(::write(temp.fd(), "new", 3), ssize_t(3));
+    const QString tempPath = temp.path();
+    bool refused = false;
+    try {
+        temp.moveTo(target, replace);
+    } catch (const Error &) {
+        refused = true;
+    }
+    QCOMPARE(!refused, moved);
+    temp.discard();
+    QVERIFY(!QFileInfo::exists(tempPath));
+    QVERIFY(!QFileInfo::exists(linkTarget));
+    if (moved) {
+        QVERIFY(!isLink(target));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("new"));
+    } else if (planted == u"link"_s) {
+        QVERIFY(isLink(target));
+    }
+}
+
+void TestOwnFiles::newFileModeFollowsUmask_data() {
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("077") << 077 << 0600;
+    QTest::newRow("002") << 002 << 0664;
+}
+
+void TestOwnFiles::newFileModeFollowsUmask() {
+    QFETCH(int, mask);
+    QFETCH(int, mode);
+    UmaskScope scope{mode_t(mask)};
+    QCOMPARE(int(newFileMode()), mode);
+    QCOMPARE(int(::umask(mode_t(mask))), mask); // read, not changed
+}
+
+void TestOwnFiles::onlyAbandonedOwnTemporariesAreRemoved() {
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QDir d(dir.path());
+    const auto pattern = temporaryNamePattern(u"TMXXXXXX"_s);
+    const auto isDeclaration = [](int fd, const QString &) { return startsWith(fd, "CONTRI"); };
+
+    writeFile(d.filePath(u"TMabc123"_s), "CONTRI\r\n");     // abandoned: goes
+    writeFile(d.filePath(u"TMabc123-journal"_s), "x");      // its companion: goes
+    writeFile(d.filePath(u"TMzzz999"_s), "un texto ajeno"); // not ours: stays
+    writeFile(d.filePath(u"TMx"_s), "CONTRI");              // another name: stays
+    writeFile(d.filePath(u"DDJJ.TXT"_s), "CONTRI");         // another name: stays
+    writeFile(elsewhere.filePath(u"victim"_s), "CONTRI");
+    QVERIFY(QFile::link(elsewhere.filePath(u"victim"_s), d.filePath(u"TMlink01"_s)));
+    QCOMPARE(::mkfifo(QFile::encodeName(d.filePath(u"TMfifo01"_s)).constData(), 0600), 0);
+    TemporaryFile live = TemporaryFile::create(dir.path(), u"TMXXXXXX"_s, 0600);
+    QCOMPARE(::write(live.fd(), "CONTRI", 6), ssize_t(6)); // being written: stays
+
+    QStringList removed = removeAbandoned(dir.path(), pattern, isDeclaration, {u"-journal"_s});
+    removed.sort();
+    QCOMPARE(removed, (QStringList{u"TMabc123"_s, u"TMabc123-journal"_s}));
+    QStringList left = d.entryList(QDir::Files | QDir::System);
+    left.sort();
+    QStringList expected{u"DDJJ.TXT"_s, u"TMfifo01"_s, u"TMlink01"_s,
+                         u"TMx"_s,      u"TMzzz999"_s, QFileInfo(live.path()).fileName()};
+    expected.sort();
+    QCOMPARE(left, expected);
+    QVERIFY(QFileInfo::exists(elsewhere.filePath(u"victim"_s)));
+
+    live.discard();
+    QVERIFY(removeAbandoned(dir.path(), pattern, isDeclaration).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestOwnFiles)
+#include "tst_ownfiles.moc"
