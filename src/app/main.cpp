@@ -1,8 +1,8 @@
 // The application: the main window with the agent browser and the section editors.
 #include "export/widgets/GenerarTXT.h"
 #include "platform/Clock.h"
-#include "platform/DesktopHelpViewer.h"
 #include "platform/ErrorReport.h"
+#include "platform/HelpWindow.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxMessages.h"
 #include "platform/QtFileDialogs.h"
@@ -41,7 +41,7 @@ int main(int argc, char *argv[]) {
     // Real seams over the operating system.
     reten::SystemRegionalSettings regional; // takes the process locale
     reten::LockFileInstanceLock instancia;
-    reten::DesktopHelpViewer ayuda;
+    reten::WindowHelpViewer ayuda;
     reten::MessageBoxMessages messages;
     reten::SystemClock clock;
     reten::QtFileDialogs dialogos;
