@@ -42,10 +42,12 @@ install(PROGRAMS ${RETEN_PACKAGE_DIR}/launcher-ddjj DESTINATION bin
         RENAME agentes-retencion-ddjj)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/agentes-retencion.desktop
         DESTINATION share/applications)
-foreach(size 16 32 64)
-  install(FILES ${PROJECT_SOURCE_DIR}/src/shell/widgets/icons/aplicacion${size}.png
+# The icon the program's windows carry, in every size of the theme and drawn.
+foreach(size IN LISTS RETEN_ICON_SIZES)
+  install(FILES ${RETEN_ICON_DIR}/aplicacion${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME agentes-retencion.png)
 endforeach()
+install(FILES ${RETEN_ICON_SVG} DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/architecture.md
         DESTINATION share/doc/agentes-retencion)
 

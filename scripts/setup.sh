@@ -14,6 +14,8 @@ PACKAGES=(
   locales libc-bin
   xvfb xauth poppler-utils
   libgl-dev
+  # The program's icon in every size, drawn from its SVG at build time.
+  librsvg2-bin
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

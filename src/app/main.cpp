@@ -22,6 +22,7 @@
 #include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/AppContext.h"
 #include "shell/widgets/Contribuy.h"
+#include "shell/widgets/IconosMDI.h"
 #include "shell/widgets/MDIForm1.h"
 
 #include <QApplication>
@@ -35,6 +36,10 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"AgentesRetencion"_s);
     QApplication::setApplicationName(u"reten"_s);
+    // Every window (the help's too) carries the program's icon; docks and
+    // window switchers match the windows to the menu entry.
+    QApplication::setWindowIcon(reten::iconoAplicacion());
+    QGuiApplication::setDesktopFileName(u"agentes-retencion"_s);
     // Qt's own texts (context menus, window menus, dialogs) in Spanish.
     reten::cargarTraduccionesDeQt(app);
 
