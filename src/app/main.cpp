@@ -24,9 +24,9 @@
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/IconosMDI.h"
 #include "shell/widgets/MDIForm1.h"
+#include "shell/widgets/WindowPlacement.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -105,12 +105,14 @@ int main(int argc, char *argv[]) {
     QObject::connect(
         &ventana, &reten::MDIForm1::aplicacionTerminada, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
-    // Maximised; the whole screen also where no window manager maximises it.
-    if (const QScreen *pantalla = ventana.screen())
-        ventana.setGeometry(pantalla->availableGeometry());
-    ventana.showMaximized();
+    // Where the user left it; maximised the first time.
+    reten::showAsLeft(ventana);
     // The first activation runs the start-up checks even where the windowing
     // system does not report the window as activated.
     QTimer::singleShot(0, &ventana, [&ventana] { ventana.activar(); });
-    return app.exec();
+    const int salida = app.exec();
+    // A window a start-up check closed was never the user's to place.
+    if (!ventana.terminado())
+        reten::rememberPlacement(ventana);
+    return salida;
 }
