@@ -1,7 +1,9 @@
 # The installable package: `cmake --build build --target package` writes a
 # .deb that installs the programs under <prefix>/lib/agentes-retencion, their
 # launchers, the empty database each user's own file is made from, the
-# regional-settings variant, the menu entry and the documentation.
+# regional-settings variant, the menu entry with its icon, the manual pages,
+# the bash completion of agentes-retencion-ddjj and the documentation
+# (copyright, changelog) a Debian package carries.
 
 set(RETEN_PACKAGE_DIR ${CMAKE_BINARY_DIR}/paquete)
 
@@ -25,6 +27,26 @@ add_custom_command(
 add_custom_target(reten_package_files ALL
   DEPENDS ${RETEN_PACKAGE_DIR}/RETEN.MDB ${RETEN_PACKAGE_DIR}/locale/es_AR.UTF-8/LC_TIME)
 
+# Compressed as Debian wants them: the most, and without a time stamp, so the
+# same sources give the same package.
+set(RETEN_GZIPPED)
+function(reten_gzip source name)
+  set(out ${RETEN_PACKAGE_DIR}/gz/${name}.gz)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${RETEN_PACKAGE_DIR}/gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${RETEN_PACKAGE_DIR}/gz/${name}
+    COMMAND gzip -9nf ${RETEN_PACKAGE_DIR}/gz/${name}
+    DEPENDS ${source}
+    COMMENT "Comprimiendo ${name}")
+  set(RETEN_GZIPPED ${RETEN_GZIPPED} ${out} PARENT_SCOPE)
+endfunction()
+reten_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog changelog.Debian)
+foreach(page agentes-retencion agentes-retencion-ddjj)
+  reten_gzip(${PROJECT_SOURCE_DIR}/packaging/man/${page}.1 ${page}.1)
+endforeach()
+add_custom_target(reten_package_docs ALL DEPENDS ${RETEN_GZIPPED})
+
 foreach(program reten ddjj)
   set(PROGRAM ${program})
   configure_file(${PROJECT_SOURCE_DIR}/packaging/launcher.sh.in
@@ -33,7 +55,7 @@ endforeach()
 
 set(RETEN_LIBDIR lib/agentes-retencion)
 install(TARGETS reten ddjj crear_base RUNTIME DESTINATION ${RETEN_LIBDIR})
-install(TARGETS ddjj_imprimir LIBRARY DESTINATION ${RETEN_LIBDIR})
+install(TARGETS ddjj_imprimir LIBRARY DESTINATION ${RETEN_LIBDIR}/modulos)
 install(FILES "${PROJECT_SOURCE_DIR}/src/app/ayuda en linea.html" DESTINATION ${RETEN_LIBDIR})
 install(DIRECTORY ${RETEN_PACKAGE_DIR}/locale DESTINATION ${RETEN_LIBDIR})
 install(FILES ${RETEN_PACKAGE_DIR}/RETEN.MDB DESTINATION share/agentes-retencion)
@@ -42,20 +64,54 @@ install(PROGRAMS ${RETEN_PACKAGE_DIR}/launcher-ddjj DESTINATION bin
         RENAME agentes-retencion-ddjj)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/agentes-retencion.desktop
         DESTINATION share/applications)
-foreach(size 16 32 64)
-  install(FILES ${PROJECT_SOURCE_DIR}/src/shell/widgets/icons/aplicacion${size}.png
+# The icon the program's windows carry, in every size of the theme and drawn.
+foreach(size IN LISTS RETEN_ICON_SIZES)
+  install(FILES ${RETEN_ICON_DIR}/aplicacion${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME agentes-retencion.png)
 endforeach()
+install(FILES ${RETEN_ICON_SVG} DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${RETEN_PACKAGE_DIR}/gz/agentes-retencion.1.gz
+              ${RETEN_PACKAGE_DIR}/gz/agentes-retencion-ddjj.1.gz
+        DESTINATION share/man/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion/agentes-retencion-ddjj
+        DESTINATION share/bash-completion/completions)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/architecture.md
+              ${PROJECT_SOURCE_DIR}/packaging/copyright
+              ${RETEN_PACKAGE_DIR}/gz/changelog.Debian.gz
         DESTINATION share/doc/agentes-retencion)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION share/lintian/overrides RENAME agentes-retencion)
+
+# The package's version is the changelog's latest entry: the program's
+# version and the packaging revision ("2.0-1").
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog RETEN_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT RETEN_CHANGELOG_TOP MATCHES "^agentes-retencion \\(([^-]+)-([^)]+)\\)")
+  message(FATAL_ERROR "packaging/changelog: the first line gives no version: ${RETEN_CHANGELOG_TOP}")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/changelog is at ${CMAKE_MATCH_1}, the program at "
+                      "${PROJECT_VERSION}: add an entry for this version")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME agentes-retencion)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_CONTACT "Mesa de Ayuda <soporte@localhost>")
+set(CPACK_PACKAGE_CONTACT "Mesa de Ayuda <soporte@agentes-retencion.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Declaración jurada de agentes de retención y/o percepción")
+    "declaración jurada de agentes de retención y/o percepción")
+# The long description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Programa de escritorio para agentes de retención y/o percepción y sus
+contadores. Guarda cualquier cantidad de agentes en una base local cifrada
+y protegida con contraseña, permite cargar cada rubro de la declaración
+jurada y relevamiento de datos en una pantalla propia, imprimirla en papel
+oficio, verla o guardarla como PDF, y grabarla como el archivo DDJJ.TXT que
+se presenta al organismo.
+
+Incluye agentes-retencion-ddjj, que lista los agentes, exporta, imprime,
+copia y restaura la base y verifica un DDJJ.TXT desde la línea de comandos.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -14,6 +14,11 @@ PACKAGES=(
   locales libc-bin
   xvfb xauth poppler-utils
   libgl-dev
+  # The program's icon in every size, drawn from its SVG at build time.
+  librsvg2-bin
+  # The package target: CPack reads the programs' library needs with `file`
+  # and dpkg-shlibdeps (dpkg-dev, through build-essential).
+  file
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

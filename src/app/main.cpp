@@ -1,8 +1,8 @@
 // The application: the main window with the agent browser and the section editors.
 #include "export/widgets/GenerarTXT.h"
 #include "platform/Clock.h"
-#include "platform/DesktopHelpViewer.h"
 #include "platform/ErrorReport.h"
+#include "platform/HelpWindow.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxMessages.h"
 #include "platform/QtFileDialogs.h"
@@ -14,10 +14,11 @@
 #include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/AppContext.h"
 #include "shell/widgets/Contribuy.h"
+#include "shell/widgets/IconosMDI.h"
 #include "shell/widgets/MDIForm1.h"
+#include "shell/widgets/WindowPlacement.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -27,13 +28,17 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"AgentesRetencion"_s);
     QApplication::setApplicationName(u"reten"_s);
+    // Every window (the help's too) carries the program's icon; docks and
+    // window switchers match the windows to the menu entry.
+    QApplication::setWindowIcon(reten::iconoAplicacion());
+    QGuiApplication::setDesktopFileName(u"agentes-retencion"_s);
     // Qt's own texts (context menus, window menus, dialogs) in Spanish.
     reten::cargarTraduccionesDeQt(app);
 
     // Real seams over the operating system.
     reten::SystemRegionalSettings regional; // takes the process locale
     reten::LockFileInstanceLock instancia;
-    reten::DesktopHelpViewer ayuda;
+    reten::WindowHelpViewer ayuda;
     reten::MessageBoxMessages messages;
     reten::SystemClock clock;
     reten::QtFileDialogs dialogos;
@@ -83,12 +88,14 @@ int main(int argc, char *argv[]) {
     QObject::connect(
         &ventana, &reten::MDIForm1::aplicacionTerminada, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
-    // Maximised; the whole screen also where no window manager maximises it.
-    if (const QScreen *pantalla = ventana.screen())
-        ventana.setGeometry(pantalla->availableGeometry());
-    ventana.showMaximized();
+    // Where the user left it; maximised the first time.
+    reten::showAsLeft(ventana);
     // The first activation runs the start-up checks even where the windowing
     // system does not report the window as activated.
     QTimer::singleShot(0, &ventana, [&ventana] { ventana.activar(); });
-    return app.exec();
+    const int salida = app.exec();
+    // A window a start-up check closed was never the user's to place.
+    if (!ventana.terminado())
+        reten::rememberPlacement(ventana);
+    return salida;
 }

@@ -6,7 +6,10 @@ class QWidget;
 
 namespace reten {
 
-// The desktop's file dialogs, modal over the active window.
+// The desktop's file dialogs, modal over the active window. Each dialog,
+// told by its title, opens in the folder it was last left in (kept in the
+// user's settings) while that folder still exists, otherwise where the
+// caller says; a cancelled dialog keeps the folder it had.
 class QtFileDialogs : public FileDialogs {
   public:
     QString archivoParaGuardar(const QString &titulo, const QString &propuesto,

@@ -93,4 +93,40 @@ void guardarColumnasExplorador(const QStringList &campos) {
     ajustes.setValue(u"Explorador/Columnas"_s, campos);
 }
 
+std::optional<WindowPlacement> mainWindowPlacement() {
+    const QSettings ajustes(organizacion, aplicacion);
+    const QRect normal = ajustes.value(u"VentanaPrincipal/Geometria"_s).toRect();
+    if (!normal.isValid())
+        return std::nullopt;
+    return WindowPlacement{normal, ajustes.value(u"VentanaPrincipal/Maximizada"_s, true).toBool()};
+}
+
+void saveMainWindowPlacement(const WindowPlacement &placement) {
+    QSettings ajustes(organizacion, aplicacion);
+    ajustes.setValue(u"VentanaPrincipal/Geometria"_s, placement.normal);
+    ajustes.setValue(u"VentanaPrincipal/Maximizada"_s, placement.maximised);
+}
+
+namespace {
+
+// One key per dialog under "UltimaCarpeta"; a slash in a title would open a
+// group of its own.
+QString folderKey(const QString &dialog) {
+    QString key = dialog;
+    key.replace(u'/', u'_').replace(u'\\', u'_');
+    return u"UltimaCarpeta/"_s + key;
+}
+
+} // namespace
+
+QString lastFolder(const QString &dialog) {
+    const QSettings ajustes(organizacion, aplicacion);
+    return ajustes.value(folderKey(dialog)).toString();
+}
+
+void saveLastFolder(const QString &dialog, const QString &folder) {
+    QSettings ajustes(organizacion, aplicacion);
+    ajustes.setValue(folderKey(dialog), folder);
+}
+
 } // namespace reten

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace reten {
 
@@ -30,5 +33,19 @@ QString lineaConsultas();
 // them in the grid's header menu; empty when never chosen.
 QStringList columnasExplorador();
 void guardarColumnasExplorador(const QStringList &campos);
+
+// Where the user left the main window: its size and position when not
+// maximised, and whether it was maximised. Nothing before the first close.
+struct WindowPlacement {
+    QRect normal;
+    bool maximised = true;
+};
+std::optional<WindowPlacement> mainWindowPlacement();
+void saveMainWindowPlacement(const WindowPlacement &placement);
+
+// The folder the file dialog titled `dialog` was last left in; empty when
+// it never was.
+QString lastFolder(const QString &dialog);
+void saveLastFolder(const QString &dialog, const QString &folder);
 
 } // namespace reten

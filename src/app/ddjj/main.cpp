@@ -15,11 +15,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// `imprimir` runs in the module ddjj_imprimir beside the program, loaded only
-// now: the painting libraries it needs stay out of the other commands.
+// `imprimir` runs in the module modulos/ddjj_imprimir beside the program,
+// loaded only now: the painting libraries it needs stay out of the other
+// commands. (A folder of its own: a shared object right in the programs'
+// folder under /usr/lib would make the package run ldconfig for nothing.)
 int imprimirConModulo(int argc, char *argv[]) {
     const QString carpeta = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
-    QLibrary modulo(QDir(carpeta).filePath(u"ddjj_imprimir"_s));
+    QLibrary modulo(QDir(carpeta).filePath(u"modulos/ddjj_imprimir"_s));
     const auto entrada =
         reinterpret_cast<int (*)(int, char *[])>(modulo.resolve("reten_ddjj_imprimir"));
     if (!entrada) {

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -154,6 +155,8 @@ void Contribuy::buildUi() {
     DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1_->setAlternatingRowColors(true);
     DBGrid1_->setWordWrap(false);
+    // Tab leaves the grid, as in the editors' grids; the arrows move in it.
+    DBGrid1_->setTabKeyNavigation(false);
     DBGrid1_->horizontalHeader()->setDefaultSectionSize(110);
     mostrarColumnas(columnasExplorador());
     // The header's menu shows or hides any field; the choice is kept.
@@ -190,6 +193,15 @@ void Contribuy::buildUi() {
     text1_->setObjectName(u"Text1"_s);
     text1_->setMaxLength(50);
     label1_->setBuddy(text1_);
+    // Alt+B reaches the search box whatever the criterion: the label's
+    // caption changes with it and only the first one marks the key.
+    auto *irABuscar = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_B), this);
+    irABuscar->setObjectName(u"AtajoBuscar"_s);
+    irABuscar->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(irABuscar, &QShortcut::activated, this, [this] {
+        text1_->setFocus(Qt::ShortcutFocusReason);
+        text1_->selectAll();
+    });
     connect(text1_, &QLineEdit::textChanged, this, &Contribuy::buscar);
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(label1_);

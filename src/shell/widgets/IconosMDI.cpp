@@ -16,7 +16,7 @@ QIcon toolBarIcon(const QString &name) {
 
 QIcon iconoAplicacion() {
     QIcon icono;
-    for (int lado : {16, 32, 64})
+    for (int lado : {16, 22, 24, 32, 48, 64, 128, 256})
         icono.addFile(u":/icons/aplicacion%1.png"_s.arg(lado));
     return icono;
 }

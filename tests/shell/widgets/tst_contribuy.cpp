@@ -306,6 +306,61 @@ class TestContribuy : public QObject {
         EXPECT_NO_MESSAGE(b.messages);
     }
 
+    // Tab and Shift+Tab leave the grid for the next and the previous control,
+    // as in the editors' grids; Ctrl+Tab (the main window's key for its
+    // child windows) no longer walks the cells either. The arrows still do.
+    void tabLeavesTheGrid_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("Tab") << int(Qt::NoModifier) << true;
+        QTest::newRow("Shift+Tab") << int(Qt::ShiftModifier) << true;
+        QTest::newRow("Ctrl+Tab") << int(Qt::ControlModifier) << false;
+    }
+
+    void tabLeavesTheGrid() {
+        QFETCH(int, modifiers);
+        QFETCH(bool, leaves);
+        Browser b(twoAgents);
+        b.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.w.get()));
+        b.grid()->setFocus();
+        QVERIFY(b.grid()->hasFocus());
+        const QModelIndex before = b.grid()->currentIndex();
+        QTest::keyClick(b.grid(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(b.grid()->hasFocus(), !leaves);
+        QCOMPARE(b.grid()->currentIndex(), before);
+
+        b.grid()->setFocus();
+        QTest::keyClick(b.grid(), Qt::Key_Down);
+        QCOMPARE(b.currentAgent(), u"022222"_s);
+    }
+
+    // Alt+B gives the search box the focus, whichever criterion was chosen
+    // last; the label keeps its caption.
+    void altBGoesToTheSearchBox_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("number") << 0 << u"Buscar por Nº de Agente"_s;
+        QTest::newRow("name") << 1 << u"Buscar por Raz.Soc./Nombre"_s;
+        QTest::newRow("cuit") << 2 << u"Buscar por Nº de CUIT"_s;
+    }
+
+    void altBGoesToTheSearchBox() {
+        QFETCH(int, option);
+        QFETCH(QString, label);
+        Browser b(twoAgents);
+        b.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.w.get()));
+        // Another criterion first, then this one.
+        click(find<QRadioButton>(b.w.get(), u"Option1_"_s + QString::number((option + 1) % 3)));
+        click(find<QRadioButton>(b.w.get(), u"Option1_"_s + QString::number(option)));
+        QCOMPARE(find<QLabel>(b.w.get(), "Label1")->text(), label);
+        b.grid()->setFocus();
+        QTest::keyClick(b.grid(), Qt::Key_B, Qt::AltModifier);
+        QVERIFY(b.text1()->hasFocus());
+        EXPECT_NO_MESSAGE(b.messages);
+    }
+
     // The row change rebuilds the agent from the grid text "01111-1".
     void rowChangeRecomputesTheTicks() {
         Browser b([](Database &db) {
