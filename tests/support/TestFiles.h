@@ -6,7 +6,18 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace reten::test {
+
+// The process's umask, set for the scope's duration.
+struct UmaskScope {
+    explicit UmaskScope(mode_t mask) : old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old); }
+    UmaskScope(const UmaskScope &) = delete;
+    UmaskScope &operator=(const UmaskScope &) = delete;
+    mode_t old;
+};
 
 // The bytes of the file `path`; empty when it cannot be read.
 inline QByteArray readBytes(const QString &path) {
