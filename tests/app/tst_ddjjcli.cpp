@@ -195,6 +195,10 @@ class TestDdjjCli : public QObject {
             << u"protected"_s << QByteArray("bueno\r\n")
             << u"ATENCION.-: Error N°: 70 - Descripción: Disco protegido contra escritura.-\n"
                "Se conserva el archivo DDJJ.TXT anterior.\n"_s;
+        QTest::newRow("full medium, good file before")
+            << u"full"_s << QByteArray("bueno\r\n")
+            << u"ATENCION.-: Error N°: 61 - Descripción: Disco lleno.-\n"
+               "Se conserva el archivo DDJJ.TXT anterior.\n"_s;
         QTest::newRow("agent that cannot be encoded")
             << u"encoding"_s << QByteArray("bueno\r\n")
             << u"ATENCION.-: Error N°: 5 - Descripción: El campo razon_social de contri contiene "
@@ -212,6 +216,8 @@ class TestDdjjCli : public QObject {
         FolderDrives drives;
         if (failure == u"protected"_s) {
             drives.writeFailure = Error(70, u"Disco protegido contra escritura"_s);
+        } else if (failure == u"full"_s) {
+            drives.capacity = old.size() + 100; // the new file takes far more
         } else {
             auto db = Database::open(other, test::testKey);
             db->execute(u"UPDATE contri SET razon_social = ?1 WHERE nro_agente = '011116'"_s,
