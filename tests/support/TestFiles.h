@@ -7,6 +7,11 @@
 #include <QString>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -130,6 +135,48 @@ class LeftTemporary {
     QByteArray half_;
     int held_ = -1;
     bool ok_ = false;
+};
+
+// A FIFO at `path` that holds a line and has a writer, who stays until the
+// object goes or gives up after five seconds: a reader that waits for the
+// FIFO's end then fails instead of hanging.
+class FifoWithWriter {
+  public:
+    explicit FifoWithWriter(const QString &path) {
+        const QByteArray name = QFile::encodeName(path);
+        if (::mkfifo(name.constData(), 0600) != 0)
+            return;
+        fd_ = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd_ < 0 || ::write(fd_, "CONTRI\r\n", 8) != 8)
+            return;
+        watchdog_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            done_.wait_for(lock, std::chrono::seconds(5), [this] { return finished_; });
+            ::close(fd_);
+        });
+    }
+    ~FifoWithWriter() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        if (watchdog_.joinable())
+            watchdog_.join();
+        else if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FifoWithWriter(const FifoWithWriter &) = delete;
+    FifoWithWriter &operator=(const FifoWithWriter &) = delete;
+
+    bool ok() const { return watchdog_.joinable(); }
+
+  private:
+    int fd_ = -1;
+    std::thread watchdog_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
 };
 
 } // namespace reten::test
