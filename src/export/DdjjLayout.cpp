@@ -108,7 +108,7 @@ QStringList fileLines(const Declaration &d) {
             throw Error(ErrorNumber::NoCurrentRecord,
                         u"El agente no tiene filas en "_s + s.layout.table);
 
-    QStringList lines{u"CONTRI"_s, encodeRecord(d.contri, agentFirstLine()),
+    QStringList lines{QString::fromLatin1(fileStart), encodeRecord(d.contri, agentFirstLine()),
                       encodeRecord(d.contri, agentSecondLine())};
     for (const Section &s : sections) {
         lines << s.tag;

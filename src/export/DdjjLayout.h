@@ -9,6 +9,8 @@ namespace reten::ddjj {
 
 // Name of the file on the drive.
 inline const QString fileName = QStringLiteral("DDJJ.TXT");
+// What every DDJJ.TXT starts with: its first tag.
+inline const QByteArray fileStart = QByteArrayLiteral("CONTRI");
 
 // One field's characters, after checkField (the field rules and layouts
 // are in shell/DeclarationCheck.h). `field` and `table` name it in
