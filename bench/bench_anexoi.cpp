@@ -224,6 +224,10 @@ int main(int argc, char *argv[]) {
         print("  Aceptar until the totals are set", figures(agente.aceptar));
         print("  Aceptar and the painting", figures(agente.pintado));
         print("  floor: the INSERT alone", figures(agente.piso));
+        QList<qint64> resto; // each Aceptar less the INSERT that followed it
+        for (qsizetype i = 0; i < agente.aceptar.size(); ++i)
+            resto << agente.aceptar.at(i) - agente.piso.at(i);
+        print("  Aceptar less its floor, pair by pair", figures(resto));
     }
     const double a100 = figures(agentes.at(0).aceptar).median;
     const double a10000 = figures(agentes.at(1).aceptar).median;
