@@ -27,11 +27,12 @@ class TstNomen : public QObject {
     std::unique_ptr<Database> database;
     RecordingMessages messages;
 
-    // Opens the lookup, runs `drive` on it while it shows and gives the
-    // street it handed back.
-    std::optional<Calle> run(const std::function<void(QDialog *)> &drive) {
+    // Opens the lookup over `streets` (the shipped nomenclator by default),
+    // runs `drive` on it while it shows and gives the street it handed back.
+    std::optional<Calle> run(const std::function<void(QDialog *)> &drive,
+                             Database *streets = nullptr) {
         OnNextModal driver(drive);
-        std::optional<Calle> chosen = Nomen::elegir(*database, messages);
+        std::optional<Calle> chosen = Nomen::elegir(streets ? *streets : *database, messages);
         if (!driver.ran())
             QTest::qFail("the lookup was not shown", __FILE__, __LINE__);
         return chosen;
@@ -277,16 +278,16 @@ class TstNomen : public QObject {
     // with its own code.
     void streetsInSpanishOrder() {
         QStringList names, codes, again;
-        OnNextModal driver([&](QDialog *dialog) {
-            names = column(dialog, col::Nombre);
-            codes = column(dialog, col::Codigo);
-            click(find<QRadioButton>(dialog, "Option1_1"));
-            click(find<QRadioButton>(dialog, "Option1_0"));
-            again = column(dialog, col::Nombre);
-            dialog->reject();
-        });
-        Nomen::elegir(*own, messages);
-        QVERIFY(driver.ran());
+        run(
+            [&](QDialog *dialog) {
+                names = column(dialog, col::Nombre);
+                codes = column(dialog, col::Codigo);
+                click(find<QRadioButton>(dialog, "Option1_1"));
+                click(find<QRadioButton>(dialog, "Option1_0"));
+                again = column(dialog, col::Nombre);
+                dialog->reject();
+            },
+            own.get());
         QCOMPARE(names, spanishOrder);
         QCOMPARE(again, spanishOrder);
         for (qsizetype i = 0; i < codes.size(); ++i)
@@ -320,15 +321,15 @@ class TstNomen : public QObject {
         QFETCH(QString, street);
         QString found, code;
         int row = -1;
-        OnNextModal driver([&](QDialog *dialog) {
-            type(text(dialog), typed);
-            found = current(dialog);
-            code = current(dialog, col::Codigo);
-            row = currentRow(dialog);
-            dialog->reject();
-        });
-        Nomen::elegir(*own, messages);
-        QVERIFY(driver.ran());
+        run(
+            [&](QDialog *dialog) {
+                type(text(dialog), typed);
+                found = current(dialog);
+                code = current(dialog, col::Codigo);
+                row = currentRow(dialog);
+                dialog->reject();
+            },
+            own.get());
         QCOMPARE(found, street);
         QCOMPARE(row, int(spanishOrder.indexOf(street)));
         QCOMPARE(code, codeOf(row));
