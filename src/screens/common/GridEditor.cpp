@@ -63,6 +63,18 @@ void StoredRowModel::setRows(QVector<StoredRow> rows) {
     }
 }
 
+void StoredRowModel::insertRowAt(int position, StoredRow row) {
+    beginInsertRows({}, position, position);
+    rows_.insert(position, std::move(row));
+    endInsertRows();
+}
+
+void StoredRowModel::removeRowAt(int position) {
+    beginRemoveRows({}, position, position);
+    rows_.remove(position);
+    endRemoveRows();
+}
+
 int StoredRowModel::positionOf(qint64 id) const {
     for (int i = 0; i < rows_.size(); ++i) {
         if (rows_.at(i).id == id)
@@ -235,7 +247,7 @@ void GridEditor::deleteRow() {
     const int position = currentPosition();
     if (!attempt(failureReport(), [&] { repository_.remove(row->id); }))
         return;
-    reload(std::nullopt, position);
+    dropRow(position);
     emit agentSaved(agentNumber());
 }
 
@@ -249,6 +261,11 @@ void GridEditor::acceptEntry() {
     values.resize(table.columns.size());
     values[table.agentOrdinal()] = agentNumber();
 
+    std::optional<int> shownAt;
+    if (modified_) {
+        if (const int position = model_->positionOf(modified_->id); position >= 0)
+            shownAt = position;
+    }
     qint64 id = 0;
     const bool written = attempt(failureReport(), [&] {
         if (modified_) {
@@ -263,7 +280,7 @@ void GridEditor::acceptEntry() {
     modified_.reset();
     clearFields();
     setState(State::Browsing);
-    reload(id);
+    replaceRow(id, shownAt);
     if (QWidget *next = focusAfterAccept())
         next->setFocus();
     emit agentSaved(agentNumber());
@@ -296,15 +313,18 @@ QVector<StoredRow> GridEditor::readRows() const {
     return repository_.list(agentNumber(), orderBy());
 }
 
+std::optional<StoredRow> GridEditor::readRow(qint64 id) const { return repository_.row(id); }
+
+void GridEditor::rowChanged(const std::optional<StoredRow> &, const std::optional<StoredRow> &) {
+    rowsRead();
+}
+
 bool GridEditor::stillStored(qint64 id, Button action) {
     const std::optional<Message> missing = missingRowMessage(action);
     if (!missing)
         return true;
-    const auto stored = attemptValue(failureReport(), [&] {
-        const QVector<StoredRow> rows = repository_.list(agentNumber());
-        return std::any_of(rows.begin(), rows.end(),
-                           [id](const StoredRow &row) { return row.id == id; });
-    });
+    const auto stored =
+        attemptValue(failureReport(), [&] { return repository_.contains(agentNumber(), id); });
     if (!stored)
         return false;
     if (*stored)
@@ -323,9 +343,48 @@ bool GridEditor::reload(std::optional<qint64> id, int position) {
     if (!read)
         return false;
     model_->setRows(*read);
-    int row = id ? model_->positionOf(*id) : -1;
-    if (row < 0)
-        row = std::min(position, model_->rowCount() - 1);
+    const int row = id ? model_->positionOf(*id) : -1;
+    settleCursor(row >= 0 ? row : position);
+    rowsRead();
+    return true;
+}
+
+bool GridEditor::replaceRow(qint64 id, std::optional<int> shownAt) {
+    const auto read = attemptValue(failureReport(), [&] { return readRow(id); });
+    if (!read)
+        return false;
+    std::optional<StoredRow> before;
+    int position = shownAt.value_or(0);
+    if (shownAt) {
+        before = rows().at(*shownAt);
+        model_->removeRowAt(*shownAt);
+    }
+    if (const std::optional<StoredRow> &after = *read) {
+        // The rows shown are in the order readRows() gave them: a binary
+        // search finds the place the same read would give this row.
+        const QVector<int> order = orderBy();
+        const auto place =
+            std::lower_bound(rows().cbegin(), rows().cend(), *after,
+                             [&order](const StoredRow &a, const StoredRow &b) {
+                                 return ChildRowRepository::listedBefore(a, b, order);
+                             });
+        position = int(place - rows().cbegin());
+        model_->insertRowAt(position, *after);
+    }
+    settleCursor(position);
+    rowChanged(before, *read);
+    return true;
+}
+
+void GridEditor::dropRow(int position) {
+    const StoredRow row = rows().at(position);
+    model_->removeRowAt(position);
+    settleCursor(position);
+    rowChanged(row, std::nullopt);
+}
+
+void GridEditor::settleCursor(int position) {
+    const int row = std::min(position, model_->rowCount() - 1);
     if (row >= 0) {
         const QModelIndex index = model_->index(row, 0);
         grid_->setCurrentIndex(index);
@@ -334,8 +393,6 @@ bool GridEditor::reload(std::optional<qint64> id, int position) {
     updateButtons();
     if (state_ == State::Browsing)
         showCurrentRow();
-    rowsRead();
-    return true;
 }
 
 void GridEditor::setState(State state) {
