@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 #include "store/Schema.h"
+#include "validation/EntryText.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
 #include "validation/fields/MaskedField.h"
@@ -319,8 +320,8 @@ bool FrmContri::GraboContri() {
 }
 
 QString FrmContri::save() {
-    razonSocial_->setText(razonSocial_->text().toUpper());
-    norma_->setText(norma_->text().toUpper());
+    razonSocial_->setText(mayusculas(razonSocial_->text()));
+    norma_->setText(mayusculas(norma_->text()));
     frmcontri::GraboContri(db(), datos(), agentNumber());
     return nroAgente_->value();
 }

@@ -1,5 +1,6 @@
 #include "FieldBindings.h"
 
+#include "validation/EntryText.h"
 #include "validation/fields/MaskedField.h"
 #include "validation/fields/MultiLineTextField.h"
 
@@ -70,7 +71,7 @@ ColumnValues FieldBindings::values() const {
 }
 
 FieldBindings::ToStored FieldBindings::upperCase() {
-    return [](const QString &shown) { return QVariant(shown.toUpper()); };
+    return [](const QString &shown) { return QVariant(mayusculas(shown)); };
 }
 
 QString FieldBindings::controlsToBlanks(const QString &text) {

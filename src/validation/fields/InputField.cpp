@@ -80,7 +80,7 @@ void InputField::focusOutEvent(QFocusEvent *event) {
     if (upperOnLeave_) {
         // A masked field keeps its unfilled positions.
         const QString current = inputMask().isEmpty() ? text() : displayText();
-        const QString upper = current.toUpper();
+        const QString upper = mayusculas(current);
         if (upper != current)
             setText(upper);
     }
