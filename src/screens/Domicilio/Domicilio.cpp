@@ -164,7 +164,8 @@ void Domicilio::construir() {
         auto *b = new QPushButton(style()->standardIcon(icon), caption, this);
         b->setObjectName(indexed(u"Command1"_s, index));
         b->setToolTip(tip);
-        b->setAutoDefault(false);
+        // Enter on a focused button presses it.
+        b->setAutoDefault(true);
         buttons->addWidget(b);
         return b;
     };
