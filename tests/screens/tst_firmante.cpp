@@ -6,8 +6,10 @@
 #include "validation/fields/MaskedField.h"
 #include "validation/fields/MultiLineTextField.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
@@ -241,6 +243,37 @@ class TstFirmante : public QObject {
         const Record r = fx.row(completo);
         QCOMPARE(r.text(f::apenom_firmante), u"UKASZ"_s);
         QCOMPARE(r.text(f::observaciones), u"PAGÓ CON €  EN ÓD"_s);
+    }
+
+    // Keys typed after a refused character, already waiting when it is
+    // refused, reach the field before the refusal's box opens.
+    void keysAfterARefusedCharacterReachTheField_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("one line") << u"Text1_1"_s;
+        QTest::newRow("multi-line") << u"Text1_0"_s;
+    }
+    void keysAfterARefusedCharacterReachTheField() {
+        QFETCH(QString, field);
+        QVERIFY(fx.open(sinFirmante));
+        holdInputWhileShown(fx.messages);
+        QWidget *typedInto = find(fx.editor, field);
+        typedInto->setFocus();
+        QWindow *window = fx.editor->window()->windowHandle();
+        for (const QString &key : {u"1"_s, u"ł"_s, u"2"_s, u"3"_s}) {
+            QCoreApplication::postEvent(
+                window, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key));
+            QCoreApplication::postEvent(
+                window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key));
+        }
+        settle();
+        EXPECT_MESSAGE(fx.messages,
+                       u"No se puede ingresar \"ł\": el archivo DDJJ.TXT no puede guardar ese "
+                       "carácter."_s,
+                       u"Atención"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(fx.messages);
+        const QString typed = field == u"Text1_0"_s ? observaciones()->text() : texto(1)->text();
+        QCOMPARE(typed, u"123"_s);
+        QCOMPARE(fx.focused(), field);
     }
 
     void enterOrder() {

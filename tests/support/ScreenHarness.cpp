@@ -170,8 +170,29 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+void holdInputWhileShown(RecordingMessages &messages) {
+    messages.whileShown = [] {
+        const QPointer<QWidget> behind = QApplication::activeWindow();
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        QCoreApplication::processEvents();
+        box.hide();
+        // Closed, the box gives the window behind it the focus back.
+        if (behind) {
+            behind->activateWindow();
+            if (!QTest::qWaitForWindowActive(behind))
+                QTest::qFail("the window behind the box did not become active again", __FILE__,
+                             __LINE__);
+        }
+    };
+}
+
 bool takeMessage(RecordingMessages &messages, const Message &expected, MessageButtons buttons,
                  const std::source_location &where) {
+    // What the program posted to itself runs first: a message it shows once
+    // the input waiting has been delivered is shown by now.
+    QCoreApplication::sendPostedEvents();
     if (messages.shown.isEmpty()) {
         const QByteArray text = "no message was shown; expected \"" + expected.text.toUtf8() +
                                 "\" (" + expected.title.toUtf8() + ")";
@@ -186,6 +207,7 @@ bool takeMessage(RecordingMessages &messages, const Message &expected, MessageBu
 }
 
 bool takeNoMessage(RecordingMessages &messages, const std::source_location &where) {
+    QCoreApplication::sendPostedEvents();
     if (messages.shown.isEmpty())
         return true;
     const RecordingMessages::Shown &shown = messages.shown.constFirst();

@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace reten {
@@ -61,11 +63,29 @@ void SectionEditor::showEvent(QShowEvent *event) {
         connect(field, &DateField::dateRefused, this, &SectionEditor::reportRefusal,
                 Qt::UniqueConnection);
     for (InputField *field : findChildren<InputField *>())
-        connect(field, &InputField::entryRefused, this, &SectionEditor::reportRefusal,
+        connect(field, &InputField::entryRefused, this, &SectionEditor::reportEntryRefusal,
                 Qt::UniqueConnection);
     for (MultiLineTextField *field : findChildren<MultiLineTextField *>())
-        connect(field, &MultiLineTextField::entryRefused, this, &SectionEditor::reportRefusal,
+        connect(field, &MultiLineTextField::entryRefused, this, &SectionEditor::reportEntryRefusal,
                 Qt::UniqueConnection);
+}
+
+void SectionEditor::reportEntryRefusal(const Message &message) {
+    // The refusal comes in the middle of a keystroke. The keys typed after
+    // it that the system has already queued are delivered as soon as this one
+    // is done, before the posted call below; a box opened here would take
+    // them instead of the field.
+    if (entryRefusals_.contains(message))
+        return;
+    entryRefusals_.append(message);
+    if (entryRefusals_.size() == 1)
+        QMetaObject::invokeMethod(this, &SectionEditor::showEntryRefusals, Qt::QueuedConnection);
+}
+
+void SectionEditor::showEntryRefusals() {
+    const QList<Message> refusals = std::exchange(entryRefusals_, {});
+    for (const Message &message : refusals)
+        reportRefusal(message);
 }
 
 void SectionEditor::reportRefusal(const Message &message) {
