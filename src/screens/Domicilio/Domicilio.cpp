@@ -356,9 +356,7 @@ void Domicilio::borrar() {
     alturaPendiente_ = false;
     if (!messages().ask(preguntaBorrar(tipo_)))
         return;
-    const bool borrado = attempt(
-        failureReport(), [this] { AgentRepository(db()).clear(agentNumber(), ordinales(tipo_)); });
-    if (!borrado)
+    if (!clearColumns(ordinales(tipo_)))
         return;
     if (esFiscal()) {
         cargando_ = true;

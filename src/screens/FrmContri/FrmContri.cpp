@@ -259,12 +259,13 @@ bool FrmContri::eventFilter(QObject *watched, QEvent *event) {
 
 frmcontri::DatosAgente FrmContri::datos() const {
     frmcontri::DatosAgente d;
-    d.tipoDdjj = tipoDdjj_->currentText();
+    // A list value the lists cannot show stays as stored while untouched.
+    d.tipoDdjj = fields().textToSave(tipoDdjj_);
     d.razonSocial = razonSocial_->text();
     d.nroAgente = nroAgente_->value();
-    d.exento = exento_->currentText();
+    d.exento = fields().textToSave(exento_);
     d.norma = norma_->text();
-    d.tipoCont = tipoContrib_->currentText();
+    d.tipoCont = fields().textToSave(tipoContrib_);
     d.regimen = regimenDeOpcion(opciones_->checkedId());
     d.ingresosBrutos = ingresosBrutos_->value();
     d.ingresosBrutosMostrado = ingresosBrutos_->displayText();

@@ -68,7 +68,10 @@ class StoredRowModel : public QAbstractTableModel {
 // deletes (modifiesRows() false) has no modify button to show.
 //
 // Accept runs the screen's check, then inserts the new row or updates the
-// modified one by its own identity, in one statement; the grid is read again
+// modified one by its own identity, in one statement. Showing a stored row
+// never changes it: the text fields show its texts whole (WholeStoredTexts),
+// and a value the fields could not show is written back as it was stored
+// unless the entry changed what the fields give for it; the grid is read again
 // with the saved row current and agentSaved() is emitted. A failed write is
 // reported through failureReport() and keeps the entry, so the user may
 // correct it or cancel; the rows and the grid stay as they were. Delete asks
@@ -176,6 +179,8 @@ class GridEditor : public SectionEditor {
     // Enables or disables the entry area, but for enabledWhileBrowsing().
     void setEntryEnabled(bool enabled);
     void enterEntry(std::optional<StoredRow> modified);
+    // Puts a stored row into the fields, its texts whole.
+    void showRow(const Record &row);
     // Reads the rows again and puts the cursor on the row `id`, else on the
     // row at `position` (or the last one). False when the read failed.
     bool reload(std::optional<qint64> id, int position = 0);
@@ -197,6 +202,8 @@ class GridEditor : public SectionEditor {
     std::array<QPushButton *, ButtonCount> buttons_{};
     State state_ = State::Browsing;
     std::optional<StoredRow> modified_;
+    // What the fields gave for the modified row right after showing it.
+    std::optional<Row> shownEntry_;
     bool started_ = false;
     // Widgets that setEntryEnabled() disabled one by one, to enable again.
     QList<QPointer<QWidget>> disabledOneByOne_;

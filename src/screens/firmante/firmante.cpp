@@ -195,11 +195,8 @@ void firmante::saveFailed() {
 }
 
 void firmante::BORROFIRMANTE() {
-    const bool borrado = attempt(failureReport(), [this] {
-        AgentRepository(db()).clear(agentNumber(), {f::observaciones, f::apenom_firmante,
-                                                    f::en_caracter_de, f::lugar, f::fecha_firma});
-    });
-    if (!borrado)
+    if (!clearColumns(
+            {f::observaciones, f::apenom_firmante, f::en_caracter_de, f::lugar, f::fecha_firma}))
         return;
     observaciones_->setText(QString());
     for (TextField *field : {nombre_, caracter_, lugar_})
