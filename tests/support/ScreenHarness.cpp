@@ -8,8 +8,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -170,12 +172,19 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-void holdInputWhileShown(RecordingMessages &messages) {
-    messages.whileShown = [] {
+void holdInputWhileShown(RecordingMessages &messages, const QString &typedMeanwhile) {
+    messages.whileShown = [typedMeanwhile] {
         const QPointer<QWidget> behind = QApplication::activeWindow();
         QDialog box;
         box.setModal(true);
         box.show();
+        QCoreApplication::processEvents();
+        for (const QChar c : typedMeanwhile) {
+            const int key = c == u'\r' ? Qt::Key_Return : Qt::Key_unknown;
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(box.windowHandle(),
+                                            new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
+        }
         QCoreApplication::processEvents();
         box.hide();
         // Closed, the box gives the window behind it the focus back.

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -64,8 +65,9 @@ class SectionEditor : public QWidget {
     // refused a date (DateField::dateRefused), and every text field which
     // characters it did not take (entryRefused), from the screen's first
     // show on; a screen that is closing says nothing. The characters' box
-    // opens once the input already waiting has been delivered, so keys
-    // typed right after the refused one reach their field, not the box.
+    // opens once the input already waiting has been delivered, and while it
+    // shows the characters typed go on to the field (Enter and Esc answer
+    // the box): keys typed right after the refused one reach their field.
     void showEvent(QShowEvent *event) override;
 
   private:
@@ -75,7 +77,8 @@ class SectionEditor : public QWidget {
 
     EditorServices services_;
     QString agentNumber_;
-    QList<Message> entryRefusals_; // waiting for their box, each once
+    QList<Message> entryRefusals_;    // waiting for their box, each once
+    QPointer<QWidget> refusingField_; // the field that refused last
 };
 
 // Builds the editor of one screen for one agent.
