@@ -1,20 +1,16 @@
-#include "platform/RecordingMessages.h"
+#include "AgentRowFixture.h"
 #include "screens/Domicilio/Domicilio.h"
 #include "screens/FrmContri/FrmContri.h"
 #include "screens/FrmIntegrantes/FrmIntegrantes.h"
 #include "screens/PERFISICA/PERFISICA.h"
 #include "screens/firmante/firmante.h"
-#include "shell/widgets/AppContext.h"
 #include "store/AgentRepository.h"
 #include "store/ChildRowRepository.h"
 #include "store/Declaration.h"
 #include "store/Schema.h"
 #include "store/Tables.h"
-#include "support/Fixtures.h"
-#include "support/ScreenHarness.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -70,14 +66,11 @@ Factory factory(const QString &screen) {
 class TstDatosGuardados : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
-    std::unique_ptr<AppContext> ctx;
-    QPointer<SectionEditor> editor;
+    // The screen is made by its factory below, of whichever class.
+    AgentRowFixture<SectionEditor> fx;
 
-    Database &db() { return ctx->db(); }
-    Record contri() { return loadContri(db(), agente).value_or(Record()); }
+    Database &db() { return fx.db(); }
+    Record contri() { return fx.row(agente); }
     // "name=value" pairs into the agent's row; "name=" stores null.
     void store(const QStringList &pairs) {
         ColumnValues values;
@@ -90,32 +83,20 @@ class TstDatosGuardados : public QObject {
         }
         AgentRepository(db()).update(agente, values);
     }
-    bool open(Factory create) {
-        editor = create(ctx->editorServices(), agente);
+    bool show(SectionEditor *editor) {
+        fx.editor = editor;
         editor->show();
         editor->activateWindow();
         return QTest::qWaitForWindowActive(editor);
     }
-    bool closed() {
-        settle();
-        return editor.isNull();
-    }
 
   private slots:
-    void initTestCase() { QVERIFY(test::createModelDatabase(dir)); }
+    void initTestCase() { QVERIFY(fx.createModel()); }
     void init() {
-        editor.clear();
-        messages.clear();
-        ctx.reset(new AppContext{messages, clock});
-        ctx->baseDatos = test::openModelCopy(dir);
-        QVERIFY(ctx->baseDatos);
+        QVERIFY(fx.freshDatabase());
         insertCompleteAgent(db(), agente);
     }
-    void cleanup() {
-        delete editor.data();
-        settle();
-        ctx.reset();
-    }
+    void cleanup() { fx.cleanup(); }
 
     void formScreens_data() {
         QTest::addColumn<QString>("screen");
@@ -171,13 +152,13 @@ class TstDatosGuardados : public QObject {
         store(before);
         store({column + u'=' + value});
         const Record stored = contri();
-        QVERIFY(open(factory(screen)));
+        QVERIFY(show(factory(screen)(fx.ctx->editorServices(), agente)));
         if (!shownIn.isEmpty())
-            QCOMPARE(find<QLineEdit>(editor, shownIn)->text(), value);
-        type(find(editor, field), typed);
-        click(find<QPushButton>(editor, "Command1_0"));
-        EXPECT_NO_MESSAGE(messages);
-        QVERIFY(closed());
+            QCOMPARE(find<QLineEdit>(fx.editor, shownIn)->text(), value);
+        type(find(fx.editor, field), typed);
+        click(find<QPushButton>(fx.editor, "Command1_0"));
+        EXPECT_NO_MESSAGE(fx.messages);
+        QVERIFY(fx.closed());
 
         const Record saved = contri();
         const QStringList names = schema::contriFields();
@@ -217,17 +198,14 @@ class TstDatosGuardados : public QObject {
         Row row = before.record.values();
         row[column] = value;
         members.update(before.id, row);
-        editor = new FrmIntegrantes(ctx->editorServices(), agente);
-        editor->show();
-        editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(editor));
-        clickRow(find<QTableView>(editor, "DBGrid1"), 0);
-        click(find<QPushButton>(editor, "Command1_2")); // Modificar
+        QVERIFY(show(new FrmIntegrantes(fx.ctx->editorServices(), agente)));
+        clickRow(find<QTableView>(fx.editor, "DBGrid1"), 0);
+        click(find<QPushButton>(fx.editor, "Command1_2")); // Modificar
         if (!shownIn.isEmpty())
-            QCOMPARE(find<QLineEdit>(editor, shownIn)->text(), value.toString());
-        type(find(editor, "Text1_6"), u"gerente"_s);
-        click(find<QPushButton>(editor, "Command1_4")); // Aceptar
-        EXPECT_NO_MESSAGE(messages);
+            QCOMPARE(find<QLineEdit>(fx.editor, shownIn)->text(), value.toString());
+        type(find(fx.editor, "Text1_6"), u"gerente"_s);
+        click(find<QPushButton>(fx.editor, "Command1_4")); // Aceptar
+        EXPECT_NO_MESSAGE(fx.messages);
 
         const Row saved = members.list(agente).constFirst().record.values();
         QCOMPARE(saved.at(m::cargo_ocupa).toString(), u"GERENTE"_s);
