@@ -68,10 +68,7 @@ class StoredRowModel : public QAbstractTableModel {
 // deletes (modifiesRows() false) has no modify button to show.
 //
 // Accept runs the screen's check, then inserts the new row or updates the
-// modified one by its own identity, in one statement. Showing a stored row
-// never changes it: the text fields show its texts whole (WholeStoredTexts),
-// and a value the fields could not show is written back as it was stored
-// unless the entry changed what the fields give for it; the grid is read again
+// modified one by its own identity, in one statement; the grid is read again
 // with the saved row current and agentSaved() is emitted. A failed write is
 // reported through failureReport() and keeps the entry, so the user may
 // correct it or cancel; the rows and the grid stay as they were. Delete asks
@@ -79,6 +76,10 @@ class StoredRowModel : public QAbstractTableModel {
 //
 // Esc in browsing closes the screen; Esc in the entry cancels the entry (as
 // the cancel button), so it never closes the screen over typed data.
+//
+// Showing a stored row never changes it: the text fields show its texts
+// whole (WholeStoredTexts), and a value the fields could not show is written
+// back as it was stored unless the entry changed what the fields give for it.
 //
 // A screen builds its fields as children of entryArea() and calls start()
 // at the end of its constructor.
