@@ -1,5 +1,6 @@
 #include "GridEditor.h"
 
+#include "FieldBindings.h"
 #include "platform/Messages.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
@@ -229,12 +230,20 @@ void GridEditor::modifyRow() {
 
 void GridEditor::enterEntry(std::optional<StoredRow> modified) {
     modified_ = std::move(modified);
+    shownEntry_.reset();
     clearFields();
-    if (modified_)
-        rowToFields(modified_->record);
-    else
+    if (modified_) {
+        showRow(modified_->record);
+        shownEntry_ = fieldsToRow();
+    } else {
         presetFields();
+    }
     setState(State::Entry);
+}
+
+void GridEditor::showRow(const Record &row) {
+    const WholeStoredTexts whole(entryArea_);
+    rowToFields(row);
 }
 
 void GridEditor::deleteRow() {
@@ -259,6 +268,14 @@ void GridEditor::acceptEntry() {
     Row values = fieldsToRow();
     Q_ASSERT(values.size() == table.columns.size());
     values.resize(table.columns.size());
+    if (modified_ && shownEntry_) {
+        for (qsizetype i = 0; i < values.size() && i < shownEntry_->size(); ++i) {
+            const QVariant &stored = modified_->record.value(int(i));
+            if (FieldBindings::loses(stored, shownEntry_->at(i)) &&
+                values.at(i).toString() == shownEntry_->at(i).toString())
+                values[i] = stored;
+        }
+    }
     values[table.agentOrdinal()] = agentNumber();
 
     std::optional<int> shownAt;
@@ -463,7 +480,7 @@ void GridEditor::showCurrentRow() {
         return;
     clearFields();
     if (const std::optional<StoredRow> row = currentRow())
-        rowToFields(row->record);
+        showRow(row->record);
 }
 
 void GridEditor::escape() {

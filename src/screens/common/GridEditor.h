@@ -83,6 +83,10 @@ class StoredRowModel : public QAbstractTableModel {
 // Esc in browsing closes the screen; Esc in the entry cancels the entry (as
 // the cancel button), so it never closes the screen over typed data.
 //
+// Showing a stored row never changes it: the text fields show its texts
+// whole (WholeStoredTexts), and a value the fields could not show is written
+// back as it was stored unless the entry changed what the fields give for it.
+//
 // A screen builds its fields as children of entryArea() and calls start()
 // at the end of its constructor.
 class GridEditor : public SectionEditor {
@@ -192,6 +196,8 @@ class GridEditor : public SectionEditor {
     // Enables or disables the entry area, but for enabledWhileBrowsing().
     void setEntryEnabled(bool enabled);
     void enterEntry(std::optional<StoredRow> modified);
+    // Puts a stored row into the fields, its texts whole.
+    void showRow(const Record &row);
     // Reads the rows again and puts the cursor on the row `id`, else on the
     // row at `position` (or the last one). False when the read failed.
     bool reload(std::optional<qint64> id, int position = 0);
@@ -223,6 +229,8 @@ class GridEditor : public SectionEditor {
     std::array<QPushButton *, ButtonCount> buttons_{};
     State state_ = State::Browsing;
     std::optional<StoredRow> modified_;
+    // What the fields gave for the modified row right after showing it.
+    std::optional<Row> shownEntry_;
     bool started_ = false;
     // Widgets that setEntryEnabled() disabled one by one, to enable again.
     QList<QPointer<QWidget>> disabledOneByOne_;
