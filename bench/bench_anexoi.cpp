@@ -1,13 +1,19 @@
-// How long the Annex I screen takes for an agent with 1,000 lines: opening
-// it (built, rows and totals read, shown and painted) and adding one line
-// (checked, stored, the grid read again, the totals recomputed, painted),
-// each next to the SUM query of the totals run directly. Exits 1 when the
-// slowest opening took 50 ms or more or the slowest add 10 ms or more. Not
-// a test: timings depend on the machine, so it is run by hand.
+// How long the Annex I screen takes as an agent's lines grow: opening it for
+// an agent with 1,000 lines (built, rows and totals read, shown and painted),
+// and adding one line (checked, stored, shown in the grid, the totals
+// updated, painted) for agents with 100, 1,000 and 10,000 lines. Each add is
+// paired with its floor, the same INSERT run directly on the database, and
+// the two alternate (add, insert, add, insert...) so that both see the same
+// load; the load average (/proc/loadavg) is printed beside each figure.
+// Exits 1 when the slowest opening took 50 ms or more, the median add at
+// 10,000 lines 10 ms or more, or that median is over 1.2 times the median add
+// at 100 lines. Not a test: timings depend on the machine, so it is run by
+// hand.
 #include "platform/Clock.h"
 #include "platform/RecordingMessages.h"
 #include "screens/AnexoI/AnexoI.h"
 #include "store/ChildRowRepository.h"
+#include "store/RowInserter.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
 #include "validation/fields/AmountField.h"
@@ -16,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,9 +37,6 @@ using namespace reten;
 namespace {
 
 namespace f = schema::anexo1;
-
-const QString agente = u"011116"_s;
-constexpr int lineas = 1000;
 
 // Mean, median and slowest of timings, in ms; measure() times `runs` runs of `action`.
 struct Figures {
@@ -54,13 +58,66 @@ Figures measure(int runs, const std::function<void()> &action) {
     }
     return figures(times);
 }
+// The three load averages, as /proc/loadavg gives them.
+QByteArray loadAverage() {
+    QFile file(u"/proc/loadavg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    return parts.size() >= 3 ? parts.mid(0, 3).join(' ') : QByteArray("?");
+}
 void print(const char *what, const Figures &figures) {
-    std::printf("%-44s mean %7.3f ms, median %7.3f ms, slowest %7.3f ms\n", what, figures.mean,
-                figures.median, figures.slowest);
+    std::printf("%-46s mean %7.3f ms, median %7.3f ms, slowest %7.3f ms   load %s\n", what,
+                figures.mean, figures.median, figures.slowest, loadAverage().constData());
 }
 
-// A filing date for line `n`, one a day from 01/01/1999.
-QString fecha(int n) { return QDate(1999, 1, 1).addDays(n).toString(u"dd/MM/yyyy"_s); }
+// A date for line `n`, one a day from 01/01/1999, within the fields' range.
+QString fecha(int n) { return QDate(1999, 1, 1).addDays(n % 1095).toString(u"dd/MM/yyyy"_s); }
+
+// An instalment the check accepts for 1999 and 2000: 01 to 12 and 20 to 43.
+QString cuota(int n) {
+    const int i = n % 36;
+    return QString::number(i < 12 ? i + 1 : i + 8).rightJustified(2, u'0');
+}
+
+// One agent of the run, its stored lines, and its screen once opened.
+struct Agente {
+    Agente(QString numero, int lineas) : numero(std::move(numero)), lineas(lineas) {}
+    QString numero;
+    int lineas;
+    AnexoI *screen = nullptr;
+    int agregadas = 0;
+    QList<qint64> aceptar; // Aceptar until the totals are set
+    QList<qint64> pintado; // the same and the painting
+    QList<qint64> piso;    // the INSERT alone
+};
+
+// Stores `lineas` original withholdings for the agent, every one different.
+void cargar(Database &db, const Agente &agente) {
+    RowInserter inserter(db, tables::anexo1());
+    for (int n = 0; n < agente.lineas; ++n) {
+        const qlonglong importe = 10000 + n * 137;
+        inserter.insert({agente.numero, cuota(n), n % 2 ? u"1999"_s : u"2000"_s, importe,
+                         fecha(n / 36), u"O"_s, importe, fecha(n), u"Retención"_s});
+    }
+}
+
+// The values of the next line added for the agent: rectifying, so that no
+// stored line has them; a date of its own for each.
+Row siguiente(Agente &agente) {
+    const int n = agente.agregadas++;
+    Row values(f::FieldCount);
+    values[f::NroAgente] = agente.numero;
+    values[f::Cuota] = cuota(n);
+    values[f::Anio] = u"2000"_s;
+    values[f::ImpRetPerc] = qlonglong(123456);
+    values[f::FecPresDDJJ] = fecha(n);
+    values[f::OriRec] = u"R"_s;
+    values[f::ImpDepositado] = qlonglong(123456);
+    values[f::FecDeposito] = u"01/07/2000"_s;
+    values[f::tipo] = u"Retención"_s;
+    return values;
+}
 
 } // namespace
 
@@ -68,15 +125,13 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const std::unique_ptr<Database> db = test::openTestDatabase(dir);
-    test::insertAgent(*db, agente);
+    QList<Agente> agentes{Agente(u"011116"_s, 100), Agente(u"022226"_s, 10000),
+                          Agente(u"033336"_s, 1000)};
     {
         Transaction unit(*db);
-        for (int n = 0; n < lineas; ++n) {
-            const qlonglong importe = 10000 + n * 137;
-            test::insertAnexo1(*db, agente,
-                               {QString::number(n % 12 + 1).rightJustified(2, u'0'),
-                                n % 2 ? u"1999"_s : u"2000"_s, importe, fecha(n), u"O"_s, importe,
-                                fecha(n), u"Retención"_s});
+        for (const Agente &agente : std::as_const(agentes)) {
+            test::insertAgent(*db, agente.numero);
+            cargar(*db, agente);
         }
         unit.commit();
     }
@@ -84,94 +139,115 @@ int main(int argc, char *argv[]) {
     const FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
     const EditorServices services{*db, messages, clock};
     ChildRowRepository repository(*db, tables::anexo1());
+    const Agente &mil = agentes.at(2);
     const auto sum = [&] {
-        if (!repository.sums(agente, {f::ImpRetPerc, f::ImpDepositado}))
+        if (!repository.sums(mil.numero, {f::ImpRetPerc, f::ImpDepositado}))
             std::exit(2);
     };
 
-    std::printf("Agent with %d Annex I lines\n", lineas);
-    print("SUM query alone", measure(200, sum));
+    std::printf("Agents with 100, 10,000 and 1,000 Annex I lines in one database\n");
+    print("SUM query alone, 1,000 lines", measure(200, sum));
 
     // Opening: the window built for the agent, its rows and totals read,
     // shown and painted; then closed.
     const Figures opening = measure(30, [&] {
-        auto *screen = new AnexoI(services, agente);
+        auto *screen = new AnexoI(services, mil.numero);
         screen->show();
         QCoreApplication::processEvents();
         delete screen;
     });
-    print("opening the screen", opening);
+    print("opening the screen, 1,000 lines", opening);
 
-    auto *screen = new AnexoI(services, agente);
-    screen->show();
-    QCoreApplication::processEvents();
-    auto *add = screen->findChild<QPushButton *>(u"Command1_6"_s);
-    auto *accept = screen->findChild<QPushButton *>(u"Command1_3"_s);
-    auto *total = screen->findChild<QLabel *>(u"Label2_0"_s);
-    const QString before = total->text();
-
-    // The floor of an add: the insert itself, one statement that the engine
-    // commits to the disk (synchronous writes); the row is removed again
-    // outside the timing.
-    QList<qint64> inserts;
-    for (int i = 0; i < 30; ++i) {
-        Row values(f::FieldCount);
-        values[f::NroAgente] = agente;
-        values[f::Cuota] = u"21"_s;
-        values[f::Anio] = u"2000"_s;
-        QElapsedTimer timer;
-        timer.start();
-        const qint64 id = repository.insert(values);
-        inserts << timer.nsecsElapsed();
-        repository.remove(id);
+    for (Agente &agente : agentes) {
+        agente.screen = new AnexoI(services, agente.numero);
+        agente.screen->show();
+        QCoreApplication::processEvents();
     }
 
     // Adding: the line entered, then Aceptar: the check and the duplicate
-    // look-up, the insert, the grid read again, the totals; then painted.
-    int next = lineas;
-    QList<qint64> accepting;
-    const Figures adding = measure(30, [&] {
-        add->click();
-        screen->findChild<MaskedField *>(u"TDBMask1_0"_s)->setValue(u"20"_s);
-        screen->findChild<MaskedField *>(u"TDBMask1_1"_s)->setValue(u"2000"_s);
-        screen->findChild<AmountField *>(u"TDBNumber1_0"_s)->setValue(123456);
-        screen->findChild<DateField *>(u"TDBDate1_0"_s)->setDateText(fecha(next++));
-        screen->findChild<MaskedField *>(u"TDBMask1_3"_s)->setValue(u"R"_s);
-        screen->findChild<AmountField *>(u"TDBNumber1_1"_s)->setValue(123456);
-        screen->findChild<DateField *>(u"TDBDate1_1"_s)->setDateText(u"01/07/2000"_s);
+    // look-up, the insert, the grid, the totals; then painted. Its floor:
+    // the same INSERT, one statement that the engine commits to the disk
+    // (synchronous writes); that row is removed again outside the timing.
+    const auto agregar = [&](Agente &agente) {
+        AnexoI *screen = agente.screen;
+        const Row values = siguiente(agente);
+        screen->findChild<QPushButton *>(u"Command1_6"_s)->click();
+        screen->findChild<MaskedField *>(u"TDBMask1_0"_s)->setValue(values[f::Cuota].toString());
+        screen->findChild<MaskedField *>(u"TDBMask1_1"_s)->setValue(values[f::Anio].toString());
+        screen->findChild<AmountField *>(u"TDBNumber1_0"_s)
+            ->setValue(values[f::ImpRetPerc].toLongLong());
+        screen->findChild<DateField *>(u"TDBDate1_0"_s)
+            ->setDateText(values[f::FecPresDDJJ].toString());
+        screen->findChild<MaskedField *>(u"TDBMask1_3"_s)->setValue(values[f::OriRec].toString());
+        screen->findChild<AmountField *>(u"TDBNumber1_1"_s)
+            ->setValue(values[f::ImpDepositado].toLongLong());
+        screen->findChild<DateField *>(u"TDBDate1_1"_s)
+            ->setDateText(values[f::FecDeposito].toString());
         QElapsedTimer timer;
         timer.start();
-        accept->click();
-        accepting << timer.nsecsElapsed();
+        screen->findChild<QPushButton *>(u"Command1_3"_s)->click();
+        agente.aceptar << timer.nsecsElapsed();
         QCoreApplication::processEvents();
-    });
-    if (!messages.shown.isEmpty() || screen->rows().size() != lineas + 30 ||
-        total->text() == before) {
-        std::printf("the lines were not all added (%s)\n",
-                    messages.shown.isEmpty() ? "" : qPrintable(messages.shown.first().text));
-        return 2;
+        agente.pintado << timer.nsecsElapsed();
+    };
+    const auto insertar = [&](Agente &agente) {
+        Row values = siguiente(agente);
+        values[f::OriRec] = u"X"_s; // a line the screen never adds
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 id = repository.insert(values);
+        agente.piso << timer.nsecsElapsed();
+        repository.remove(id);
+    };
+
+    const QByteArray loadBefore = loadAverage();
+    constexpr int rounds = 30;
+    for (int round = 0; round < rounds; ++round) {
+        for (Agente &agente : agentes) {
+            agregar(agente);
+            insertar(agente);
+        }
     }
-    print("adding a line and recomputing the totals", adding);
-    print("  of which Aceptar until the totals are set", figures(accepting));
-    print("  the insert alone (committed to the disk)", figures(inserts));
-    print("  the rest of Aceptar, less the insert", figures([&] {
-              QList<qint64> rest = accepting;
-              QList<qint64> floor = inserts;
-              std::sort(rest.begin(), rest.end());
-              std::sort(floor.begin(), floor.end());
-              for (qsizetype i = 0; i < rest.size(); ++i)
-                  rest[i] -= floor.at(i);
-              return rest;
-          }()));
+    for (const Agente &agente : std::as_const(agentes)) {
+        const QLabel *total = agente.screen->findChild<QLabel *>(u"Label2_0"_s);
+        if (!messages.shown.isEmpty() || agente.screen->rows().size() != agente.lineas + rounds ||
+            !total->text().startsWith(u"$ "_s)) {
+            std::printf("the lines were not all added (%s)\n",
+                        messages.shown.isEmpty() ? "" : qPrintable(messages.shown.first().text));
+            return 2;
+        }
+    }
+    std::printf("Adding a line, %d times per agent, alternating with its floor (load before: %s)\n",
+                rounds, loadBefore.constData());
+    for (const Agente &agente : std::as_const(agentes)) {
+        std::printf("%d lines:\n", agente.lineas);
+        print("  Aceptar until the totals are set", figures(agente.aceptar));
+        print("  Aceptar and the painting", figures(agente.pintado));
+        print("  floor: the INSERT alone", figures(agente.piso));
+        QList<qint64> resto; // each Aceptar less the INSERT that followed it
+        for (qsizetype i = 0; i < agente.aceptar.size(); ++i)
+            resto << agente.aceptar.at(i) - agente.piso.at(i);
+        print("  Aceptar less its floor, pair by pair", figures(resto));
+    }
+    const double a100 = figures(agentes.at(0).aceptar).median;
+    const double a10000 = figures(agentes.at(1).aceptar).median;
+    const double p100 = figures(agentes.at(0).pintado).median;
+    const double p10000 = figures(agentes.at(1).pintado).median;
+    std::printf("median add at 10,000 lines / at 100 lines: Aceptar %.2f, with the painting %.2f\n",
+                a10000 / a100, p10000 / p100);
+
     print("  reading the grid's 1,030 rows alone", measure(50, [&] {
-              if (repository.list(agente, {f::Anio, f::Cuota}).size() != lineas + 30)
+              if (repository.list(mil.numero, {f::Anio, f::Cuota}).size() != mil.lineas + rounds)
                   std::exit(2);
           }));
-    print("SUM query alone, 1,030 lines", measure(200, sum));
-    print("totals alone (actualiza_label2)", measure(200, [&] { screen->actualiza_label2(); }));
-    delete screen;
+    print("totals alone (actualiza_label2), 1,030 lines",
+          measure(200, [&] { agentes[2].screen->actualiza_label2(); }));
+    for (Agente &agente : agentes)
+        delete agente.screen;
 
-    const bool fast = opening.slowest < 50 && adding.slowest < 10;
-    std::printf("goals: opening under 50 ms, adding under 10 ms: %s\n", fast ? "met" : "NOT met");
+    const bool fast = opening.slowest < 50 && p10000 < 10 && p10000 <= 1.2 * p100;
+    std::printf("goals: opening under 50 ms, adding at 10,000 lines under 10 ms and within 1.2 "
+                "times the add at 100: %s\n",
+                fast ? "met" : "NOT met");
     return fast ? 0 : 1;
 }

@@ -2,7 +2,9 @@
 // streets: names (with the apostrophe rule, letters of any case, names that
 // do not exist) and codes typed key by key into its search box. Prints the
 // slowest and the mean keystroke; exits 1 when a keystroke took 10 ms or
-// more. Not a test: timings depend on the machine, so it is run by hand.
+// more. Also prints how long the streets take to be read and ordered by
+// name (opening the lookup, choosing "Por Calle"). Not a test: timings
+// depend on the machine, so it is run by hand.
 #include "platform/RecordingMessages.h"
 #include "screens/Nomen/Nomen.h"
 #include "support/Fixtures.h"
@@ -78,5 +80,21 @@ int main(int argc, char *argv[]) {
                 "%.3f ms, slowest %.3f ms\n",
                 rows, qlonglong(times.size() + 1), ms(first), ms(total / times.size()),
                 ms(times.at(times.size() * 99 / 100)), ms(times.last()));
+
+    // Choosing "Por Calle" reads the streets again and orders them by name,
+    // as opening the lookup does; then painted.
+    QList<qint64> loads;
+    for (int round = 0; round < 20; ++round) {
+        dialog.setSearch(Nomen::PorCodigo);
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        dialog.setSearch(Nomen::PorCalle);
+        QCoreApplication::processEvents();
+        loads << timer.nsecsElapsed();
+    }
+    std::sort(loads.begin(), loads.end());
+    std::printf("streets read and ordered by name, shown: median %.3f ms, slowest %.3f ms\n",
+                ms(loads.at(loads.size() / 2)), ms(loads.last()));
     return std::max(first, times.last()) < 10'000'000 ? 0 : 1;
 }

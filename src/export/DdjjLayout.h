@@ -10,6 +10,8 @@ namespace reten::ddjj {
 
 // Name of the file on the drive.
 inline const QString fileName = QStringLiteral("DDJJ.TXT");
+// What every DDJJ.TXT starts with: its first tag.
+inline const QByteArray fileStart = fileSections().front().tag.toLatin1();
 
 // One field's characters, after checkField (the field rules are in
 // declaration/DeclarationCheck.h, the layouts in declaration/RecordLayouts.h). `field` and `table`

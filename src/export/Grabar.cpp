@@ -30,6 +30,8 @@ ResultadoGrabar Grabar(const Declaration &declaration, Drives &drives, const QSt
                             (problemas.size() > 1
                                  ? u" (y "_s + QString::number(problemas.size() - 1) + u" más)"_s
                                  : QString()));
+        // What an interrupted run left in the folder is not the user's data.
+        drives.removeAbandoned(folder, ddjj::fileStart);
         if (drives.holdsAnything(folder) &&
             !messages.ask(GrabarTexto::Pregunta, GrabarTexto::TituloPregunta,
                           MessageIcon::Exclamation)) {

@@ -41,10 +41,12 @@ struct ResultadoGrabar {
 // The export run: runs the declaration check (checkDeclaration) and
 // builds the file's bytes (a value that cannot be written stops it before
 // the folder is looked at, with the check's message and which DDJJ.TXT is
-// there), looks at the folder (asking
-// before writing over data), writes DDJJ.TXT there and reports the outcome
-// through `messages`. A DDJJ.TXT already there is only lost when the new one
-// did not fit beside it and the write in its place failed as well.
+// there), removes the temporary files an interrupted export left in the
+// folder, looks at the folder (asking before writing over data), writes
+// DDJJ.TXT there and reports the outcome through `messages`. A DDJJ.TXT
+// already there is only lost when the new one did not fit beside it, the
+// free space and the old file's together seemed to take it, and the write in
+// its place failed all the same.
 ResultadoGrabar Grabar(const Declaration &declaration, Drives &drives, const QString &folder,
                        Messages &messages);
 

@@ -3,8 +3,9 @@
 #include "core/Error.h"
 #include "declaration/Fields.h"
 #include "declaration/RecordLayouts.h"
-#include "platform/Drives.h"
+#include "files/OwnFiles.h"
 #include "validation/CheckDigits.h"
+#include "validation/NumericPatterns.h"
 #include "validation/Windows1252.h"
 
 #include <QDate>
@@ -14,6 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -80,20 +86,26 @@ bool byteSinCaracter(unsigned char byte) {
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
-// The first byte the reader would not take, if any. The text is built only
-// for a byte at fault: a file's good bytes cost a comparison each.
-std::optional<QString> byteNoValido(QByteArrayView linea) {
+bool esControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+// Where the first byte the reader would not take is, -1 when there is
+// none: a file's good bytes cost a comparison each.
+qsizetype byteNoValido(QByteArrayView linea) {
     for (qsizetype i = 0; i < linea.size(); ++i) {
         const auto byte = static_cast<unsigned char>(linea[i]);
-        const bool control = byte < 0x20 || byte == 0x7F;
-        if (!control && !byteSinCaracter(byte))
-            continue;
-        const QString donde = u"posición "_s + QString::number(i + 1) + u": "_s;
-        if (control)
-            return donde + u"carácter de control "_s + hex(byte);
-        return donde + u"el byte "_s + hex(byte) + u" no es un carácter de Windows-1252"_s;
+        if (esControl(byte) || byteSinCaracter(byte))
+            return i;
     }
-    return std::nullopt;
+    return -1;
+}
+
+// What is wrong with the byte at `i`, which byteNoValido found.
+QString byteNoValidoEn(QByteArrayView linea, qsizetype i) {
+    const auto byte = static_cast<unsigned char>(linea[i]);
+    const QString donde = u"posición "_s + QString::number(i + 1) + u": "_s;
+    if (esControl(byte))
+        return donde + u"carácter de control "_s + hex(byte);
+    return donde + u"el byte "_s + hex(byte) + u" no es un carácter de Windows-1252"_s;
 }
 
 // Whether one field of a record of the right length has the form its rule
@@ -151,16 +163,52 @@ QString campoNoValido(QByteArrayView valor, const FieldLayout &campo, const Reco
     return enPosicion;
 }
 
+// The problems found, the first `limite` of them in line order (those at the
+// end of the file last), and how many there are in all. A problem that would
+// not be listed is only counted: its text is never built.
+class ListaDeProblemas {
+  public:
+    explicit ListaDeProblemas(qsizetype limite) : limite_(limite) {}
+
+    template <class Texto> void anotar(int linea, Texto &&texto) {
+        ++total_;
+        if (limite_ <= 0)
+            return;
+        const int orden = clave(linea);
+        // Problems of a section are found when it closes: put them in line
+        // order, after those of the same line already listed.
+        if (lista_.size() >= limite_ && orden >= clave(lista_.back().linea))
+            return;
+        const auto donde =
+            std::upper_bound(lista_.begin(), lista_.end(), orden,
+                             [](int o, const Problema &p) { return o < clave(p.linea); });
+        lista_.insert(donde, Problema{linea, QString(texto())});
+        if (lista_.size() > limite_)
+            lista_.removeLast();
+    }
+
+    Verificacion resultado() const { return {lista_, total_}; }
+
+  private:
+    static int clave(int linea) { return linea == 0 ? INT_MAX : linea; }
+
+    qsizetype limite_;
+    QVector<Problema> lista_;
+    qint64 total_ = 0;
+};
+
 // The reader's walk through the lines: which section it is in, which tag it
 // expects next, and what it found so far.
 class Lector {
   public:
+    explicit Lector(qsizetype limite) : problemas_(limite) {}
+
     void linea(int numeroLinea, QByteArrayView texto) {
         numero_ = numeroLinea;
         if (const int seccion = seccionDeEtiqueta(texto); seccion != Ninguna)
             etiqueta(seccion);
         else if (pareceEtiqueta(texto)) {
-            anotar(u"etiqueta desconocida "_s + entreComillas(texto));
+            anotar([&] { return u"etiqueta desconocida "_s + entreComillas(texto); });
             cerrarSeccion();
             actual_ = Desconocida;
         } else
@@ -170,33 +218,32 @@ class Lector {
     void fin(bool vacio) {
         numero_ = 0;
         if (vacio) {
-            anotar(u"el archivo está vacío"_s);
+            anotar([] { return u"el archivo está vacío"_s; });
             return;
         }
         cerrarSeccion();
         for (int s = siguiente_; s < int(secciones().size()); ++s)
-            anotar(u"falta la etiqueta "_s + secciones()[s].etiqueta);
+            anotar([s] { return u"falta la etiqueta "_s + secciones()[s].etiqueta; });
     }
 
-    void anotar(const QString &texto) { problemas_.append({numero_, texto}); }
-    void anotarEn(int linea, const QString &texto) { problemas_.append({linea, texto}); }
-
-    QVector<Problema> problemas() {
-        // Problems of a section are found when it closes: put them in line order.
-        std::stable_sort(
-            problemas_.begin(), problemas_.end(), [](const Problema &a, const Problema &b) {
-                return (a.linea == 0 ? INT_MAX : a.linea) < (b.linea == 0 ? INT_MAX : b.linea);
-            });
-        return problemas_;
+    template <class Texto> void anotar(Texto &&texto) {
+        problemas_.anotar(numero_, std::forward<Texto>(texto));
     }
+    template <class Texto> void anotarEn(int linea, Texto &&texto) {
+        problemas_.anotar(linea, std::forward<Texto>(texto));
+    }
+
+    Verificacion resultado() const { return problemas_.resultado(); }
 
   private:
     void etiqueta(int seccion) {
         const QString &nombre = secciones()[seccion].etiqueta;
         if (seccion < siguiente_)
-            anotar(u"etiqueta "_s + nombre + u" repetida"_s);
+            anotar([&] { return u"etiqueta "_s + nombre + u" repetida"_s; });
         for (int s = siguiente_; s < seccion; ++s)
-            anotar(u"falta la etiqueta "_s + secciones()[s].etiqueta + u" antes de "_s + nombre);
+            anotar([&] {
+                return u"falta la etiqueta "_s + secciones()[s].etiqueta + u" antes de "_s + nombre;
+            });
         cerrarSeccion();
         vistas_[seccion] = true;
         actual_ = seccion;
@@ -210,10 +257,13 @@ class Lector {
             return;
         const Seccion &s = secciones()[actual_];
         if (actual_ == Contri && registros_ < 2)
-            anotarEn(lineaEtiqueta_, u"la sección CONTRI tiene "_s + QString::number(registros_) +
-                                         u" de sus 2 registros"_s);
+            anotarEn(lineaEtiqueta_, [&] {
+                return u"la sección CONTRI tiene "_s + QString::number(registros_) +
+                       u" de sus 2 registros"_s;
+            });
         else if (registros_ == 0)
-            anotarEn(lineaEtiqueta_, u"la sección "_s + s.etiqueta + u" no tiene registros"_s);
+            anotarEn(lineaEtiqueta_,
+                     [&] { return u"la sección "_s + s.etiqueta + u" no tiene registros"_s; });
     }
 
     void registro(QByteArrayView texto) {
@@ -221,7 +271,7 @@ class Lector {
         if (actual_ == Desconocida)
             return;
         if (actual_ == Ninguna) {
-            anotar(u"registro antes de la etiqueta CONTRI"_s);
+            anotar([] { return u"registro antes de la etiqueta CONTRI"_s; });
             return;
         }
         const Seccion &seccion = secciones()[actual_];
@@ -239,18 +289,22 @@ class Lector {
                 continue;
             for (const RecordLayout *otro : secciones()[s].registros)
                 if (texto.size() == otro->length()) {
-                    const QString &suya = secciones()[s].etiqueta;
-                    anotar(u"registro de "_s + suya +
-                           (vistas_[s] ? u" dentro de la sección "_s + seccion.etiqueta
-                                       : u" sin la etiqueta "_s + suya));
+                    anotar([&] {
+                        const QString &suya = secciones()[s].etiqueta;
+                        return u"registro de "_s + suya +
+                               (vistas_[s] ? u" dentro de la sección "_s + seccion.etiqueta
+                                           : u" sin la etiqueta "_s + suya);
+                    });
                     return;
                 }
         }
         if (esperado)
-            anotar(u"largo "_s + QString::number(texto.size()) + u", se esperaban "_s +
-                   QString::number(esperado->length()));
+            anotar([&] {
+                return u"largo "_s + QString::number(texto.size()) + u", se esperaban "_s +
+                       QString::number(esperado->length());
+            });
         else
-            anotar(u"la sección CONTRI lleva 2 registros; este sobra"_s);
+            anotar([] { return u"la sección CONTRI lleva 2 registros; este sobra"_s; });
     }
 
     void campos(QByteArrayView texto, const RecordLayout &registro) {
@@ -258,18 +312,73 @@ class Lector {
         for (const FieldLayout &campo : registro.fields) {
             const QByteArrayView valor = texto.sliced(desde, campo.width);
             if (!campoValido(valor, campo, registro))
-                anotar(campoNoValido(valor, campo, registro, desde + 1));
+                anotar([&] { return campoNoValido(valor, campo, registro, desde + 1); });
             desde += campo.width;
         }
     }
 
-    QVector<Problema> problemas_;
+    ListaDeProblemas problemas_;
     std::array<bool, FileSectionCount> vistas_{};
     int numero_ = 0;
     int actual_ = Ninguna;
     int siguiente_ = 0;
     int lineaEtiqueta_ = 0;
     int registros_ = 0;
+};
+
+// The file cut into lines as its bytes arrive: each line goes to the reader
+// with what is wrong with its end and its bytes. Only the line being
+// assembled is kept.
+class Lineas {
+  public:
+    explicit Lineas(qsizetype listados) : lector_(listados) {}
+
+    void agregar(QByteArrayView datos) {
+        vacio_ = vacio_ && datos.isEmpty();
+        while (!datos.isEmpty()) {
+            const qsizetype lf = datos.indexOf('\n');
+            if (lf < 0) {
+                resto_.append(datos);
+                return;
+            }
+            if (resto_.isEmpty()) {
+                linea(datos.first(lf), true);
+            } else {
+                resto_.append(datos.first(lf));
+                linea(resto_, true);
+                resto_.clear();
+            }
+            datos = datos.sliced(lf + 1);
+        }
+    }
+
+    Verificacion terminar() {
+        if (!resto_.isEmpty())
+            linea(resto_, false);
+        resto_.clear();
+        lector_.fin(vacio_);
+        return lector_.resultado();
+    }
+
+  private:
+    // One line, without its line feed.
+    void linea(QByteArrayView texto, bool conLf) {
+        ++numero_;
+        if (!conLf)
+            lector_.anotarEn(numero_, [] { return u"falta el fin de línea CR LF"_s; });
+        else if (!texto.isEmpty() && texto.back() == '\r')
+            texto.chop(1);
+        else
+            lector_.anotarEn(numero_, [] { return u"el fin de línea es LF sin CR"_s; });
+        if (const qsizetype i = byteNoValido(texto); i >= 0)
+            lector_.anotarEn(numero_, [&] { return byteNoValidoEn(texto, i); });
+        lector_.linea(numero_, texto);
+    }
+
+    Lector lector_;
+    QByteArray resto_;
+    int numero_ = 0;
+    bool vacio_ = true;
 };
 
 } // namespace
@@ -280,36 +389,82 @@ QString Problema::enUnaLinea() const {
 }
 
 QVector<Problema> verificarArchivo(const QByteArray &bytes) {
-    Lector lector;
-    int numero = 0;
-    qsizetype inicio = 0;
-    while (inicio < bytes.size()) {
-        ++numero;
-        const qsizetype lf = bytes.indexOf('\n', inicio);
-        qsizetype fin = lf < 0 ? bytes.size() : lf;
-        if (lf < 0)
-            lector.anotarEn(numero, u"falta el fin de línea CR LF"_s);
-        else if (fin > inicio && bytes[fin - 1] == '\r')
-            --fin;
-        else
-            lector.anotarEn(numero, u"el fin de línea es LF sin CR"_s);
-        const QByteArrayView linea = QByteArrayView(bytes).sliced(inicio, fin - inicio);
-        if (const auto falla = byteNoValido(linea))
-            lector.anotarEn(numero, *falla);
-        lector.linea(numero, linea);
-        inicio = lf < 0 ? bytes.size() : lf + 1;
-    }
-    lector.fin(bytes.isEmpty());
-    return lector.problemas();
+    Lineas lineas(std::numeric_limits<qsizetype>::max());
+    lineas.agregar(bytes);
+    return lineas.terminar().problemas;
 }
 
-QVector<Problema> verificarArchivo(const QString &path) {
-    QFile archivo(path);
-    if (!archivo.open(QIODevice::ReadOnly))
-        throw Error(DriveError::PathFileAccess, u"No se puede leer el archivo "_s +
-                                                    QDir::toNativeSeparators(path) + u": "_s +
-                                                    archivo.errorString());
-    return verificarArchivo(archivo.readAll());
+namespace {
+
+[[noreturn]] void noSePuedeLeer(const QString &path, const QString &causa) {
+    throw Error(DriveError::PathFileAccess, u"No se puede leer el archivo "_s +
+                                                QDir::toNativeSeparators(path) + u": "_s + causa);
+}
+
+[[noreturn]] void noSePuedeLeerErrno(const QString &path, int err) {
+    QString causa = files::describeErrno(err);
+    causa[0] = causa[0].toLower();
+    noSePuedeLeer(path, causa);
+}
+
+[[noreturn]] void demasiadoGrande(const QString &path) {
+    throw Error(DriveError::PathFileAccess,
+                u"No se verifica el archivo "_s + QDir::toNativeSeparators(path) +
+                    u": mide más de "_s + QString::number(TamanoMaximo / (1024 * 1024)) +
+                    u" MB y un DDJJ.TXT nunca es tan grande"_s);
+}
+
+// What a file that is not a regular one is, after "es ".
+QString clase(mode_t modo) {
+    if (S_ISDIR(modo))
+        return u"una carpeta"_s;
+    if (S_ISFIFO(modo))
+        return u"una tubería con nombre (FIFO)"_s;
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return u"un dispositivo"_s;
+    if (S_ISSOCK(modo))
+        return u"un socket"_s;
+    return u"un archivo especial"_s;
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
+
+} // namespace
+
+Verificacion verificarArchivo(const QString &path, qsizetype listados) {
+    // Never waiting for a FIFO's writer, never becoming a terminal's reader.
+    Descriptor archivo{
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (archivo.fd < 0)
+        noSePuedeLeerErrno(path, errno);
+    struct stat st;
+    if (::fstat(archivo.fd, &st) != 0)
+        noSePuedeLeerErrno(path, errno);
+    if (!S_ISREG(st.st_mode))
+        noSePuedeLeer(path, u"es "_s + clase(st.st_mode) + u", no un archivo"_s);
+    if (st.st_size > TamanoMaximo)
+        demasiadoGrande(path);
+
+    Lineas lineas(listados);
+    char bloque[64 * 1024];
+    qint64 leidos = 0;
+    for (;;) {
+        const ssize_t n = ::read(archivo.fd, bloque, sizeof bloque);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            noSePuedeLeerErrno(path, errno);
+        if (n == 0)
+            break;
+        leidos += n;
+        if (leidos > TamanoMaximo) // it grew while it was read
+            demasiadoGrande(path);
+        lineas.agregar(QByteArrayView(bloque, n));
+    }
+    return lineas.terminar();
 }
 
 QStringList enLineas(const QVector<Problema> &problemas) {
@@ -317,6 +472,14 @@ QStringList enLineas(const QVector<Problema> &problemas) {
     lineas.reserve(problemas.size());
     for (const Problema &p : problemas)
         lineas.append(p.enUnaLinea());
+    return lineas;
+}
+
+QStringList enLineas(const Verificacion &verificacion) {
+    QStringList lineas = enLineas(verificacion.problemas);
+    if (const qint64 resto = verificacion.noListados(); resto > 0)
+        lineas.append(u"… y "_s + conPuntosDeMiles(resto) +
+                      (resto == 1 ? u" problema más"_s : u" problemas más"_s));
     return lineas;
 }
 

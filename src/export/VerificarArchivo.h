@@ -26,11 +26,33 @@ struct Problema {
 // record of the wrong length is not looked into.
 QVector<Problema> verificarArchivo(const QByteArray &bytes);
 
-// The same check on the file `path`. Throws Error (number 75, "No se puede
-// leer el archivo …: <reason>") when it cannot be read.
-QVector<Problema> verificarArchivo(const QString &path);
+// The problems of a file as far as they are listed, and how many it has.
+struct Verificacion {
+    QVector<Problema> problemas; // the first ones, in line order
+    qint64 total = 0;
+
+    qint64 noListados() const { return total - problemas.size(); }
+};
+
+// The largest file looked at: far above any declaration (a few kilobytes,
+// under one megabyte with thousands of Annex I lines).
+inline constexpr qint64 TamanoMaximo = 64 * 1024 * 1024;
+// Problems `ddjj verificar` lists before it only counts the rest.
+inline constexpr qsizetype ProblemasListados = 200;
+
+// The same check on the file `path`, read line by line: it keeps the first
+// `listados` problems and counts the rest, so that what it holds is one line
+// and the list, whatever the file. Only a regular file is read (a FIFO is
+// refused without waiting for a writer, a device or a folder at once), and
+// none over TamanoMaximo. Throws Error (number 75, "No se puede leer el
+// archivo …: <reason>", or "No se verifica el archivo …" for one too large)
+// when it is not read.
+Verificacion verificarArchivo(const QString &path, qsizetype listados);
 
 // The problems, one per line.
 QStringList enLineas(const QVector<Problema> &problemas);
+// The problems listed, one per line, then "… y 5.999.800 problemas más"
+// when there are more.
+QStringList enLineas(const Verificacion &verificacion);
 
 } // namespace reten::ddjj

@@ -64,9 +64,7 @@ QString describeErrno(int err) {
     }
 }
 
-namespace {
-
-int errorNumberFor(int err) {
+int failureNumber(int err) {
     switch (err) {
     case ENOSPC:
     case EDQUOT:
@@ -86,7 +84,9 @@ int errorNumberFor(int err) {
     }
 }
 
-[[noreturn]] void fail(int err) { throw Error(errorNumberFor(err), describeErrno(err)); }
+namespace {
+
+[[noreturn]] void fail(int err) { throw FileError(err); }
 
 QByteArray native(const QString &path) { return QFile::encodeName(path); }
 
@@ -120,6 +120,28 @@ std::optional<mode_t> modeOf(const QString &path) {
     if (::lstat(native(path).constData(), &st) != 0)
         return std::nullopt;
     return st.st_mode & 07777;
+}
+
+mode_t modeForWriting(const QString &path) {
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return newFileMode();
+}
+
+int writeAll(int fd, QByteArrayView bytes, const WriteCall &write) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC; // no progress: the medium takes no more
+        done += n;
+    }
+    return 0;
 }
 
 void syncFolder(const QString &folder) {
@@ -209,6 +231,16 @@ void TemporaryFile::moveTo(const QString &target, bool replace) {
     }
     if (rc != 0)
         fail(errno);
+    movedTo(target);
+}
+
+void TemporaryFile::moveTo(const QString &target, const RenameCall &rename) {
+    if (!rename(native(path_), native(target)))
+        fail(errno);
+    movedTo(target);
+}
+
+void TemporaryFile::movedTo(const QString &target) {
     moved_ = true;
     path_ = target;
     syncFolder(QFileInfo(target).absolutePath());
@@ -223,18 +255,37 @@ void TemporaryFile::discard() noexcept {
     fd_ = -1;
 }
 
-bool startsWith(int fd, const QByteArray &prefix) {
-    QByteArray head(prefix.size(), '\0');
+namespace {
+
+// The first `size` bytes of the open file, fewer when it is shorter;
+// nullopt when it cannot be read.
+std::optional<QByteArray> headOf(int fd, qsizetype size) {
+    QByteArray head(size, '\0');
     qsizetype got = 0;
-    while (got < head.size()) {
-        const ssize_t n = ::pread(fd, head.data() + got, size_t(head.size() - got), got);
+    while (got < size) {
+        const ssize_t n = ::pread(fd, head.data() + got, size_t(size - got), got);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
         got += n;
     }
-    return head == prefix;
+    head.truncate(got);
+    return head;
+}
+
+} // namespace
+
+bool startsWith(int fd, const QByteArray &prefix) {
+    const auto head = headOf(fd, prefix.size());
+    return head && *head == prefix;
+}
+
+bool beginsAs(int fd, const QByteArray &prefix) {
+    const auto head = headOf(fd, prefix.size());
+    return head && prefix.startsWith(*head);
 }
 
 QStringList removeAbandoned(const QString &folder, const QRegularExpression &names,

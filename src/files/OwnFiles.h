@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/Error.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -16,12 +20,40 @@ namespace reten::files {
 // destino", ...), for an errno value.
 QString describeErrno(int err);
 
+// The failure number (DriveError) of an errno value: the number every Error
+// thrown here carries.
+int failureNumber(int err);
+
+// What the functions here throw: an Error (failureNumber(), describeErrno())
+// that keeps the errno value, for a caller that words the failure its own way.
+class FileError : public Error {
+  public:
+    explicit FileError(int err)
+        : Error(failureNumber(err), describeErrno(err)), systemError_(err) {}
+    int systemError() const { return systemError_; }
+
+  private:
+    int systemError_;
+};
+
 // The permission bits a new file gets when the program creates one: 0666
 // without the process's umask (the umask is read, not changed).
 mode_t newFileMode();
 // The permission bits of the file at `path` (links not followed); nullopt
 // when it cannot be told.
 std::optional<mode_t> modeOf(const QString &path);
+// The permission bits a file written at `path` gets: those of the regular
+// file there (a replaced file keeps its mode), else newFileMode(). A link
+// at `path` is replaced, not followed, so its target's mode does not count.
+mode_t modeForWriting(const QString &path);
+
+// Writes all of `bytes` to the open file through `write` (the system's
+// write(2), or a test's that fails as a full or faulty medium does: the count
+// written, or -1 with errno set). A short write is continued, EINTR retried,
+// and a write that makes no progress counts as a full medium. Returns 0, or
+// the errno value of the failure.
+using WriteCall = std::function<qint64(int fd, const char *data, qint64 size)>;
+int writeAll(int fd, QByteArrayView bytes, const WriteCall &write);
 
 // A file of the program's own, being written: created in its folder under a
 // name no file had (never through a link, O_CREAT | O_EXCL), with the mode
@@ -31,8 +63,9 @@ std::optional<mode_t> modeOf(const QString &path);
 class TemporaryFile {
   public:
     // `pattern` is a file name ending in at least six X, which are replaced
-    // (RETEN-2026-12-15.MDB.XXXXXX, TMXXXXXX). Throws Error (the errno as
-    // number, describeErrno() as description) when the file cannot be made.
+    // (RETEN-2026-12-15.MDB.XXXXXX, TMXXXXXX). Throws Error (a FileError:
+    // failureNumber() as number, describeErrno() as description) when the
+    // file cannot be made.
     static TemporaryFile create(const QString &folder, const QString &pattern, mode_t mode);
 
     TemporaryFile(TemporaryFile &&other) noexcept;
@@ -52,11 +85,17 @@ class TemporaryFile {
     // goes. Throws Error; the temporary is still there (and removed later)
     // when the rename fails.
     void moveTo(const QString &target, bool replace);
+    // As moveTo(target, true), the rename made by `rename` (the system's
+    // rename(2), or a test's that fails as a medium does; false with errno
+    // set).
+    using RenameCall = std::function<bool(const QByteArray &from, const QByteArray &to)>;
+    void moveTo(const QString &target, const RenameCall &rename);
     // Removes the file now (nothing when it was moved into place).
     void discard() noexcept;
 
   private:
     TemporaryFile(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    void movedTo(const QString &target);
     int fd_ = -1;
     QString path_;
     bool moved_ = false;
@@ -77,6 +116,11 @@ QStringList removeAbandoned(const QString &folder, const QRegularExpression &nam
 
 // Whether the open file starts with `prefix`.
 bool startsWith(int fd, const QByteArray &prefix);
+// Whether the open file begins as a file that starts with `prefix` does:
+// it starts with it, or it is shorter and all of it is the beginning of
+// `prefix` (empty included), as a file is when its writer was stopped
+// before the first bytes were down.
+bool beginsAs(int fd, const QByteArray &prefix);
 
 // Writes the directory entry changes of `folder` (a rename, a removal) to the medium.
 void syncFolder(const QString &folder);

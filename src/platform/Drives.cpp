@@ -1,15 +1,19 @@
 #include "Drives.h"
 
 #include "core/Error.h"
+#include "files/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -35,36 +39,24 @@ QString driveErrorDescription(int number) {
 
 namespace {
 
+// The failure of a system call as the export shows it: the number and
+// text of the file library, but the names the export has always given to a
+// full medium, a write-protected one and a folder that is gone.
 [[noreturn]] void failWithErrno(int err) {
-    int number = DriveError::PathFileAccess;
-    QString description;
+    const int number = files::failureNumber(err);
     switch (err) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        number = DriveError::DiskFull;
-        break;
+        throw Error(number, driveErrorDescription(DriveError::DiskFull));
     case EROFS:
-        number = DriveError::PermissionDenied;
-        description = u"Disco protegido contra escritura"_s;
-        break;
-    case EACCES:
-    case EPERM:
-        number = DriveError::PermissionDenied;
-        break;
-    case EIO:
-        number = DriveError::DeviceIo;
-        break;
+        throw Error(number, u"Disco protegido contra escritura"_s);
     case ENOENT:
     case ENOTDIR:
-        number = DriveError::PathNotFound;
-        break;
+        throw Error(number, driveErrorDescription(DriveError::PathNotFound));
     default:
-        break;
+        throw Error(number, files::describeErrno(err));
     }
-    if (description.isEmpty())
-        description = driveErrorDescription(number);
-    throw Error(number, description);
 }
 
 QString joined(const QString &folder, const QString &name) {
@@ -124,16 +116,6 @@ QString canonicalOr(const QString &path) {
 bool isRegularFile(const QString &path) {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Makes the folder's entries (a rename, a removal) durable.
-void syncFolder(const QString &folder) {
-    const int dirFd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
 }
 
 } // namespace
@@ -259,56 +241,53 @@ bool SystemDrives::holdsFile(const QString &folder, const QString &name) const {
 
 void SystemDrives::writeBeside(const QString &folder, const QString &target,
                                const QByteArray &bytes) {
-    // An 8.3 name, so that even a plain FAT diskette takes it.
-    QByteArray temp = QFile::encodeName(joined(folder, u"TMXXXXXX"_s));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        failWithErrno(errno);
-
-    // Throws; nothing of this write stays in the folder.
-    bool open = true;
-    auto abandon = [&](int err) {
-        if (open)
-            ::close(fd);
-        ::unlink(temp.constData());
-        failWithErrno(err);
-    };
-
-    ::fchmod(fd, 0644);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = writeSome(fd, bytes.constData() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            abandon(errno);
-        }
-        if (n == 0)
-            abandon(ENOSPC); // no progress: the medium takes no more
-        done += n;
-    }
-    if (::fsync(fd) != 0)
-        abandon(errno);
-    open = false;
-    if (::close(fd) != 0)
-        abandon(errno);
-
-    // Read back before the rename, so that a bad medium leaves the old file.
-    QByteArray written;
     try {
-        written = readBack(QFile::decodeName(temp));
-    } catch (const Error &) {
-        ::unlink(temp.constData());
-        throw;
+        const mode_t mode = files::modeForWriting(target);
+        // Private while it is written; it goes with the object on any failure.
+        files::TemporaryFile temp = files::TemporaryFile::create(folder, TemporaryPattern, 0600);
+        const int err =
+            files::writeAll(temp.fd(), bytes, [this](int fd, const char *data, qint64 size) {
+                return writeSome(fd, data, size);
+            });
+        if (err != 0)
+            failWithErrno(err);
+        temp.sync();
+        // Read back before the rename, so that a bad medium leaves the old file.
+        if (readBack(temp.path()) != bytes)
+            throw Error(
+                DriveError::DeviceIo,
+                u"El archivo grabado no coincide con los datos, el medio puede estar dañado"_s);
+        if (::fchmod(temp.fd(), mode) != 0)
+            failWithErrno(errno);
+        temp.moveTo(target, true);
+    } catch (const files::FileError &e) {
+        failWithErrno(e.systemError());
     }
-    if (written != bytes) {
-        ::unlink(temp.constData());
-        throw Error(DriveError::DeviceIo,
-                    u"El archivo grabado no coincide con los datos, el medio puede estar dañado"_s);
-    }
-    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
-        abandon(errno);
-    syncFolder(folder);
+}
+
+std::optional<SystemDrives::FreeSpace> SystemDrives::freeSpaceOf(const QString &folder) const {
+    struct statvfs vfs;
+    if (::statvfs(QFile::encodeName(folder).constData(), &vfs) != 0 || vfs.f_frsize == 0)
+        return std::nullopt;
+    return FreeSpace{qint64(vfs.f_bavail) * qint64(vfs.f_frsize), qint64(vfs.f_frsize)};
+}
+
+bool SystemDrives::fitsInPlaceOf(const QString &folder, const QString &target,
+                                 qsizetype bytes) const {
+    struct stat st;
+    if (::lstat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const auto space = freeSpaceOf(folder);
+    if (!space)
+        return false;
+    const auto blocks = [&](qint64 size) {
+        return (size + space->block - 1) / space->block * space->block;
+    };
+    // What removing the old file gives back: its blocks (no more than it
+    // holds on the medium), none when it has another name as well.
+    const qint64 freed =
+        st.st_nlink == 1 ? std::min(blocks(st.st_size), qint64(st.st_blocks) * 512) : 0;
+    return blocks(bytes) <= space->available + freed;
 }
 
 void SystemDrives::writeFile(const QString &folder, const QString &name, const QByteArray &bytes) {
@@ -319,14 +298,21 @@ void SystemDrives::writeFile(const QString &folder, const QString &name, const Q
         writeBeside(folder, target, bytes);
         return;
     } catch (const Error &e) {
-        if (e.number() != DriveError::DiskFull || !isRegularFile(target))
+        // Only a full medium may cost the old file, and only when that makes room.
+        if (e.number() != DriveError::DiskFull || !fitsInPlaceOf(folder, target, bytes.size()))
             throw;
     }
-    // The new file does not fit beside the old one: the old one makes room.
     if (::unlink(QFile::encodeName(target).constData()) != 0)
         failWithErrno(errno);
-    syncFolder(folder);
+    files::syncFolder(folder);
     writeBeside(folder, target, bytes);
+}
+
+QStringList SystemDrives::removeAbandoned(const QString &folder, const QByteArray &start) {
+    checkMounted(folder);
+    return files::removeAbandoned(
+        folder, files::temporaryNamePattern(TemporaryPattern),
+        [&start](int fd, const QString &) { return files::beginsAs(fd, start); });
 }
 
 bool SystemDrives::removeFile(const QString &folder, const QString &name) {

@@ -50,6 +50,7 @@ class FolderDrives : public SystemDrives {
     std::optional<Error> writeFailure;                     // thrown by writeFile instead of writing
     std::function<QByteArray(QByteArray)> corruptReadBack; // alters what is read back
     std::optional<qint64> capacity; // bytes the files of the written folder may take in all
+    std::function<void(const QString &folder)> whileWriting; // called at each write to a file
     int writes = 0;
 
   protected:
@@ -60,11 +61,10 @@ class FolderDrives : public SystemDrives {
 
     // A write beyond the capacity stops short, then fails as on a full medium.
     qint64 writeSome(int fd, const char *data, qint64 size) override {
+        if (whileWriting)
+            whileWriting(writing_);
         if (capacity) {
-            qint64 used = 0;
-            for (const QFileInfo &f :
-                 QDir(writing_).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-                used += f.size();
+            const qint64 used = usedIn(writing_);
             if (used >= *capacity) {
                 errno = ENOSPC;
                 return -1;
@@ -72,6 +72,13 @@ class FolderDrives : public SystemDrives {
             size = std::min(size, *capacity - used);
         }
         return SystemDrives::writeSome(fd, data, size);
+    }
+
+    // With a capacity, what is left of it, byte by byte.
+    std::optional<FreeSpace> freeSpaceOf(const QString &folder) const override {
+        if (!capacity)
+            return SystemDrives::freeSpaceOf(folder);
+        return FreeSpace{std::max<qint64>(*capacity - usedIn(folder), 0), 1};
     }
 
     // The deepest drive folder still "mounted" that holds the path; "/" for the rest.
@@ -87,6 +94,14 @@ class FolderDrives : public SystemDrives {
     }
 
   private:
+    static qint64 usedIn(const QString &folder) {
+        qint64 used = 0;
+        for (const QFileInfo &f :
+             QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            used += f.size();
+        return used;
+    }
+
     QString writing_;
 };
 

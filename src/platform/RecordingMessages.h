@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 namespace reten {
 
@@ -17,6 +18,8 @@ class RecordingMessages : public Messages {
     };
 
     MessageAnswer show(const Message &message, MessageButtons buttons) override {
+        if (whileShown)
+            whileShown();
         shown.append({message, buttons});
         if (buttons == MessageButtons::Ok)
             return MessageAnswer::Ok;
@@ -36,6 +39,9 @@ class RecordingMessages : public Messages {
 
     QList<Shown> shown;
     std::deque<MessageAnswer> answers;
+    // Runs as each message shows, in place of the box: a test makes the
+    // double stand in the way of the user's input as the modal box does.
+    std::function<void()> whileShown;
 };
 
 } // namespace reten

@@ -1,6 +1,7 @@
 #include "PainterPrinter.h"
 
 #include "core/Error.h"
+#include "files/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -338,6 +337,7 @@ void DevicePrinter::finish() {
 
 namespace {
 
+// What went wrong, after "No se puede escribir el archivo …: ".
 QString causaDeFalla(int err) {
     switch (err) {
     case ENOSPC:
@@ -346,18 +346,16 @@ QString causaDeFalla(int err) {
         return u"disco lleno"_s;
     case EROFS:
         return u"disco protegido contra escritura"_s;
-    case EACCES:
-    case EPERM:
-        return u"permiso denegado"_s;
-    case EIO:
-        return u"error de entrada/salida en el dispositivo"_s;
     case ENOENT:
     case ENOTDIR:
         return u"no existe la carpeta"_s;
     case EISDIR:
         return u"hay una carpeta con ese nombre"_s;
-    default:
-        return QString::fromLocal8Bit(std::strerror(err));
+    default: {
+        QString causa = files::describeErrno(err);
+        causa[0] = causa[0].toLower();
+        return causa;
+    }
     }
 }
 
@@ -366,15 +364,11 @@ QString causaDeFalla(int err) {
                                       QDir::toNativeSeparators(path) + u": "_s + causa);
 }
 
-// The permissions of the file at `path`, or those of a new file.
-mode_t permisosPara(const QByteArray &path) {
-    struct stat st;
-    if (::stat(path.constData(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
-    return 0666 & ~mascara;
-}
+// The temporary file beside the PDF: a short name of its own, whatever the
+// length of the PDF's name.
+const QString PatronTemporal = u".ddjjpdf-XXXXXX"_s;
+// What every PDF starts with.
+const QByteArray InicioPdf = QByteArrayLiteral("%PDF-");
 
 } // namespace
 
@@ -391,46 +385,29 @@ bool FileWriter::rename(const QByteArray &from, const QByteArray &to) {
 }
 
 void writeWholeFile(const QString &path, const QByteArray &bytes, FileWriter &writer) {
-    const QByteArray destino = QFile::encodeName(path);
-    QByteArray temporal = destino + ".XXXXXX";
-    const int fd = ::mkostemp(temporal.data(), O_CLOEXEC);
-    if (fd < 0)
-        noSePuedeEscribir(path, causaDeFalla(errno));
-
-    // Throws; the temporary file goes with it.
-    bool abierto = true;
-    auto abandonar = [&](int err) {
-        if (abierto)
-            ::close(fd);
-        ::unlink(temporal.constData());
-        noSePuedeEscribir(path, causaDeFalla(err));
-    };
-
-    ::fchmod(fd, permisosPara(destino));
-    qint64 hecho = 0;
-    while (hecho < bytes.size()) {
-        const qint64 n = writer.write(fd, bytes.constData() + hecho, bytes.size() - hecho);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            abandonar(errno);
-        if (n == 0)
-            abandonar(ENOSPC); // no progress: the medium takes no more
-        hecho += n;
-    }
-    if (!writer.sync(fd))
-        abandonar(errno);
-    abierto = false;
-    if (::close(fd) != 0)
-        abandonar(errno);
-    if (!writer.rename(temporal, destino))
-        abandonar(errno);
-    // Makes the rename itself durable.
-    const QByteArray carpeta = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int dirFd = ::open(carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    const QString carpeta = QFileInfo(path).absolutePath();
+    // What an interrupted run left beside it goes first.
+    files::removeAbandoned(carpeta, files::temporaryNamePattern(PatronTemporal),
+                           [](int fd, const QString &) { return files::beginsAs(fd, InicioPdf); });
+    try {
+        const mode_t modo = files::modeForWriting(path);
+        // Private while it is written; it goes with the object on any failure.
+        files::TemporaryFile temporal = files::TemporaryFile::create(carpeta, PatronTemporal, 0600);
+        const int err =
+            files::writeAll(temporal.fd(), bytes, [&writer](int fd, const char *data, qint64 size) {
+                return writer.write(fd, data, size);
+            });
+        if (err != 0)
+            noSePuedeEscribir(path, causaDeFalla(err));
+        if (!writer.sync(temporal.fd()))
+            noSePuedeEscribir(path, causaDeFalla(errno));
+        if (::fchmod(temporal.fd(), modo) != 0)
+            noSePuedeEscribir(path, causaDeFalla(errno));
+        temporal.moveTo(path, [&writer](const QByteArray &from, const QByteArray &to) {
+            return writer.rename(from, to);
+        });
+    } catch (const files::FileError &e) {
+        noSePuedeEscribir(path, causaDeFalla(e.systemError()));
     }
 }
 

@@ -145,9 +145,12 @@ class FileWriter {
     virtual bool rename(const QByteArray &from, const QByteArray &to);
 };
 
-// Writes `bytes` as the file `path`: a temporary file in the same folder,
+// Writes `bytes` as the file `path`: a temporary file in the same folder
+// (under a short name of its own, private and locked while it is written),
 // written in full (a short write is not taken as done), synced, then renamed
-// over `path`. Throws Error on any failure, and then neither the temporary
+// over `path`; the file keeps the mode of the one it replaces, or gets that of
+// a new file. The temporaries an interrupted run left in the folder are
+// removed first. Throws Error on any failure, and then neither the temporary
 // file nor anything new at `path` remains: a file already there is replaced
 // only on success.
 void writeWholeFile(const QString &path, const QByteArray &bytes, FileWriter &writer);

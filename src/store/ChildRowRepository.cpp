@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace reten {
@@ -27,6 +29,85 @@ QVector<StoredRow> ChildRowRepository::list(const QString &agent,
     return rows;
 }
 
+std::optional<StoredRow> ChildRowRepository::row(qint64 id) const {
+    std::optional<Row> values = db_.queryOne(u"SELECT "_s + schema::columnList(table_.columns) +
+                                                 u" FROM "_s + table_.name + u" WHERE rowid = ?1"_s,
+                                             {qlonglong(id)});
+    if (!values)
+        return std::nullopt;
+    return StoredRow{id, Record(std::move(*values))};
+}
+
+bool ChildRowRepository::contains(const QString &agent, qint64 id) const {
+    const std::optional<Row> found = db_.queryOne(
+        u"SELECT EXISTS (SELECT 1 FROM "_s + table_.name + u" WHERE rowid = ?1 AND "_s +
+            schema::quoted(table_.agentColumn) + u" = ?2)"_s,
+        {qlonglong(id), agent});
+    return found && found->value(0).toInt() != 0;
+}
+
+namespace {
+
+// The engine's classes of values in its order: null, number, text.
+int storageClass(const QVariant &value) {
+    if (!value.isValid() || value.isNull())
+        return 0;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+// UTF-16 code units compared as code points: a surrogate (a character past
+// U+FFFF) comes after every unit from U+E000 up.
+int compareCodePoints(QStringView a, QStringView b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = x >= 0xE000 ? char16_t(x - 0x800) : char16_t(x + 0x2000);
+            y = y >= 0xE000 ? char16_t(y - 0x800) : char16_t(y + 0x2000);
+        }
+        return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareStored(const QVariant &a, const QVariant &b) {
+    const int classA = storageClass(a);
+    const int classB = storageClass(b);
+    if (classA != classB)
+        return classA < classB ? -1 : 1;
+    if (classA == 0)
+        return 0;
+    if (classA == 1) {
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+            const qlonglong x = a.toLongLong(), y = b.toLongLong();
+            return x == y ? 0 : (x < y ? -1 : 1);
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x == y ? 0 : (x < y ? -1 : 1);
+    }
+    return compareCodePoints(a.toString(), b.toString());
+}
+
+} // namespace
+
+bool ChildRowRepository::listedBefore(const StoredRow &a, const StoredRow &b,
+                                      const QVector<int> &orderBy) {
+    for (int ordinal : orderBy) {
+        if (const int order = compareStored(a.record.value(ordinal), b.record.value(ordinal)))
+            return order < 0;
+    }
+    return a.id < b.id;
+}
+
 QString ChildRowRepository::anySql(const TableDefinition &table) {
     return u"SELECT EXISTS (SELECT 1 FROM "_s + table.name + u" WHERE "_s +
            schema::quoted(table.agentColumn) + u" = ?1)"_s;
@@ -37,16 +118,24 @@ bool ChildRowRepository::anyFor(const QString &agent) const {
     return row && row->value(0).toInt() != 0;
 }
 
+QString ChildRowRepository::anyMatchingSql(const TableDefinition &table,
+                                           const QVector<int> &ordinals) {
+    QString sql = u"SELECT EXISTS (SELECT 1 FROM "_s + table.name + u" WHERE "_s +
+                  schema::quoted(table.agentColumn) + u" = ?1"_s;
+    for (int i = 0; i < ordinals.size(); ++i)
+        sql += u" AND "_s + schema::quoted(table.columns.at(ordinals.at(i))) + u" = ?"_s +
+               QString::number(i + 2);
+    return sql + u")"_s;
+}
+
 bool ChildRowRepository::anyMatching(const QString &agent, const ColumnValues &equal) const {
-    QString sql = u"SELECT EXISTS (SELECT 1 FROM "_s + table_.name + u" WHERE "_s +
-                  schema::quoted(table_.agentColumn) + u" = ?1"_s;
+    QVector<int> ordinals;
     Row params{agent};
     for (const auto &[ordinal, value] : equal) {
+        ordinals << ordinal;
         params << value;
-        sql += u" AND "_s + schema::quoted(table_.columns.at(ordinal)) + u" = ?"_s +
-               QString::number(params.size());
     }
-    Statement statement = db_.prepare(sql + u")"_s);
+    Statement statement = db_.prepare(anyMatchingSql(table_, ordinals));
     statement.bindAll(params);
     return statement.step() && statement.value(0).toInt() != 0;
 }

@@ -2,6 +2,12 @@
 
 #include "Schema.h"
 
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace reten {
@@ -44,15 +50,48 @@ ReferenceTable::ReferenceTable(Database &db, QString name, QStringList columns)
 ReferenceTable::ReferenceTable(Database &db, const ReferenceTableDefinition &definition)
     : ReferenceTable(db, definition.name, definition.columns) {}
 
-QVector<Row> ReferenceTable::rows(const QVector<int> &orderBy) const {
+QVector<Row> ReferenceTable::rows(const QVector<int> &orderBy, TextOrder textOrder) const {
+    const bool spanish = textOrder == TextOrder::Spanish && !orderBy.isEmpty();
     QStringList order;
     for (int column : orderBy) {
         Q_ASSERT(column >= 0 && column < columns_.size());
-        order << schema::quoted(columns_.at(column)) + u" COLLATE NOCASE"_s;
+        if (!spanish)
+            order << schema::quoted(columns_.at(column)) + u" COLLATE NOCASE"_s;
     }
     order << u"rowid"_s;
-    return db_->query(u"SELECT "_s + schema::columnList(columns_) + u" FROM "_s +
-                      schema::quoted(name_) + u" ORDER BY "_s + order.join(u", "_s));
+    QVector<Row> rows = db_->query(u"SELECT "_s + schema::columnList(columns_) + u" FROM "_s +
+                                   schema::quoted(name_) + u" ORDER BY "_s + order.join(u", "_s));
+    if (spanish)
+        sortSpanish(rows, orderBy);
+    return rows;
+}
+
+void ReferenceTable::sortSpanish(QVector<Row> &rows, const QVector<int> &orderBy) {
+    QCollator collator{QLocale(QLocale::Spanish, QLocale::Argentina)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Each text's sort key once, instead of comparing the texts at every step.
+    struct Keyed {
+        std::vector<QCollatorSortKey> keys;
+        Row row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(rows.size()));
+    for (Row &row : rows) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(std::size_t(orderBy.size()));
+        for (int column : orderBy)
+            keys.push_back(collator.sortKey(row.value(column).toString()));
+        keyed.push_back({std::move(keys), std::move(row)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        for (std::size_t i = 0; i < a.keys.size(); ++i) {
+            if (const int order = a.keys[i].compare(b.keys[i]))
+                return order < 0;
+        }
+        return false;
+    });
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = std::move(keyed[std::size_t(i)].row);
 }
 
 QVector<Row> ReferenceTable::search(int column, const QString &prefix,

@@ -45,6 +45,20 @@ const ReferenceTableDefinition &table();
 // scan of the loaded rows and no query, and typed text never reaches SQL.
 class ReferenceTable {
   public:
+    // How rows are ordered by a column of text.
+    enum class TextOrder {
+        // As the engine compares without regard to case: A-Z and a-z alike,
+        // every other character by its code (Ñ and accented letters after Z).
+        IgnoringCase,
+        // Spanish alphabetical order: Ñ a letter of its own after N, an
+        // accented letter with its plain letter (the plain one first when
+        // nothing else tells two names apart), capitals and small letters
+        // alike; blanks and signs before digits, digits before letters.
+        // Worked out by the program, so the file needs no collation of its
+        // own.
+        Spanish,
+    };
+
     // `columns` may be any of the table's columns, in the order the rows
     // should hold them.
     ReferenceTable(Database &db, QString name, QStringList columns);
@@ -54,9 +68,10 @@ class ReferenceTable {
     const QStringList &columns() const { return columns_; }
 
     // Every row, values by position in columns(), ordered by the columns
-    // `orderBy` (positions in columns(); texts without regard to the case of
-    // A-Z), then in stored order. Throws Error when the table cannot be read.
-    QVector<Row> rows(const QVector<int> &orderBy = {}) const;
+    // `orderBy` (positions in columns(); texts in the order `textOrder`),
+    // then in stored order. Throws Error when the table cannot be read.
+    QVector<Row> rows(const QVector<int> &orderBy = {},
+                      TextOrder textOrder = TextOrder::IgnoringCase) const;
     // The rows whose `column` starts with `prefix` (see startsWith), in the
     // order of rows(orderBy).
     QVector<Row> search(int column, const QString &prefix, const QVector<int> &orderBy = {}) const;
@@ -75,6 +90,10 @@ class ReferenceTable {
     static int indexOfPrefix(const QVector<Row> &rows, int column, const QString &prefix);
 
   private:
+    // Orders `rows` (read in stored order) by the columns `orderBy` in
+    // Spanish alphabetical order, rows that tie keeping their order.
+    static void sortSpanish(QVector<Row> &rows, const QVector<int> &orderBy);
+
     Database *db_;
     QString name_;
     QStringList columns_;

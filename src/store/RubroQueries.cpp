@@ -82,7 +82,11 @@ std::optional<qint64> memberWithDocument(Database &db, const QString &agent, qin
     return statement.value(0).toLongLong();
 }
 
-QVector<StoredRow> regimesWithNorma(Database &db, const QString &agent) {
+namespace {
+
+// The rubroIII rows that `where` (on r) selects whose Disposicion is a Normas
+// code, ordered by Regimen (then stored order), each with the Norma added.
+QVector<StoredRow> regimesWithNormaWhere(Database &db, const QString &where, Params params) {
     namespace f = schema::rubroIII;
     static_assert(normaOfRegime == f::FieldCount);
     const QStringList &fields = schema::rubroIIIFields();
@@ -93,16 +97,31 @@ QVector<StoredRow> regimesWithNorma(Database &db, const QString &agent) {
     const QString sql = u"SELECT r.rowid, "_s + selected.join(u", "_s) +
                         u", (SELECT n.[Norma] FROM Normas n WHERE n.[Codigo] = r."_s +
                         column(fields, f::Disposicion) + u" ORDER BY n.rowid LIMIT 1) FROM "_s +
-                        tables::rubroIII().name + u" r WHERE r."_s + column(fields, f::NroAgente) +
-                        u" = ?1 AND EXISTS (SELECT 1 FROM Normas n WHERE n.[Codigo] = r."_s +
+                        tables::rubroIII().name + u" r WHERE "_s + where +
+                        u" AND EXISTS (SELECT 1 FROM Normas n WHERE n.[Codigo] = r."_s +
                         column(fields, f::Disposicion) + u") ORDER BY r."_s +
                         column(fields, f::Regimen) + u", r.rowid"_s;
     QVector<StoredRow> rows;
-    for (Row &row : db.query(sql, {agent})) {
+    for (Row &row : db.query(sql, params)) {
         const qint64 id = row.takeFirst().toLongLong();
         rows.append({id, Record(std::move(row))});
     }
     return rows;
+}
+
+} // namespace
+
+QVector<StoredRow> regimesWithNorma(Database &db, const QString &agent) {
+    return regimesWithNormaWhere(
+        db, u"r."_s + column(schema::rubroIIIFields(), schema::rubroIII::NroAgente) + u" = ?1"_s,
+        {agent});
+}
+
+std::optional<StoredRow> regimeWithNorma(Database &db, qint64 id) {
+    const QVector<StoredRow> rows = regimesWithNormaWhere(db, u"r.rowid = ?1"_s, {qlonglong(id)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
 }
 
 } // namespace reten::rubros

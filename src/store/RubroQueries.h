@@ -44,6 +44,9 @@ inline constexpr int normaOfRegime = 6;
 // Regimen (then stored order), each with the disposition's Norma added at
 // ordinal normaOfRegime.
 QVector<StoredRow> regimesWithNorma(Database &db, const QString &agent);
+// The rubroIII row `id` in the same form; nullopt when there is none or its
+// Disposicion is no Normas code.
+std::optional<StoredRow> regimeWithNorma(Database &db, qint64 id);
 
 } // namespace rubros
 } // namespace reten

@@ -29,17 +29,21 @@ QString columnsDdl(const QStringList &fields, const QStringList &integerFields,
     return parts.join(u", "_s);
 }
 
-// Name and CUIT searches find the lowest agent number of a prefix in the
-// index alone.
-QString searchIndexes() {
+// Indexes that later versions brought. Name and CUIT searches find the
+// lowest agent number of a prefix in the index alone; the Annex I screen
+// finds a repeated line (year, instalment, filing date, kind and mark) in the
+// index alone, however many lines the agent has.
+QString laterIndexes() {
     return u"CREATE INDEX IF NOT EXISTS contri_razon_social_agente ON "_s
            u"contri([razon_social] COLLATE NOCASE, [nro_agente]);"_s
-           u"CREATE INDEX IF NOT EXISTS contri_cuit_agente ON contri([cuit], [nro_agente]);"_s;
+           u"CREATE INDEX IF NOT EXISTS contri_cuit_agente ON contri([cuit], [nro_agente]);"_s
+           u"CREATE INDEX IF NOT EXISTS anexo1_agente_linea ON anexo1([Nro Agente], [Año],"_s
+           u" [Cuota], [Fec Pres DDJJ], [tipo], [Ori/Rec]);"_s;
 }
 
 } // namespace
 
-void ensureIndexes(Database &db) { db.execScript(searchIndexes()); }
+void ensureIndexes(Database &db) { db.execScript(laterIndexes()); }
 
 void createSchema(Database &db) {
     // Names compare without regard to case, as the engine does for identifiers.
@@ -50,9 +54,9 @@ void createSchema(Database &db) {
         u"CREATE INDEX contri_cuit ON contri([cuit]);"_s +
         u"CREATE INDEX contri_nro_ib_cm ON contri([nro_ib_cm]);"_s +
         u"CREATE INDEX contri_razon_social ON contri([razon_social] COLLATE NOCASE);"_s +
-        searchIndexes() + u"CREATE TABLE rubroII ("_s + columnsDdl(rubroIIFields(), {}, {}) +
-        u");"_s + u"CREATE INDEX rubroII_agente ON rubroII([Nro Agente]);"_s +
-        u"CREATE TABLE rubroIII ("_s + columnsDdl(rubroIIIFields(), {}, {}) + u");"_s +
+        u"CREATE TABLE rubroII ("_s + columnsDdl(rubroIIFields(), {}, {}) + u");"_s +
+        u"CREATE INDEX rubroII_agente ON rubroII([Nro Agente]);"_s + u"CREATE TABLE rubroIII ("_s +
+        columnsDdl(rubroIIIFields(), {}, {}) + u");"_s +
         u"CREATE INDEX rubroIII_agente ON rubroIII([Nro Agente]);"_s + u"CREATE TABLE rubroIV ("_s +
         columnsDdl(rubroIVFields(), {u"nro"_s, u"piso"_s, u"nrodoc"_s}, {}) + u");"_s +
         u"CREATE INDEX rubroIV_agente ON rubroIV([nro_exento]);"_s + u"CREATE TABLE anexo1 ("_s +
@@ -68,7 +72,7 @@ void createSchema(Database &db) {
         u"CREATE TABLE NOMCAL ([CODCAL_NOM] TEXT, [LEYCAL_NOM] TEXT, [CODPOS_NOM] TEXT,"_s
         u" [DESDE_NOM] INTEGER, [HASTA_NOM] INTEGER);"_s +
         u"CREATE INDEX NOMCAL_codigo ON NOMCAL([CODCAL_NOM]);"_s +
-        u"CREATE INDEX NOMCAL_nombre ON NOMCAL([LEYCAL_NOM]);"_s;
+        u"CREATE INDEX NOMCAL_nombre ON NOMCAL([LEYCAL_NOM]);"_s + laterIndexes();
     db.execScript(script);
 }
 

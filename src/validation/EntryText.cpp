@@ -31,6 +31,20 @@ TextoIngresable textoIngresable(const QString &text, bool multiLine) {
     return r;
 }
 
+QString mayusculas(const QString &text) {
+    QString upper = text;
+    for (QChar &c : upper) {
+        // A character outside the basic plane (a surrogate half) has no
+        // byte and no capital to take.
+        if (c.isSurrogate())
+            continue;
+        const char32_t capital = QChar::toUpper(char32_t(c.unicode()));
+        if (capital != c.unicode() && capital <= 0xFFFF && windows1252Byte(capital))
+            c = QChar(char16_t(capital));
+    }
+    return upper;
+}
+
 Message mensajeCaracteresRechazados(const QString &rechazados) {
     const bool uno = QStringView(rechazados).toUcs4().size() == 1;
     return {(uno ? u"No se puede ingresar \""_s : u"No se pueden ingresar \""_s) + rechazados +

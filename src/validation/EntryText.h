@@ -18,6 +18,13 @@ struct TextoIngresable {
 };
 TextoIngresable textoIngresable(const QString &text, bool multiLine = false);
 
+// The text in capitals, character by character, as far as DDJJ.TXT can
+// hold them: a letter whose capital has no Windows-1252 byte keeps its own
+// form ("µ", "ƒ"), and "ß" stays one letter instead of turning into "SS", so
+// the text never grows past its field and never takes a character the file
+// cannot carry. Every upper-casing of typed or stored text goes through here.
+QString mayusculas(const QString &text);
+
 // "No se puede ingresar "Ł": el archivo DDJJ.TXT no puede guardar ese
 // carácter." (the plural for several), title "Atención", exclamation icon.
 Message mensajeCaracteresRechazados(const QString &rechazados);

@@ -32,4 +32,11 @@ QString conPatronNumerico(const QString &digits, const QString &pattern) {
     return result;
 }
 
+QString conPuntosDeMiles(qint64 count) {
+    QString digits = QString::number(count < 0 ? -count : count);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u'.');
+    return count < 0 ? u'-' + digits : digits;
+}
+
 } // namespace reten

@@ -13,4 +13,8 @@ bool soloDigitos(const QString &text);
 // pattern go in front. A text that is not all digits is returned unchanged.
 QString conPatronNumerico(const QString &digits, const QString &pattern);
 
+// A count written with "." between thousands, as the program's regional
+// settings write it, whatever the machine's: 5999800 gives "5.999.800".
+QString conPuntosDeMiles(qint64 count);
+
 } // namespace reten

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace reten;
 
@@ -174,6 +176,65 @@ class TestDdjjCli : public QObject {
         QCOMPARE(runDdjj({u"verificar"_s}).code, 2);
     }
 
+    // `verificar` reads only a regular file of a declaration's size: a FIFO
+    // (without waiting for its writer), a device, a folder and a file over
+    // 64 MB are refused at once with what they are, in Spanish, and exit 2.
+    void verifyRefusesWhatIsNotADeclarationFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << u"missing"_s << u": no existe el archivo o la carpeta"_s;
+        QTest::newRow("folder") << u"folder"_s << u": es una carpeta, no un archivo"_s;
+        QTest::newRow("FIFO") << u"fifo"_s
+                              << u": es una tubería con nombre (FIFO), no un archivo"_s;
+        QTest::newRow("endless device")
+            << u"/dev/zero"_s << u": es un dispositivo, no un archivo"_s;
+        QTest::newRow("empty device") << u"/dev/null"_s << u": es un dispositivo, no un archivo"_s;
+        QTest::newRow("over 64 MB")
+            << u"big"_s << u": mide más de 64 MB y un DDJJ.TXT nunca es tan grande"_s;
+    }
+
+    void verifyRefusesWhatIsNotADeclarationFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath(u"DDJJ.TXT"_s);
+        std::optional<test::FifoWithWriter> fifo;
+        if (kind.startsWith(u'/'))
+            path = kind;
+        else if (kind == u"folder"_s)
+            QVERIFY(QDir(dir.path()).mkdir(u"DDJJ.TXT"_s));
+        else if (kind == u"fifo"_s)
+            QVERIFY(fifo.emplace(path).ok());
+        if (kind == u"big"_s) { // sparse: it takes no room
+            QVERIFY(test::writeBytes(path, {}));
+            QCOMPARE(::truncate(QFile::encodeName(path).constData(), 64 * 1024 * 1024 + 1), 0);
+        }
+        const Run r = runDdjj({u"verificar"_s, path});
+        fifo.reset();
+        const QString prefix =
+            kind == u"big"_s ? u"No se verifica el archivo "_s : u"No se puede leer el archivo "_s;
+        QCOMPARE(r.err, prefix + path + reason + u'\n');
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.code, 2);
+    }
+
+    // A file of 3,000,000 bare line feeds has 6,000,005 problems: the first
+    // 200 are listed and the rest counted on one line.
+    void verifyListsABoundedNumberOfProblems() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"DDJJ.TXT"_s);
+        QVERIFY(test::writeBytes(path, QByteArray(3'000'000, '\n')));
+        const Run r = runDdjj({u"verificar"_s, path});
+        QCOMPARE(r.code, 3);
+        QCOMPARE(r.err, QString());
+        const QStringList lines = r.out.split(u'\n');
+        QCOMPARE(lines.size(), 202); // and the empty one after the last line end
+        QCOMPARE(lines[0], u"línea 1: el fin de línea es LF sin CR"_s);
+        QCOMPARE(lines[1], u"línea 1: registro antes de la etiqueta CONTRI"_s);
+        QCOMPARE(lines[199], u"línea 100: registro antes de la etiqueta CONTRI"_s);
+        QCOMPARE(lines[200], u"… y 5.999.805 problemas más"_s);
+    }
+
     void usageForUnknownCommand() {
         const Run r = runDdjj({u"borrar"_s});
         QCOMPARE(r.code, 2);
@@ -195,6 +256,10 @@ class TestDdjjCli : public QObject {
             << u"protected"_s << QByteArray("bueno\r\n")
             << u"ATENCION.-: Error N°: 70 - Descripción: Disco protegido contra escritura.-\n"
                "Se conserva el archivo DDJJ.TXT anterior.\n"_s;
+        QTest::newRow("full medium, good file before")
+            << u"full"_s << QByteArray("bueno\r\n")
+            << u"ATENCION.-: Error N°: 61 - Descripción: Disco lleno.-\n"
+               "Se conserva el archivo DDJJ.TXT anterior.\n"_s;
         QTest::newRow("agent that cannot be encoded")
             << u"encoding"_s << QByteArray("bueno\r\n")
             << u"ATENCION.-: Error N°: 5 - Descripción: El campo razon_social de contri contiene "
@@ -212,6 +277,8 @@ class TestDdjjCli : public QObject {
         FolderDrives drives;
         if (failure == u"protected"_s) {
             drives.writeFailure = Error(70, u"Disco protegido contra escritura"_s);
+        } else if (failure == u"full"_s) {
+            drives.capacity = old.size() + 100; // the new file takes far more
         } else {
             auto db = Database::open(other, test::testKey);
             db->execute(u"UPDATE contri SET razon_social = ?1 WHERE nro_agente = '011116'"_s,

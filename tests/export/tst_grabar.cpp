@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace reten;
 using Tipo = ResultadoGrabar::Tipo;
@@ -130,6 +132,82 @@ class TestGrabar : public QObject {
         }
     }
 
+    // A new DDJJ.TXT gets the mode of any new file under the user's umask; a
+    // replaced one keeps its own.
+    void writtenFileMode_data() { test::addWrittenModeRows(); }
+
+    void writtenFileMode() {
+        QFETCH(int, mask);
+        QFETCH(int, old);
+        QFETCH(int, mode);
+        QTemporaryDir disk;
+        const QString file = disk.filePath(u"DDJJ.TXT"_s);
+        if (old >= 0) {
+            QVERIFY(test::writeBytes(file, "anterior"));
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(old)), 0);
+        }
+        FolderDrives drives;
+        RecordingMessages messages;
+        messages.answerNext(MessageAnswer::Yes);
+        test::UmaskScope scope{mode_t(mask)};
+
+        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).tipo, Tipo::Grabado);
+
+        QCOMPARE(test::readBytes(file), expected);
+        QCOMPARE(test::modeOf(file), mode);
+    }
+
+    // The declaration is in the clear: while it is written, nobody else may
+    // read the temporary file, whatever the umask.
+    void temporaryIsPrivateWhileWritten() {
+        QTemporaryDir disk;
+        FolderDrives drives;
+        QStringList seen;
+        drives.whileWriting = [&seen](const QString &folder) {
+            for (const QString &name : entries(folder))
+                seen << name + u' ' + QString::number(test::modeOf(QDir(folder).filePath(name)), 8);
+        };
+        RecordingMessages messages;
+        test::UmaskScope scope(0);
+        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).tipo, Tipo::Grabado);
+        QVERIFY(!seen.isEmpty());
+        for (const QString &entry : seen)
+            QVERIFY2(entry.startsWith(u"TM"_s) && entry.endsWith(u" 600"_s), qPrintable(entry));
+        QCOMPARE(test::modeOf(disk.filePath(u"DDJJ.TXT"_s)), 0666);
+    }
+
+    // What an export stopped part-way (killed, the power gone) left in the
+    // folder: its own temporary file, abandoned, is removed before the folder
+    // is looked at, so it neither makes the export ask nor stays; anything
+    // else stays where it is and is data.
+    void abandonedTemporaries_data() {
+        test::LeftTemporary::addRows(u"TMabc123"_s, u"TMabc1234"_s);
+    }
+
+    void abandonedTemporaries() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QTemporaryDir disk, elsewhere;
+        test::LeftTemporary left(disk.filePath(name), kind, expected,
+                                 elsewhere.filePath(u"DDJJ.TXT"_s));
+        QVERIFY(left.ok());
+        FolderDrives drives;
+        RecordingMessages messages;
+        messages.answerNext(MessageAnswer::Yes);
+
+        const ResultadoGrabar r = Grabar(declaration, drives, disk.path(), messages);
+        left.release();
+
+        QCOMPARE(r.tipo, Tipo::Grabado);
+        QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
+        // No question when the folder held only the abandoned temporary.
+        QCOMPARE(messages.shown.size(), removed ? 1 : 2);
+        QCOMPARE(entries(disk.path()),
+                 (removed ? QStringList{u"DDJJ.TXT"_s} : QStringList{u"DDJJ.TXT"_s, name}));
+        QVERIFY(left.elsewhereUntouched());
+    }
+
     void unreadableFolderIsFailure52_data() {
         QTest::addColumn<bool>("missing");
         QTest::newRow("folder that does not exist") << true;
@@ -237,7 +315,8 @@ class TestGrabar : public QObject {
     }
 
     // A medium with little room: the new file goes beside the old one when it
-    // fits, in its place when it does not, and nowhere when not even that.
+    // fits, in its place when it does not, and when not even that, nowhere:
+    // the old file is not removed for nothing.
     void fullMediumTakesTheNewFileInPlaceOfTheOld_data() {
         QTest::addColumn<int>("oldSize");
         QTest::addColumn<int>("free");
@@ -274,9 +353,11 @@ class TestGrabar : public QObject {
         } else {
             QCOMPARE(r.tipo, Tipo::Fallido);
             QCOMPARE(r.numeroError, 61);
-            QCOMPARE(messages.last().text, u"Error N°: 61 - Descripción: Disco lleno.-\nNo quedó "
-                                           "ningún archivo DDJJ.TXT en la unidad."_s);
-            QCOMPARE(entries(disk.path()), QStringList{u"otro.doc"_s});
+            QCOMPARE(messages.last().text,
+                     u"Error N°: 61 - Descripción: Disco lleno.-\nSe conserva "
+                     "el archivo DDJJ.TXT anterior."_s);
+            QCOMPARE(entries(disk.path()), (QStringList{u"DDJJ.TXT"_s, u"otro.doc"_s}));
+            QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), QByteArray(oldSize, 'v'));
         }
     }
 
@@ -349,7 +430,9 @@ class TestGrabar : public QObject {
         QTest::addColumn<QString>("description");
         QTest::newRow("folder gone") << u"gone"_s << 76 << u"No se encontró la ruta de acceso"_s;
         QTest::newRow("name taken by a folder")
-            << u"folder"_s << 75 << u"Error de acceso a la ruta o al archivo"_s;
+            << u"folder"_s << 75 << u"Es una carpeta, no un archivo"_s;
+        QTest::newRow("folder name too long")
+            << u"long"_s << 75 << u"El nombre del archivo es demasiado largo"_s;
     }
 
     void systemDrivesWriteFailures() {
@@ -360,6 +443,8 @@ class TestGrabar : public QObject {
         QString folder = disk.path();
         if (kind == u"gone"_s)
             folder = disk.filePath(u"sin-disco"_s);
+        else if (kind == u"long"_s)
+            folder = disk.filePath(QString(256, u'd'));
         else
             QVERIFY(QDir(folder).mkdir(u"DDJJ.TXT"_s));
         try {

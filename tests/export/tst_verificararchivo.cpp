@@ -2,7 +2,9 @@
 #include "export/VerificarArchivo.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -179,6 +181,70 @@ class TestVerificarArchivo : public QObject {
         QFETCH(std::function<QByteArray()>, damage);
         QFETCH(QStringList, problems);
         QCOMPARE(ddjj::enLineas(ddjj::verificarArchivo(damage())), problems);
+    }
+
+    // The file read from disk, with a bound on the list: the first problems
+    // of the whole list, in the same order (those found when a section
+    // closes included), and the count of all of them.
+    void boundedListIsTheStartOfTheWholeOne_data() { damagedCopies_data(); }
+    void boundedListIsTheStartOfTheWholeOne() {
+        QFETCH(std::function<QByteArray()>, damage);
+        QFETCH(QStringList, problems);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"DDJJ.TXT"_s);
+        QVERIFY(test::writeBytes(path, damage()));
+        for (const qsizetype listed : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(200)}) {
+            const ddjj::Verificacion v = ddjj::verificarArchivo(path, listed);
+            QCOMPARE(v.total, problems.size());
+            QCOMPARE(ddjj::enLineas(v.problemas),
+                     problems.first(std::min(listed, problems.size())));
+        }
+    }
+
+    // A file larger than one read (64 KiB): lines that straddle two reads
+    // are read as whole lines, a CR LF split between them as one line end,
+    // and a file of one long line as one line.
+    void linesAcrossReads_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("clean, a line across the reads") << u"none"_s;
+        QTest::newRow("LF without CR on the line across the reads") << u"lf"_s;
+        QTest::newRow("CR ending the first read, LF starting the next") << u"split"_s;
+        QTest::newRow("one line of 200,000 bytes") << u"long"_s;
+    }
+    void linesAcrossReads() {
+        QFETCH(QString, damage);
+        const qsizetype read = 64 * 1024;
+        Declaration d = declaration();
+        for (int i = 0; i < 1000; ++i)
+            d.anexo1.append(test::annexLine(100 + i, 100 + i));
+        QByteArray bytes = ddjj::fileBytes(d);
+        QVERIFY(bytes.size() > read + 10'000);
+        QStringList problems;
+        if (damage == u"lf"_s) {
+            const qsizetype lf = bytes.indexOf('\n', read);
+            bytes.remove(lf - 1, 1);
+            problems << u"línea "_s + QString::number(bytes.left(lf - 1).count('\n') + 1) +
+                            u": el fin de línea es LF sin CR"_s;
+        } else if (damage == u"split"_s) {
+            // Each activity line more moves the Annex I lines by 79 bytes,
+            // until one of their CRs is the last byte of the first read.
+            while (bytes.at(read - 1) != '\r') {
+                d.rubroII.append(d.rubroII.first());
+                bytes = ddjj::fileBytes(d);
+                QVERIFY(d.rubroII.size() < 100);
+            }
+        } else if (damage == u"long"_s) {
+            bytes = QByteArray(200'000, 'A');
+            problems << u"línea 1: falta el fin de línea CR LF"_s
+                     << u"línea 1: registro antes de la etiqueta CONTRI"_s;
+            for (const char *tag : {"CONTRI", "RUBROII", "RUBROIII", "RUBROIV", "ANEXOI"})
+                problems << u"fin del archivo: falta la etiqueta "_s + QLatin1StringView(tag);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"DDJJ.TXT"_s);
+        QVERIFY(test::writeBytes(path, bytes));
+        QCOMPARE(ddjj::enLineas(ddjj::verificarArchivo(bytes)), problems);
+        QCOMPARE(ddjj::enLineas(ddjj::verificarArchivo(path, 200)), problems);
     }
 };
 

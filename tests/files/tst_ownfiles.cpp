@@ -1,5 +1,6 @@
 #include "core/Error.h"
 #include "files/OwnFiles.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 using namespace Qt::StringLiterals;
 using namespace reten;
 using namespace reten::files;
+using test::UmaskScope;
 
 namespace {
 
@@ -27,13 +29,6 @@ bool isLink(const QString &path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// Umask set for the test's duration.
-struct UmaskScope {
-    explicit UmaskScope(mode_t mask) : old(::umask(mask)) {}
-    ~UmaskScope() { ::umask(old); }
-    mode_t old;
-};
-
 } // namespace
 
 class TestOwnFiles : public QObject {
@@ -46,6 +41,13 @@ class TestOwnFiles : public QObject {
     void newFileModeFollowsUmask_data();
     void newFileModeFollowsUmask();
     void onlyAbandonedOwnTemporariesAreRemoved();
+    void modeForWritingIsARegularFilesOwn_data();
+    void modeForWritingIsARegularFilesOwn();
+    void writeAllFinishesOrSaysWhy_data();
+    void writeAllFinishesOrSaysWhy();
+    void beginsAsTakesAFileCutShort_data();
+    void beginsAsTakesAFileCutShort();
+    void moveThroughTheCallersRename();
 };
 
 void TestOwnFiles::temporaryIsNewPrivateAndGoesUnlessMoved() {
@@ -172,6 +174,127 @@ void TestOwnFiles::onlyAbandonedOwnTemporariesAreRemoved() {
 
     live.discard();
     QVERIFY(removeAbandoned(dir.path(), pattern, isDeclaration).isEmpty());
+}
+
+void TestOwnFiles::modeForWritingIsARegularFilesOwn_data() {
+    QTest::addColumn<QString>("there"); // what is at the path
+    QTest::addColumn<int>("mode");      // -1: that of a new file (0600 under umask 077)
+    QTest::newRow("nothing") << QString() << -1;
+    QTest::newRow("a regular file") << u"file"_s << 0640;
+    QTest::newRow("a link to a file") << u"link"_s << -1;
+    QTest::newRow("a FIFO") << u"fifo"_s << -1;
+}
+
+void TestOwnFiles::modeForWritingIsARegularFilesOwn() {
+    QFETCH(QString, there);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"DDJJ.TXT"_s);
+    const QByteArray native = QFile::encodeName(path);
+    const QString elsewhere = dir.filePath(u"otro"_s);
+    if (there == u"file"_s) {
+        writeFile(path, "x");
+        QCOMPARE(::chmod(native.constData(), 0640), 0);
+    } else if (there == u"link"_s) {
+        writeFile(elsewhere, "x");
+        QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0640), 0);
+        QVERIFY(QFile::link(elsewhere, path));
+    } else if (there == u"fifo"_s) {
+        QCOMPARE(::mkfifo(native.constData(), 0640), 0);
+    }
+    UmaskScope mask(077);
+    QCOMPARE(int(modeForWriting(path)), mode < 0 ? 0600 : mode);
+}
+
+void TestOwnFiles::writeAllFinishesOrSaysWhy_data() {
+    QTest::addColumn<QString>("medium");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("written");
+    QTest::newRow("takes 7 bytes at a time") << u"short"_s << 0 << 20;
+    QTest::newRow("interrupted once") << u"eintr"_s << 0 << 20;
+    QTest::newRow("full after 7 bytes") << u"full"_s << ENOSPC << 7;
+    QTest::newRow("no progress after 7 bytes") << u"stuck"_s << ENOSPC << 7;
+    QTest::newRow("input/output error") << u"io"_s << EIO << 0;
+}
+
+void TestOwnFiles::writeAllFinishesOrSaysWhy() {
+    QFETCH(QString, medium);
+    QFETCH(int, result);
+    QFETCH(int, written);
+    QByteArray out;
+    int calls = 0;
+    const WriteCall write = [&](int, const char *data, qint64 size) -> qint64 {
+        ++calls;
+        if (medium == u"io"_s || (medium == u"eintr"_s && calls == 1)) {
+            errno = medium == u"io"_s ? EIO : EINTR;
+            return -1;
+        }
+        if ((medium == u"full"_s || medium == u"stuck"_s) && out.size() >= 7) {
+            errno = ENOSPC;
+            return medium == u"full"_s ? -1 : 0;
+        }
+        const qint64 n = std::min<qint64>(size, 7);
+        out.append(data, n);
+        return n;
+    };
+    const QByteArray bytes = "CONTRI\r\nRUBROII\r\nANE";
+    QCOMPARE(writeAll(-1, bytes, write), result);
+    QCOMPARE(out, bytes.left(written));
+}
+
+void TestOwnFiles::beginsAsTakesAFileCutShort_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("begins");
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("part of the start") << QByteArray("CON") << true;
+    QTest::newRow("the start") << QByteArray("CONTRI") << true;
+    QTest::newRow("the start and more") << QByteArray("CONTRI\r\n011116") << true;
+    QTest::newRow("another start") << QByteArray("RUBROII\r\n") << false;
+    QTest::newRow("short, and another") << QByteArray("CONX") << false;
+}
+
+void TestOwnFiles::beginsAsTakesAFileCutShort() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, begins);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"TMabc123"_s);
+    writeFile(path, content);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    QCOMPARE(beginsAs(fd, "CONTRI"), begins);
+    QCOMPARE(startsWith(fd, "CONTRI"), content.startsWith("CONTRI"));
+    ::close(fd);
+}
+
+// A rename the caller makes (a test's that fails as a medium does): on
+// failure the temporary is still there, and goes; on success it is the file.
+void TestOwnFiles::moveThroughTheCallersRename() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"ddjj.pdf"_s);
+    for (const bool fails : {true, false}) {
+        TemporaryFile temp = TemporaryFile::create(dir.path(), u".ddjjpdf-XXXXXX"_s, 0600);
+        const QString tempPath = temp.path();
+        const TemporaryFile::RenameCall rename = [fails](const QByteArray &from,
+                                                         const QByteArray &to) {
+            if (fails) {
+                errno = EACCES;
+                return false;
+            }
+            return ::rename(from.constData(), to.constData()) == 0;
+        };
+        try {
+            temp.moveTo(target, rename);
+            QVERIFY(!fails);
+        } catch (const FileError &e) {
+            QVERIFY(fails);
+            QCOMPARE(e.systemError(), EACCES);
+            QCOMPARE(e.number(), int(DriveError::PermissionDenied));
+            QVERIFY(QFileInfo::exists(tempPath));
+        }
+        temp.discard();
+        QVERIFY(!QFileInfo::exists(tempPath));
+        QCOMPARE(QFileInfo::exists(target), !fails);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOwnFiles)

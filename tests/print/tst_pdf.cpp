@@ -20,6 +20,8 @@
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
@@ -141,6 +143,18 @@ struct EscrituraQueFalla : FileWriter {
         return FileWriter::rename(from, to);
     }
 };
+
+// The system's file calls, noting the mode of the file at each write.
+struct EscrituraQueMiraElModo : FileWriter {
+    QList<int> modos;
+    qint64 write(int fd, const char *data, qint64 size) override {
+        struct stat st;
+        modos << (::fstat(fd, &st) == 0 ? int(st.st_mode & 07777) : -1);
+        return FileWriter::write(fd, data, size);
+    }
+};
+
+const QByteArray unPdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< >>\nendobj\n%%EOF\n";
 
 struct Ddjj {
     QTemporaryDir dir;
@@ -449,6 +463,88 @@ class TestPdf : public QObject {
             QCOMPARE(entradas(dir.path()),
                      (habia || causa.isEmpty()) ? QStringList{u"ddjj.pdf"_s} : QStringList());
         }
+    }
+
+    // A new PDF gets the mode of any new file under the user's umask, a
+    // replaced one keeps its own; while it is written it is private.
+    void modoDelArchivo_data() { test::addWrittenModeRows(); }
+    void modoDelArchivo() {
+        QFETCH(int, mask);
+        QFETCH(int, old);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"ddjj.pdf"_s);
+        if (old >= 0) {
+            QVERIFY(test::writeBytes(pdf, "anterior"));
+            QCOMPARE(::chmod(QFile::encodeName(pdf).constData(), mode_t(old)), 0);
+        }
+        EscrituraQueMiraElModo escritura;
+        {
+            test::UmaskScope alcance{mode_t(mask)};
+            writeWholeFile(pdf, unPdf, escritura);
+        }
+        QCOMPARE(test::readBytes(pdf), unPdf);
+        QCOMPARE(test::modeOf(pdf), mode);
+        QCOMPARE(escritura.modos, QList<int>{0600});
+    }
+
+    // What a run stopped part-way left beside the PDF: its own temporary
+    // file, abandoned, goes when the next PDF is written in the folder;
+    // anything else stays.
+    void temporalesAbandonados_data() {
+        // A name of the user's, such as a copy kept as "ddjj.pdf.backup", is
+        // outside the pattern.
+        test::LeftTemporary::addRows(u".ddjjpdf-abc123"_s, u"ddjj.pdf.backup"_s);
+    }
+    void temporalesAbandonados() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QTemporaryDir dir, otra;
+        test::LeftTemporary dejado(dir.filePath(name), kind, unPdf, otra.filePath(u"otro.pdf"_s));
+        QVERIFY(dejado.ok());
+        FileWriter sistema;
+        writeWholeFile(dir.filePath(u"ddjj.pdf"_s), unPdf, sistema);
+        dejado.release();
+        QStringList quedan{u"ddjj.pdf"_s};
+        if (!removed)
+            quedan << name;
+        quedan.sort();
+        QStringList hay = entradas(dir.path());
+        hay.sort();
+        QCOMPARE(hay, quedan);
+        QVERIFY(dejado.elsewhereUntouched());
+    }
+
+    // The temporary file's name is short whatever the PDF's: a name of 254
+    // characters is written; one over the system's limit gets a Spanish
+    // reason.
+    void nombreLargo_data() {
+        QTest::addColumn<int>("largo");
+        QTest::addColumn<QString>("causa"); // empty: written
+        QTest::newRow("254 characters") << 254 << QString();
+        QTest::newRow("255 characters") << 255 << QString();
+        QTest::newRow("256 characters") << 256 << u"el nombre del archivo es demasiado largo"_s;
+    }
+    void nombreLargo() {
+        QFETCH(int, largo);
+        QFETCH(QString, causa);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QString(largo - 4, u'n') + u".pdf"_s);
+        QString error;
+        try {
+            FileWriter sistema;
+            writeWholeFile(pdf, unPdf, sistema);
+        } catch (const Error &e) {
+            error = e.description();
+        }
+        if (causa.isEmpty()) {
+            QCOMPARE(error, QString());
+            QCOMPARE(test::readBytes(pdf), unPdf);
+        } else {
+            QCOMPARE(error, u"No se puede escribir el archivo "_s + pdf + u": "_s + causa);
+        }
+        QCOMPARE(entradas(dir.path()).size(), causa.isEmpty() ? 1 : 0);
     }
 
     // The program itself, through its main(): three legal pages.

@@ -396,6 +396,37 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         QCOMPARE(modified.record.text(f::FecInicio), u"09/09/1999"_s);
     }
 
+    // A saved regime is read back alone, with its disposition's Norma, and
+    // shown where opening the screen again shows it, the cursor on it.
+    void savedRowTakesItsPlace() {
+        addStored(u"Retención"_s, u"R03"_s, u"01/02/1995"_s);
+        addStored(u"Retención"_s, u"R03"_s, u"02/02/1995"_s);
+        open();
+        add({u"Percepción"_s, u"RES 155/10"_s, u"03041996"_s, u"Percibido"_s});
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(shown(1), (QStringList{u"Percepción"_s, u"Retención"_s, u"Retención"_s}));
+        QCOMPARE(shown(2), (QStringList{u"RES 155/10"_s, u"RES 963/11"_s, u"RES 963/11"_s}));
+        QCOMPARE(grid()->currentIndex().row(), 0);
+
+        clickRow(grid(), 2);
+        click(button(Modificar));
+        fill({u"Percepción"_s, u"RES 963/11"_s, {}, {}});
+        click(button(Aceptar));
+        EXPECT_NO_MESSAGE(messages);
+        const QStringList regimes = shown(1), normas = shown(2), dates = shown(4);
+        QCOMPARE(regimes, (QStringList{u"Percepción"_s, u"Percepción"_s, u"Retención"_s}));
+        QCOMPARE(normas, (QStringList{u"RES 963/11"_s, u"RES 155/10"_s, u"RES 963/11"_s}));
+        QCOMPARE(dates, (QStringList{u"02/02/1995"_s, u"03/04/1996"_s, u"01/02/1995"_s}));
+        QCOMPARE(grid()->currentIndex().row(), 0);
+
+        delete editor.data();
+        settle();
+        open();
+        QCOMPARE(shown(1), regimes);
+        QCOMPARE(shown(2), normas);
+        QCOMPARE(shown(4), dates);
+    }
+
     // A row may keep its own regime and disposition, not take another row's.
     void modifyRefusesAnotherRowsRegime_data() {
         QTest::addColumn<QString>("norma");

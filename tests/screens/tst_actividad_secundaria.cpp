@@ -365,7 +365,9 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         QCOMPARE(editor->state(), GridEditor::State::Browsing);
     }
 
-    // A modified row may keep its own code, not take another row's.
+    // A modified row may keep its own code, not take another row's: a code
+    // held twice would put the activity twice into DDJJ.TXT. The refusal is
+    // the program's own rule, kept on purpose (docs/architecture.md).
     void modifyRefusesAnotherRowsCode_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
@@ -391,6 +393,11 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(stored()[1].record.text(f::FecInicio),
                  refused ? u"01/02/1995"_s : u"02/03/1996"_s);
+        // Whatever was typed, each code is held once.
+        QStringList codes;
+        for (const StoredRow &row : stored())
+            codes << row.record.text(f::CodigoActividad);
+        QCOMPARE(codes, (QStringList{u"014910"_s, u"652000"_s}));
     }
 
     // Modifying checks the code before the fields.

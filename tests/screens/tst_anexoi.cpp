@@ -463,6 +463,31 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         QCOMPARE(grid()->model()->rowCount(), 2);
     }
 
+    // The totals move with each line added or deleted; a sum that would
+    // leave 64 bits is reported as on opening, and the totals shown stay.
+    void totalsPastTheLargestOnAnAdd() {
+        const qlonglong largest = std::numeric_limits<qint64>::max();
+        addStored(u"01"_s, u"2000"_s, qlonglong(largest - 100), qlonglong(0));
+        open();
+        const QStringList before{u"$ 92.233.720.368.547.757,07"_s, u"$ 0,00"_s};
+        QCOMPARE(totalTexts(), before);
+        add(con(Importe, u"2"_s, con(Depositado, u"0"_s)));
+        EXPECT_MESSAGE(messages, u" ERROR  #6  : Un total de anexo1 es demasiado grande"_s,
+                       u"ERROR"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(stored().size(), 2);
+        QCOMPARE(grid()->model()->rowCount(), 2);
+        QCOMPARE(totalTexts(), before);
+        // Known again once the line that does not fit is gone.
+        clickRow(grid(), 1);
+        messages.answerNext(MessageAnswer::Yes);
+        click(button(Eliminar));
+        EXPECT_QUESTION(messages, u"Está Seguro de Borrar la Cuota ?"_s, u"Atención"_s,
+                        MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(totalTexts(), before);
+    }
+
     void deleteAsksAndRemovesTheChosenLine_data() {
         QTest::addColumn<MessageAnswer>("answer");
         QTest::addColumn<QStringList>("left");

@@ -26,6 +26,7 @@ using namespace reten::test;
 
 namespace f = reten::schema::contri;
 using domicilio::Tipo;
+Q_DECLARE_METATYPE(reten::domicilio::Tipo)
 
 // The ten values of one address, in the order of the screens' Text1 array
 // (0 to 9, the province in 5).
@@ -607,6 +608,38 @@ class TstDomicilio : public QObject {
         QVERIFY(text(7)->isLocked());
         QCOMPARE(limit(0), QString());
         QVERIFY(!closed());
+    }
+
+    // Enter follows the field order to the accept button and, on it,
+    // presses it: the stored address is saved with the change and the
+    // screen closes.
+    void enterOnTheAcceptButtonAccepts_data() {
+        QTest::addColumn<Tipo>("tipo");
+        QTest::addColumn<QStringList>("chain"); // from the e-mail to the accept button
+        QTest::newRow("fiscal") << Tipo::Fiscal
+                                << QStringList{u"Text1_9"_s, u"Option1_0"_s, u"Command1_0"_s};
+        QTest::newRow("special") << Tipo::Especial << QStringList{u"Text1_9"_s, u"Command1_0"_s};
+    }
+    void enterOnTheAcceptButtonAccepts() {
+        QFETCH(Tipo, tipo);
+        QFETCH(QStringList, chain);
+        store(tipo, ohiggins);
+        open(tipo);
+        type(text(8), u"4555-1111"_s);
+        type(text(9), ohiggins.at(9));
+        QStringList followed{focused()};
+        while (!closed() && followed.size() < chain.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            followed << focused();
+        }
+        QCOMPARE(followed, chain);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_NO_MESSAGE(messages);
+        QVERIFY(closed());
+        QCOMPARE(saved, QStringList{agent});
+        Direccion expected = ohiggins;
+        expected[domicilio::Telefono] = u"4555-1111"_s;
+        QCOMPARE(stored(tipo), expected);
     }
 
     void backClosesWithoutSaving() {

@@ -6,8 +6,10 @@
 #include "validation/fields/MaskedField.h"
 #include "validation/fields/MultiLineTextField.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
@@ -241,6 +243,48 @@ class TstFirmante : public QObject {
         const Record r = fx.row(completo);
         QCOMPARE(r.text(f::apenom_firmante), u"UKASZ"_s);
         QCOMPARE(r.text(f::observaciones), u"PAGÓ CON €  EN ÓD"_s);
+    }
+
+    // Keys typed right after a refused character reach its field: those
+    // already waiting when it is refused before its box opens, those typed
+    // into the box (before the user takes it in) through it; Enter answers
+    // the box.
+    void keysAfterARefusedCharacterReachTheField_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("waiting");         // keys queued before the first is taken
+        QTest::addColumn<QString>("typed");           // keys typed one by one
+        QTest::addColumn<QString>("typedIntoTheBox"); // "\r": Enter
+        QTest::newRow("one line, waiting") << u"Text1_1"_s << u"1ł23"_s << QString() << QString();
+        QTest::newRow("multi-line, waiting") << u"Text1_0"_s << u"1ł23"_s << QString() << QString();
+        QTest::newRow("one line, into the box") << u"Text1_1"_s << QString() << u"1ł"_s << u"23"_s;
+        QTest::newRow("multi-line, into the box, then Enter")
+            << u"Text1_0"_s << QString() << u"1ł"_s << u"23\r"_s;
+    }
+    void keysAfterARefusedCharacterReachTheField() {
+        QFETCH(QString, field);
+        QFETCH(QString, waiting);
+        QFETCH(QString, typed);
+        QFETCH(QString, typedIntoTheBox);
+        QVERIFY(fx.open(sinFirmante));
+        holdInputWhileShown(fx.messages, typedIntoTheBox);
+        QWidget *typedInto = find(fx.editor, field);
+        typedInto->setFocus();
+        QWindow *window = fx.editor->window()->windowHandle();
+        for (const QChar c : waiting) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(
+                    window, new QKeyEvent(type, Qt::Key_unknown, Qt::NoModifier, QString(c)));
+        }
+        typeMore(typedInto, typed);
+        settle();
+        EXPECT_MESSAGE(fx.messages,
+                       u"No se puede ingresar \"ł\": el archivo DDJJ.TXT no puede guardar ese "
+                       "carácter."_s,
+                       u"Atención"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(fx.messages);
+        const QString text = field == u"Text1_0"_s ? observaciones()->text() : texto(1)->text();
+        QCOMPARE(text, u"123"_s);
+        QCOMPARE(fx.focused(), field);
     }
 
     void enterOrder() {

@@ -246,6 +246,13 @@ class TstFrmContri : public QObject {
         e.ib = u"000000610"_s;
         e.nombre = u"   "_s;
         QTest::newRow("I.B.L., name of blanks") << e << u"   "_s << u"IB"_s << u"000000610"_s;
+        // Capitals the file cannot hold: the letters keep their own form and
+        // the name its length.
+        e = Entrada();
+        e.nombre = u"µ ƒ straße"_s;
+        QTest::newRow("micro sign, florin, sharp s") << e << u"µ ƒ STRAßE"_s << u" "_s << u""_s;
+        e.nombre = QString(30, u'ß');
+        QTest::newRow("thirty sharp s") << e << QString(30, u'ß') << u" "_s << u""_s;
     }
     void addValidAgent() {
         QFETCH(Entrada, entrada);

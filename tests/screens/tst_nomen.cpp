@@ -27,11 +27,12 @@ class TstNomen : public QObject {
     std::unique_ptr<Database> database;
     RecordingMessages messages;
 
-    // Opens the lookup, runs `drive` on it while it shows and gives the
-    // street it handed back.
-    std::optional<Calle> run(const std::function<void(QDialog *)> &drive) {
+    // Opens the lookup over `streets` (the shipped nomenclator by default),
+    // runs `drive` on it while it shows and gives the street it handed back.
+    std::optional<Calle> run(const std::function<void(QDialog *)> &drive,
+                             Database *streets = nullptr) {
         OnNextModal driver(drive);
-        std::optional<Calle> chosen = Nomen::elegir(*database, messages);
+        std::optional<Calle> chosen = Nomen::elegir(streets ? *streets : *database, messages);
         if (!driver.ran())
             QTest::qFail("the lookup was not shown", __FILE__, __LINE__);
         return chosen;
@@ -62,10 +63,53 @@ class TstNomen : public QObject {
                 MessageIcon::Exclamation};
     }
 
+    // A nomenclator of its own: street names with Ñ and accented letters,
+    // in Spanish alphabetical order (Ñ after N, an accented letter as its
+    // plain letter), each with its code; stored in another order.
+    QTemporaryDir ownDir;
+    std::unique_ptr<Database> own;
+    const QStringList spanishOrder{u"11 DE SEPTIEMBRE"_s,
+                                   u"ALVAREZ JONTE"_s,
+                                   u"ÁLVAREZ THOMAS AV."_s,
+                                   u"ALVEAR"_s,
+                                   u"ANGEL GALLARDO"_s,
+                                   u"ÁNGEL GALLARDO"_s,
+                                   u"ANZOATEGUI"_s,
+                                   u"AÑASCO"_s,
+                                   u"APURE"_s,
+                                   u"ECHEVERRIA"_s,
+                                   u"ÉCIJA"_s,
+                                   u"EMILIO MITRE"_s,
+                                   u"NUNCIO"_s,
+                                   u"NUÑEZ"_s,
+                                   u"ÑANDUTI"_s,
+                                   u"OBLIGADO"_s,
+                                   u"ZANNI PEDRO COMODORO"_s,
+                                   u"ZAÑARTU"_s,
+                                   u"ZAPALA"_s,
+                                   u"ZAZPE, VICENTE FAUSTINO MONS."_s};
+    // The code of the street at position i of spanishOrder.
+    static QString codeOf(qsizetype i) { return QString::number(20000 + i); }
+
   private slots:
-    void initTestCase() { database = openTestDatabase(dir); }
+    void initTestCase() {
+        database = openTestDatabase(dir);
+        own = openTestDatabase(ownDir);
+        own->execute(u"DELETE FROM NOMCAL"_s);
+        // Stored from the last to the first, then the accented twin first.
+        QList<qsizetype> stored;
+        for (qsizetype i = spanishOrder.size() - 1; i >= 0; --i)
+            stored << i;
+        stored.move(stored.indexOf(spanishOrder.indexOf(u"ÁNGEL GALLARDO"_s)), 0);
+        for (qsizetype i : std::as_const(stored))
+            own->execute(u"INSERT INTO NOMCAL VALUES (?1, ?2, '1000', 1, 100)"_s,
+                         {codeOf(i), spanishOrder.at(i)});
+    }
     void init() { messages.clear(); }
-    void cleanupTestCase() { database.reset(); }
+    void cleanupTestCase() {
+        database.reset();
+        own.reset();
+    }
 
     void openingShowsEveryStreetByName() {
         QStringList captions, names;
@@ -98,7 +142,7 @@ class TstNomen : public QObject {
         QCOMPARE(gridCaption, u"Tabla de Calles - Capital Federal"_s);
         QCOMPARE(names.size(), 3608);
         QCOMPARE(names.first(), u"11 DE SEPTIEMBRE DE 1888"_s);
-        QCOMPARE(names.last(), u"ÑANDUTI"_s);
+        QCOMPARE(names.last(), u"ZUVIRIA"_s);
         QCOMPARE(row, 0);
         QVERIFY(byName);
         QVERIFY(!byCode);
@@ -227,6 +271,71 @@ class TstNomen : public QObject {
             QCOMPARE(message.text, noStreets().text);
     }
 
+    // Por Calle the streets are in Spanish alphabetical order: Ñ after N
+    // (ZAÑARTU between ZANNI and ZAPALA, ÑANDUTI after every N), an accented
+    // letter with its plain letter (ÁLVAREZ among the ALV), the plain name
+    // before its accented twin; the same after Por Código and back, each row
+    // with its own code.
+    void streetsInSpanishOrder() {
+        QStringList names, codes, again;
+        run(
+            [&](QDialog *dialog) {
+                names = column(dialog, col::Nombre);
+                codes = column(dialog, col::Codigo);
+                click(find<QRadioButton>(dialog, "Option1_1"));
+                click(find<QRadioButton>(dialog, "Option1_0"));
+                again = column(dialog, col::Nombre);
+                dialog->reject();
+            },
+            own.get());
+        QCOMPARE(names, spanishOrder);
+        QCOMPARE(again, spanishOrder);
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            QCOMPARE(codes.at(i), codeOf(i));
+        EXPECT_NO_MESSAGE(messages);
+    }
+
+    // Typing goes to the first street, in that order, that begins with the
+    // text: a plain letter does not find its accented form, nor N an Ñ.
+    void typingFindsTheFirstInSpanishOrder_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("street");
+        QTest::newRow("a") << u"a"_s << u"ALVAREZ JONTE"_s;
+        QTest::newRow("alve") << u"alve"_s << u"ALVEAR"_s;
+        QTest::newRow("á") << u"á"_s << u"ÁLVAREZ THOMAS AV."_s;
+        QTest::newRow("Án") << u"Án"_s << u"ÁNGEL GALLARDO"_s;
+        QTest::newRow("ang") << u"ang"_s << u"ANGEL GALLARDO"_s;
+        QTest::newRow("añ") << u"añ"_s << u"AÑASCO"_s;
+        QTest::newRow("e") << u"e"_s << u"ECHEVERRIA"_s;
+        QTest::newRow("é") << u"é"_s << u"ÉCIJA"_s;
+        QTest::newRow("n") << u"n"_s << u"NUNCIO"_s;
+        QTest::newRow("nuñ") << u"nuñ"_s << u"NUÑEZ"_s;
+        QTest::newRow("ñ") << u"ñ"_s << u"ÑANDUTI"_s;
+        QTest::newRow("za") << u"za"_s << u"ZANNI PEDRO COMODORO"_s;
+        QTest::newRow("zañ") << u"zañ"_s << u"ZAÑARTU"_s;
+        QTest::newRow("apostrophe, then ñ") << u"z'ñ"_s << u"ZAÑARTU"_s;
+        QTest::newRow("zaz") << u"zaz"_s << u"ZAZPE, VICENTE FAUSTINO MONS."_s;
+    }
+    void typingFindsTheFirstInSpanishOrder() {
+        QFETCH(QString, typed);
+        QFETCH(QString, street);
+        QString found, code;
+        int row = -1;
+        run(
+            [&](QDialog *dialog) {
+                type(text(dialog), typed);
+                found = current(dialog);
+                code = current(dialog, col::Codigo);
+                row = currentRow(dialog);
+                dialog->reject();
+            },
+            own.get());
+        QCOMPARE(found, street);
+        QCOMPARE(row, int(spanishOrder.indexOf(street)));
+        QCOMPARE(code, codeOf(row));
+        EXPECT_NO_MESSAGE(messages);
+    }
+
     void codeSearch() {
         QStringList seen;
         QStringList codes;
@@ -271,7 +380,7 @@ class TstNomen : public QObject {
             dialog->reject();
         });
         QCOMPARE(seen, (QStringList{u""_s, u"1000"_s, u"1001"_s, u""_s,
-                                    u"11 DE SEPTIEMBRE DE 1888"_s, u"ÑANDUTI"_s}));
+                                    u"11 DE SEPTIEMBRE DE 1888"_s, u"ZUVIRIA"_s}));
         EXPECT_NO_MESSAGE(messages);
     }
 

@@ -33,7 +33,7 @@ class TstNomenCore : public QObject {
     void initTestCase() {
         auto db = test::openTestDatabase(dir);
         const ReferenceTable table(*db, reference::nomcal::table().name, columnas());
-        for (const Row &row : table.rows({Nombre}))
+        for (const Row &row : table.rows({Nombre}, ReferenceTable::TextOrder::Spanish))
             names << row.value(Nombre).toString();
         for (const QString &name : std::as_const(names))
             folded << ReferenceTable::folded(name);

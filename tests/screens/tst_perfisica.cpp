@@ -202,8 +202,8 @@ class TstPerfisica : public QObject {
         QCOMPARE(list(1)->currentText(), shown);
     }
 
-    // A code the table does not know leaves the list without a choice, and
-    // an empty code is stored.
+    // A code the table does not know leaves the list without a choice; the
+    // code stays as stored until the user chooses a type.
     void unknownDocumentCode() {
         fx.db().execute(u"UPDATE contri SET [tipodoc] = 'CUIL' WHERE [nro_agente] = ?1"_s,
                         {cargado});
@@ -211,8 +211,13 @@ class TstPerfisica : public QObject {
         QCOMPARE(list(1)->currentIndex(), -1);
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
-        QCOMPARE(fx.row(cargado).text(f::tipodoc), u""_s);
-        QVERIFY(fx.row(cargado).isPresent(f::tipodoc));
+        QCOMPARE(fx.row(cargado).text(f::tipodoc), u"CUIL"_s);
+        QVERIFY(fx.closed());
+        QVERIFY(fx.open(cargado));
+        fx.choose(list(1), u"Pasaporte"_s);
+        accept();
+        EXPECT_NO_MESSAGE(fx.messages);
+        QCOMPARE(fx.row(cargado).text(f::tipodoc), u"PASAPO"_s);
     }
 
     void dateOfBirthRange_data() {

@@ -8,8 +8,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -170,8 +172,36 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+void holdInputWhileShown(RecordingMessages &messages, const QString &typedMeanwhile) {
+    messages.whileShown = [typedMeanwhile] {
+        const QPointer<QWidget> behind = QApplication::activeWindow();
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        QCoreApplication::processEvents();
+        for (const QChar c : typedMeanwhile) {
+            const int key = c == u'\r' ? Qt::Key_Return : Qt::Key_unknown;
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(box.windowHandle(),
+                                            new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
+        }
+        QCoreApplication::processEvents();
+        box.hide();
+        // Closed, the box gives the window behind it the focus back.
+        if (behind) {
+            behind->activateWindow();
+            if (!QTest::qWaitForWindowActive(behind))
+                QTest::qFail("the window behind the box did not become active again", __FILE__,
+                             __LINE__);
+        }
+    };
+}
+
 bool takeMessage(RecordingMessages &messages, const Message &expected, MessageButtons buttons,
                  const std::source_location &where) {
+    // What the program posted to itself runs first: a message it shows once
+    // the input waiting has been delivered is shown by now.
+    QCoreApplication::sendPostedEvents();
     if (messages.shown.isEmpty()) {
         const QByteArray text = "no message was shown; expected \"" + expected.text.toUtf8() +
                                 "\" (" + expected.title.toUtf8() + ")";
@@ -186,6 +216,7 @@ bool takeMessage(RecordingMessages &messages, const Message &expected, MessageBu
 }
 
 bool takeNoMessage(RecordingMessages &messages, const std::source_location &where) {
+    QCoreApplication::sendPostedEvents();
     if (messages.shown.isEmpty())
         return true;
     const RecordingMessages::Shown &shown = messages.shown.constFirst();

@@ -58,6 +58,14 @@ void press(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 // Delivers the queued events, deferred deletions included.
 void settle();
 
+// From now on each message of `messages` takes the user's input as the real
+// modal box does: while it shows, the input events already waiting for the
+// program's windows (posted to them, as the system queues them) are
+// delivered, blocked from the screen behind it, and then `typedMeanwhile`
+// is typed into the box, a key event per character ("\r" is Enter): what the
+// user types before taking the box in.
+void holdInputWhileShown(RecordingMessages &messages, const QString &typedMeanwhile = {});
+
 // Takes the oldest message not yet taken from `messages` and compares it
 // with the expected one; on a difference the test fails at the caller's line
 // showing both. False when the test failed.

@@ -223,6 +223,44 @@ class TstAmountField : public QObject {
         QCOMPARE(refused.count(), 0); // a keystroke is refused without a word
     }
 
+    // A refused keystroke is dropped alone: typed over the selected amount
+    // (as the field is entered) it leaves the amount and its selection, so
+    // the next digit replaces the amount; keys that arrive in one event (typed
+    // faster than the field takes them) keep all but the refused ones.
+    void refusedKeyAloneIsDropped_data() {
+        QTest::addColumn<qint64>("centavos");    // -1: an empty field
+        QTest::addColumn<QStringList>("events"); // the text of each key event
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected"); // after the last event
+        QTest::newRow("minus, then a digit, over the amount")
+            << qint64(1234) << QStringList{u"-"_s, u"5"_s} << u"5"_s << QString();
+        QTest::newRow("refused letter keeps the selection")
+            << qint64(1234) << QStringList{u"a"_s} << u"12,34"_s << u"12,34"_s;
+        QTest::newRow("minus and digit in one event")
+            << qint64(-1) << QStringList{u"-5"_s} << u"5"_s << QString();
+        QTest::newRow("minus and digit in one event, over the amount")
+            << qint64(1234) << QStringList{u"-5"_s} << u"5"_s << QString();
+        QTest::newRow("letter between digits in one event")
+            << qint64(-1) << QStringList{u"1a2"_s} << u"12"_s << QString();
+        QTest::newRow("point in one event")
+            << qint64(-1) << QStringList{u"1.5"_s} << u"1,5"_s << QString();
+        QTest::newRow("third decimal in one event")
+            << qint64(-1) << QStringList{u"1,234"_s} << u"1,23"_s << QString();
+    }
+    void refusedKeyAloneIsDropped() {
+        QFETCH(qint64, centavos);
+        QFETCH(QStringList, events);
+        AmountField *field = showField();
+        field->setValue(centavos < 0 ? std::nullopt : std::optional<qint64>(centavos));
+        QSignalSpy refused(field, &InputField::entryRefused);
+        field->setFocus();
+        for (const QString &text : events)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
+        QTEST(field->text(), "typed");
+        QTEST(field->selectedText(), "selected");
+        QCOMPARE(refused.count(), 0);
+    }
+
     // A pasted text is taken when it is written with the regional
     // separators; anything else is refused with a message and the field
     // keeps what it had.

@@ -1,4 +1,6 @@
 #include "support/ScreenHarness.h"
+#include "validation/EntryText.h"
+#include "validation/Windows1252.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
 #include "validation/fields/MaskedField.h"
@@ -142,6 +144,65 @@ class TstFields : public QObject {
         QCOMPARE(window->first->text(), u"AV. DE MAYO"_s);
         window->last->setFocus();
         QCOMPARE(window->second->text(), u"av. de mayo"_s);
+    }
+
+    // Upper-casing on leaving never makes a text the file cannot hold: a
+    // letter whose capital has no Windows-1252 byte keeps its own form, and
+    // no letter turns into two.
+    void upperCaseKeepsWhatTheFileHolds_data() {
+        QTest::addColumn<QString>("kind"); // text (one line, 6 wide), lines (multi-line, 6 long)
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        for (const QString &kind : {u"text"_s, u"lines"_s}) {
+            const auto row = [&kind](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(kind + u": "_s + QString::fromUtf8(name)));
+            };
+            row("micro sign") << kind << u"µ"_s << u"µ"_s;
+            row("sharp s fills the field") << kind << u"straße"_s << u"STRAßE"_s;
+            row("florin") << kind << u"ƒ"_s << u"ƒ"_s;
+            row("y with diaeresis has a capital") << kind << u"ÿ"_s << u"Ÿ"_s;
+            row("accents and ñ") << kind << u"ñandú"_s << u"ÑANDÚ"_s;
+        }
+    }
+    void upperCaseKeepsWhatTheFileHolds() {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        showWindow();
+        QWidget *field = nullptr;
+        MultiLineTextField *lines = nullptr;
+        if (kind == u"lines"_s) {
+            field = lines = new MultiLineTextField(6, window.get());
+            lines->setUpperCaseOnLeave(true);
+        } else {
+            auto *line = new TextField(6, window.get());
+            line->setUpperCaseOnLeave(true);
+            field = line;
+        }
+        window->layout()->addWidget(field);
+        field->show();
+        test::type(field, typed);
+        window->first->setFocus();
+        const QString left = lines ? lines->text() : static_cast<QLineEdit *>(field)->text();
+        QTEST(left, "left");
+        QVERIFY(toWindows1252(left).has_value());
+    }
+
+    // Every character the file holds has a capital the file holds, of one
+    // character (its own form when the set has no other).
+    void capitalsOfTheWholeCharacterSet() {
+        for (int byte = 0x20; byte <= 0xFF; ++byte) {
+            if (byte == 0x7F)
+                continue;
+            const QString c = fromWindows1252(QByteArray(1, char(byte)));
+            if (c == u"\uFFFD"_s)
+                continue; // one of the five unassigned bytes
+            const QString capital = mayusculas(c);
+            QVERIFY2(capital.size() == 1 && toWindows1252(capital).has_value(),
+                     qPrintable(c + u" -> "_s + capital));
+            if (QChar::toUpper(c.at(0).unicode()) != c.at(0).unicode() &&
+                toWindows1252(QString(QChar(QChar::toUpper(c.at(0).unicode())))))
+                QCOMPARE(capital, c.toUpper()); // every other letter as usual
+        }
     }
 
     void enterAdvances_data() {

@@ -257,17 +257,18 @@ int verificar(const QStringList &args, Contexto &ctx) {
         ctx.err << uso << Qt::endl;
         return Salida::ArgumentosInvalidos;
     }
-    QStringList problemas;
+    ddjj::Verificacion verificacion;
     try {
-        problemas = ddjj::enLineas(ddjj::verificarArchivo(args.first()));
+        verificacion = ddjj::verificarArchivo(args.first(), ddjj::ProblemasListados);
     } catch (const Error &e) {
+        // Missing, not a file, too large or unreadable: nothing was checked.
         ctx.err << e.description() << Qt::endl;
-        return QFileInfo::exists(args.first()) ? Salida::Falla : Salida::ArgumentosInvalidos;
+        return Salida::ArgumentosInvalidos;
     }
-    for (const QString &problema : problemas)
+    for (const QString &problema : ddjj::enLineas(verificacion))
         ctx.out << problema << u'\n';
     ctx.out.flush();
-    return problemas.isEmpty() ? Salida::Ok : Salida::ArchivoConProblemas;
+    return verificacion.total == 0 ? Salida::Ok : Salida::ArchivoConProblemas;
 }
 
 void registrarComandosExportacion(Programa &programa) {

@@ -136,8 +136,14 @@ QString Actividad_agente::toolTip(Button which) const {
 
 int Actividad_agente::buttonIndex(Button which) const { return ButtonCount - which; }
 
+QVector<int> Actividad_agente::orderBy() const { return {f::Regimen}; }
+
 QVector<StoredRow> Actividad_agente::readRows() const {
     return rubros::regimesWithNorma(db(), agentNumber());
+}
+
+std::optional<StoredRow> Actividad_agente::readRow(qint64 id) const {
+    return rubros::regimeWithNorma(db(), id);
 }
 
 void Actividad_agente::filtrarDisposiciones() {

@@ -31,7 +31,9 @@ class Actividad_agente : public GridEditor {
     QVector<GridColumn> columns() const override;
     QString toolTip(Button which) const override;
     int buttonIndex(Button which) const override;
+    QVector<int> orderBy() const override;
     QVector<StoredRow> readRows() const override;
+    std::optional<StoredRow> readRow(qint64 id) const override;
     void clearFields() override;
     void rowToFields(const Record &row) override;
     Row fieldsToRow() const override;

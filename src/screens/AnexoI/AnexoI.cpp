@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtNumeric>
 
 using namespace Qt::StringLiterals;
 
@@ -211,12 +212,52 @@ bool AnexoI::actualiza_label2() {
     std::optional<QVector<qint64>> sumas;
     if (!attempt(failureReport(), [&] {
             sumas = repository().sums(agentNumber(), {f::ImpRetPerc, f::ImpDepositado});
-        }))
+        })) {
+        totales_.reset();
         return false;
-    const SeparadoresNumericos separadores = regional().separadores();
-    totalRetenido_->setText(sumas ? textoTotal(sumas->at(0), separadores) : QString());
-    totalDepositado_->setText(sumas ? textoTotal(sumas->at(1), separadores) : QString());
+    }
+    totales_ =
+        sumas ? std::array<qint64, 2>{sumas->at(0), sumas->at(1)} : std::array<qint64, 2>{0, 0};
+    mostrarTotales(sumas.has_value());
     return true;
+}
+
+void AnexoI::rowChanged(const std::optional<StoredRow> &before,
+                        const std::optional<StoredRow> &after) {
+    // Moves the sums by the amounts of the line that left and of the one that
+    // entered, exactly; a stored amount that is no whole number, or a sum
+    // past 64 bits, is left to the reading, which reports it.
+    const auto mover = [](std::array<qint64, 2> &sumas, const std::optional<StoredRow> &linea,
+                          bool resta) {
+        if (!linea)
+            return true;
+        const int columnas[] = {f::ImpRetPerc, f::ImpDepositado};
+        for (std::size_t i = 0; i < sumas.size(); ++i) {
+            const QVariant &importe = linea->record.value(columnas[i]);
+            if (!importe.isValid())
+                continue; // an absent amount adds nothing
+            if (importe.typeId() != QMetaType::LongLong)
+                return false;
+            const qint64 centavos = importe.toLongLong();
+            if (resta ? qSubOverflow(sumas[i], centavos, &sumas[i])
+                      : qAddOverflow(sumas[i], centavos, &sumas[i]))
+                return false;
+        }
+        return true;
+    };
+    std::optional<std::array<qint64, 2>> sumas = totales_;
+    if (sumas && mover(*sumas, before, true) && mover(*sumas, after, false)) {
+        totales_ = sumas;
+        mostrarTotales(!rows().isEmpty());
+    } else {
+        actualiza_label2();
+    }
+}
+
+void AnexoI::mostrarTotales(bool lineas) {
+    const SeparadoresNumericos separadores = regional().separadores();
+    totalRetenido_->setText(lineas ? textoTotal(totales_->at(0), separadores) : QString());
+    totalDepositado_->setText(lineas ? textoTotal(totales_->at(1), separadores) : QString());
 }
 
 void AnexoI::clearFields() {

@@ -2,6 +2,8 @@
 
 #include "screens/common/GridEditor.h"
 
+#include <array>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -32,7 +34,8 @@ class AnexoI : public GridEditor {
     // A one-digit instalment gets its leading zero on the way.
     bool ControlarCuota();
     // Reads both totals again with one query; false when it failed (reported,
-    // the totals shown stay as they were).
+    // the totals shown stay as they were). A line added or deleted moves the
+    // totals by its amounts instead, without reading the others.
     bool actualiza_label2();
 
     // A total as shown: "$ " and the amount by "###,###,###,##0.00".
@@ -46,6 +49,8 @@ class AnexoI : public GridEditor {
     bool modifiesRows() const override { return false; }
     QWidgetList enabledWhileBrowsing() const override;
     void rowsRead() override;
+    void rowChanged(const std::optional<StoredRow> &before,
+                    const std::optional<StoredRow> &after) override;
     QWidget *focusAfterAccept() const override;
     void clearFields() override;
     void rowToFields(const Record &row) override;
@@ -59,6 +64,13 @@ class AnexoI : public GridEditor {
     void construir();
     // Shows a failed step of ControlarCuota and gives `field` the focus.
     bool falla(const QString &texto, QWidget *field);
+    // Shows the totals kept: "$ " and the amount each, or both empty when
+    // the agent has no `lineas`.
+    void mostrarTotales(bool lineas);
+
+    // The sums of both amounts over the agent's lines, in centavos; nullopt
+    // while unknown (the last reading failed).
+    std::optional<std::array<qint64, 2>> totales_;
 
     MaskedField *cuota_ = nullptr;
     MaskedField *anio_ = nullptr;

@@ -164,7 +164,8 @@ void Domicilio::construir() {
         auto *b = new QPushButton(style()->standardIcon(icon), caption, this);
         b->setObjectName(indexed(u"Command1"_s, index));
         b->setToolTip(tip);
-        b->setAutoDefault(false);
+        // Enter on a focused button presses it.
+        b->setAutoDefault(true);
         buttons->addWidget(b);
         return b;
     };
@@ -355,9 +356,7 @@ void Domicilio::borrar() {
     alturaPendiente_ = false;
     if (!messages().ask(preguntaBorrar(tipo_)))
         return;
-    const bool borrado = attempt(
-        failureReport(), [this] { AgentRepository(db()).clear(agentNumber(), ordinales(tipo_)); });
-    if (!borrado)
+    if (!clearColumns(ordinales(tipo_)))
         return;
     if (esFiscal()) {
         cargando_ = true;

@@ -3,6 +3,7 @@
 #include "store/AgentRepository.h"
 #include "store/Schema.h"
 #include "validation/CheckDigits.h"
+#include "validation/EntryText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -182,11 +183,11 @@ std::optional<Falla> ControlarCarga(Database &db, const DatosAgente &d, const Vi
 
 ValoresContri valoresAGrabar(const DatosAgente &d) {
     ValoresContri v;
-    v.tipoddjj = d.tipoDdjj.toUpper();
-    v.razon_social = d.razonSocial.toUpper();
+    v.tipoddjj = mayusculas(d.tipoDdjj);
+    v.razon_social = mayusculas(d.razonSocial);
     v.nro_agente = d.nroAgente;
     v.exento = d.exento;
-    v.norma = d.norma.toUpper();
+    v.norma = mayusculas(d.norma);
     switch (d.regimen) {
     case Regimen::CM:
         v.imp = u"CM"_s;
@@ -199,7 +200,7 @@ ValoresContri valoresAGrabar(const DatosAgente &d) {
         break;
     }
     v.nro_ib_cm = d.regimen == Regimen::Exento ? u" "_s : d.ingresosBrutos;
-    v.tipo_cont = d.tipoCont.toUpper();
+    v.tipo_cont = mayusculas(d.tipoCont);
     v.cuit = d.cuit;
     return v;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 #include "store/Schema.h"
+#include "validation/EntryText.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
 #include "validation/fields/MaskedField.h"
@@ -258,12 +259,13 @@ bool FrmContri::eventFilter(QObject *watched, QEvent *event) {
 
 frmcontri::DatosAgente FrmContri::datos() const {
     frmcontri::DatosAgente d;
-    d.tipoDdjj = tipoDdjj_->currentText();
+    // A list value the lists cannot show stays as stored while untouched.
+    d.tipoDdjj = fields().textToSave(tipoDdjj_);
     d.razonSocial = razonSocial_->text();
     d.nroAgente = nroAgente_->value();
-    d.exento = exento_->currentText();
+    d.exento = fields().textToSave(exento_);
     d.norma = norma_->text();
-    d.tipoCont = tipoContrib_->currentText();
+    d.tipoCont = fields().textToSave(tipoContrib_);
     d.regimen = regimenDeOpcion(opciones_->checkedId());
     d.ingresosBrutos = ingresosBrutos_->value();
     d.ingresosBrutosMostrado = ingresosBrutos_->displayText();
@@ -319,8 +321,8 @@ bool FrmContri::GraboContri() {
 }
 
 QString FrmContri::save() {
-    razonSocial_->setText(razonSocial_->text().toUpper());
-    norma_->setText(norma_->text().toUpper());
+    razonSocial_->setText(mayusculas(razonSocial_->text()));
+    norma_->setText(mayusculas(norma_->text()));
     frmcontri::GraboContri(db(), datos(), agentNumber());
     return nroAgente_->value();
 }

@@ -5,6 +5,7 @@
 #include "screens/facultades/facultades.h"
 #include "store/RubroQueries.h"
 #include "store/Schema.h"
+#include "validation/EntryText.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
 #include "validation/fields/NumberField.h"
@@ -329,7 +330,7 @@ bool FrmIntegrantes::check(const std::optional<StoredRow> &modified) {
         return false;
     // The texts are stored in upper case.
     for (TextField *field : texto_)
-        field->setText(field->text().toUpper());
+        field->setText(mayusculas(field->text()));
     return true;
 }
 

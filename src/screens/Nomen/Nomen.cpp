@@ -20,7 +20,9 @@ LookupOptions opciones() {
     o.captions = nomen::titulos();
     LookupSearch porCodigo{u"Por Código"_s, nomen::Codigo, {}};
     porCodigo.numeric = true;
-    o.searches = {{u"Por Calle"_s, nomen::Nombre, {}}, porCodigo};
+    LookupSearch porCalle{u"Por Calle"_s, nomen::Nombre, {}};
+    porCalle.textOrder = ReferenceTable::TextOrder::Spanish;
+    o.searches = {porCalle, porCodigo};
     o.searchCaption = u"Calle:"_s;
     o.gridCaption = u"Tabla de Calles - Capital Federal"_s;
     o.assignCaption = u"&Asignar"_s;

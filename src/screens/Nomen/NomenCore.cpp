@@ -1,6 +1,7 @@
 #include "NomenCore.h"
 
 #include "store/ReferenceTable.h"
+#include "validation/EntryText.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ Calle calleDeFila(const Row &fila) {
 }
 
 Message calleInexistente(const QString &texto) {
-    return {u"Nombre de Calle  "_s + texto.toUpper() + u"  inexistente.-"_s, tituloMensajes,
+    return {u"Nombre de Calle  "_s + mayusculas(texto) + u"  inexistente.-"_s, tituloMensajes,
             MessageIcon::Exclamation};
 }
 

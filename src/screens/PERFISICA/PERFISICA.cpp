@@ -216,7 +216,7 @@ void PERFISICA::borrar() {
     QVector<int> columnas;
     for (int c = f::sucesion; c <= f::sexo; ++c)
         columnas << c;
-    if (attempt(failureReport(), [&] { AgentRepository(db()).clear(agentNumber(), columnas); }))
+    if (clearColumns(columnas))
         closeEditor();
 }
 

@@ -306,9 +306,7 @@ QString PERJURID::save() {
 void PERJURID::borrar() {
     if (!messages().ask(u"Está seguro de Borrar ?"_s, u"Verificación"_s, MessageIcon::Exclamation))
         return;
-    if (!attempt(failureReport(), [this] {
-            AgentRepository(db()).clear(agentNumber(), columnas(f::fecha_insc, f::duracion));
-        }))
+    if (!clearColumns(columnas(f::fecha_insc, f::duracion)))
         return;
     vaciar();
     closeEditor();

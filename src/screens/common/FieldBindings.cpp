@@ -1,5 +1,7 @@
 #include "FieldBindings.h"
 
+#include "validation/EntryText.h"
+#include "validation/fields/InputField.h"
 #include "validation/fields/MaskedField.h"
 #include "validation/fields/MultiLineTextField.h"
 
@@ -10,7 +12,16 @@
 namespace reten {
 
 void FieldBindings::bind(int column, QWidget *widget, ToShown shown, ToStored stored) {
-    bindings_.append({column, widget, std::move(shown), std::move(stored)});
+    auto loaded = std::make_shared<Loaded>();
+    // The user's own changes (a program change shows in the text).
+    const auto changed = [loaded] { loaded->changed = true; };
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        QObject::connect(line, &QLineEdit::textEdited, line, changed);
+    else if (auto *list = qobject_cast<QComboBox *>(widget))
+        QObject::connect(list, &QComboBox::activated, list, changed);
+    else if (auto *lines = qobject_cast<QPlainTextEdit *>(widget))
+        QObject::connect(lines, &QPlainTextEdit::textChanged, lines, changed);
+    bindings_.append({column, widget, std::move(shown), std::move(stored), std::move(loaded)});
 }
 
 QString FieldBindings::text(const QWidget *widget) {
@@ -56,21 +67,55 @@ void FieldBindings::setText(QWidget *widget, const QString &text) {
 void FieldBindings::load(const Record &row) const {
     for (const Binding &b : bindings_) {
         const QString stored = row.text(b.column);
-        setText(b.widget, b.shown ? b.shown(stored) : stored);
+        const QString shown = b.shown ? b.shown(stored) : stored;
+        if (auto *field = qobject_cast<InputField *>(b.widget);
+            field && field->inputMask().isEmpty())
+            field->setStoredText(shown);
+        else
+            setText(b.widget, shown);
+        Loaded &loaded = *b.loaded;
+        loaded = {};
+        loaded.stored = row.value(b.column);
+        loaded.text = text(b.widget);
+        loaded.kept = loses(loaded.stored, toStored(b, loaded.text));
     }
+}
+
+bool FieldBindings::loses(const QVariant &stored, const QVariant &written) {
+    const QString text = stored.toString();
+    return !text.isEmpty() && written.toString() != text;
+}
+
+QVariant FieldBindings::toStored(const Binding &b, const QString &shown) {
+    return b.stored ? b.stored(shown) : QVariant(shown);
+}
+
+bool FieldBindings::keepsStored(const Binding &b) {
+    return b.loaded->kept && !b.loaded->changed && text(b.widget) == b.loaded->text;
 }
 
 ColumnValues FieldBindings::values() const {
     ColumnValues values;
-    for (const Binding &b : bindings_) {
-        const QString shown = text(b.widget);
-        values.append({b.column, b.stored ? b.stored(shown) : QVariant(shown)});
-    }
+    for (const Binding &b : bindings_)
+        values.append({b.column, keepsStored(b) ? b.loaded->stored : toStored(b, text(b.widget))});
     return values;
 }
 
+QString FieldBindings::textToSave(const QWidget *widget) const {
+    for (const Binding &b : bindings_)
+        if (b.widget == widget && keepsStored(b))
+            return b.loaded->stored.toString();
+    return text(widget);
+}
+
+void FieldBindings::forgetStored(const QVector<int> &columns) const {
+    for (const Binding &b : bindings_)
+        if (columns.contains(b.column))
+            *b.loaded = {};
+}
+
 FieldBindings::ToStored FieldBindings::upperCase() {
-    return [](const QString &shown) { return QVariant(shown.toUpper()); };
+    return [](const QString &shown) { return QVariant(mayusculas(shown)); };
 }
 
 QString FieldBindings::controlsToBlanks(const QString &text) {

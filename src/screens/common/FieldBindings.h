@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -21,16 +22,31 @@ namespace reten {
 // field its date as "dd/mm/yyyy" or ""), lists (the current item's text; a
 // text that is not an item leaves the list without a choice) and multi-line
 // texts (lines joined by CR LF in a MultiLineTextField).
+//
+// Loading never changes what is stored. A text field shows a stored text
+// whole, even one longer than the field takes (InputField::setStoredText).
+// A value its widget cannot give back (a date that is no date, a text that is
+// no item of the list, digits beyond the mask) is kept: saving writes it back
+// as it was stored until the user changes that field.
 class FieldBindings {
   public:
     using ToShown = std::function<QString(const QString &stored)>;
     using ToStored = std::function<QVariant(const QString &shown)>;
+
+    // What a load left in a binding's widget.
+    struct Loaded {
+        QVariant stored;      // the stored value
+        QString text;         // the widget's text right after the load
+        bool kept = false;    // the widget cannot give the stored value back
+        bool changed = false; // the user has changed the field since
+    };
 
     struct Binding {
         int column;
         QWidget *widget;
         ToShown shown;
         ToStored stored;
+        std::shared_ptr<Loaded> loaded;
     };
 
     // Binds `widget` to the contri field `column`. Without conversions the
@@ -41,6 +57,13 @@ class FieldBindings {
     void load(const Record &row) const;
     // The stored form of every bound widget, in binding order.
     ColumnValues values() const;
+    // The text a bound widget gives for saving, as FieldBindings::text()
+    // reads it; but the stored text while the widget still holds the load
+    // of a value it could not show. For a screen that saves its own way.
+    QString textToSave(const QWidget *widget) const;
+    // The stored values of `columns` are gone (the screen emptied them):
+    // their fields keep nothing from the load.
+    void forgetStored(const QVector<int> &columns) const;
     const QVector<Binding> &bindings() const { return bindings_; }
 
     // The text a widget holds, as the bindings read it, and how they set it.
@@ -57,7 +80,16 @@ class FieldBindings {
     static ToShown shownFromList(const QVector<std::pair<QString, QString>> &pairs);
     static ToStored storedFromList(const QVector<std::pair<QString, QString>> &pairs);
 
+    // Whether writing `written` over `stored` would lose what is stored: a
+    // value is there (null and the empty text are nothing to lose) and the
+    // written one reads otherwise.
+    static bool loses(const QVariant &stored, const QVariant &written);
+
   private:
+    // Whether `b` gives the stored value back instead of its widget's.
+    static bool keepsStored(const Binding &b);
+    static QVariant toStored(const Binding &b, const QString &shown);
+
     QVector<Binding> bindings_;
 };
 

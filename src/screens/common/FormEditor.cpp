@@ -25,6 +25,13 @@ bool FormEditor::loadAgentRow() {
     return true;
 }
 
+bool FormEditor::clearColumns(const QVector<int> &columns) {
+    if (!attempt(failureReport(), [&] { AgentRepository(db()).clear(agentNumber(), columns); }))
+        return false;
+    fields_.forgetStored(columns);
+    return true;
+}
+
 QString FormEditor::save() {
     AgentRepository(db()).update(agentNumber(), fields_.values());
     return agentNumber();

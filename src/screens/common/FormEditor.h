@@ -38,6 +38,10 @@ class FormEditor : public SectionEditor {
     virtual FailureReport failureReport() const { return controlarError(); }
     // Runs after a failed save has been reported; the screen stays open.
     virtual void saveFailed() {}
+    // Empties the agent's `columns` (null), a failure reported through
+    // failureReport(); the bound fields among them keep nothing of the load.
+    // False when it failed.
+    bool clearColumns(const QVector<int> &columns);
 
   private:
     FieldBindings fields_;

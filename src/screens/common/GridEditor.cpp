@@ -1,5 +1,6 @@
 #include "GridEditor.h"
 
+#include "FieldBindings.h"
 #include "platform/Messages.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
@@ -61,6 +62,18 @@ void StoredRowModel::setRows(QVector<StoredRow> rows) {
         rows_ = std::move(rows);
         endInsertRows();
     }
+}
+
+void StoredRowModel::insertRowAt(int position, StoredRow row) {
+    beginInsertRows({}, position, position);
+    rows_.insert(position, std::move(row));
+    endInsertRows();
+}
+
+void StoredRowModel::removeRowAt(int position) {
+    beginRemoveRows({}, position, position);
+    rows_.remove(position);
+    endRemoveRows();
 }
 
 int StoredRowModel::positionOf(qint64 id) const {
@@ -217,12 +230,20 @@ void GridEditor::modifyRow() {
 
 void GridEditor::enterEntry(std::optional<StoredRow> modified) {
     modified_ = std::move(modified);
+    shownEntry_.reset();
     clearFields();
-    if (modified_)
-        rowToFields(modified_->record);
-    else
+    if (modified_) {
+        showRow(modified_->record);
+        shownEntry_ = fieldsToRow();
+    } else {
         presetFields();
+    }
     setState(State::Entry);
+}
+
+void GridEditor::showRow(const Record &row) {
+    const WholeStoredTexts whole(entryArea_);
+    rowToFields(row);
 }
 
 void GridEditor::deleteRow() {
@@ -235,7 +256,7 @@ void GridEditor::deleteRow() {
     const int position = currentPosition();
     if (!attempt(failureReport(), [&] { repository_.remove(row->id); }))
         return;
-    reload(std::nullopt, position);
+    dropRow(position);
     emit agentSaved(agentNumber());
 }
 
@@ -247,8 +268,21 @@ void GridEditor::acceptEntry() {
     Row values = fieldsToRow();
     Q_ASSERT(values.size() == table.columns.size());
     values.resize(table.columns.size());
+    if (modified_ && shownEntry_) {
+        for (qsizetype i = 0; i < values.size() && i < shownEntry_->size(); ++i) {
+            const QVariant &stored = modified_->record.value(int(i));
+            if (FieldBindings::loses(stored, shownEntry_->at(i)) &&
+                values.at(i).toString() == shownEntry_->at(i).toString())
+                values[i] = stored;
+        }
+    }
     values[table.agentOrdinal()] = agentNumber();
 
+    std::optional<int> shownAt;
+    if (modified_) {
+        if (const int position = model_->positionOf(modified_->id); position >= 0)
+            shownAt = position;
+    }
     qint64 id = 0;
     const bool written = attempt(failureReport(), [&] {
         if (modified_) {
@@ -263,7 +297,7 @@ void GridEditor::acceptEntry() {
     modified_.reset();
     clearFields();
     setState(State::Browsing);
-    reload(id);
+    replaceRow(id, shownAt);
     if (QWidget *next = focusAfterAccept())
         next->setFocus();
     emit agentSaved(agentNumber());
@@ -296,15 +330,18 @@ QVector<StoredRow> GridEditor::readRows() const {
     return repository_.list(agentNumber(), orderBy());
 }
 
+std::optional<StoredRow> GridEditor::readRow(qint64 id) const { return repository_.row(id); }
+
+void GridEditor::rowChanged(const std::optional<StoredRow> &, const std::optional<StoredRow> &) {
+    rowsRead();
+}
+
 bool GridEditor::stillStored(qint64 id, Button action) {
     const std::optional<Message> missing = missingRowMessage(action);
     if (!missing)
         return true;
-    const auto stored = attemptValue(failureReport(), [&] {
-        const QVector<StoredRow> rows = repository_.list(agentNumber());
-        return std::any_of(rows.begin(), rows.end(),
-                           [id](const StoredRow &row) { return row.id == id; });
-    });
+    const auto stored =
+        attemptValue(failureReport(), [&] { return repository_.contains(agentNumber(), id); });
     if (!stored)
         return false;
     if (*stored)
@@ -323,9 +360,48 @@ bool GridEditor::reload(std::optional<qint64> id, int position) {
     if (!read)
         return false;
     model_->setRows(*read);
-    int row = id ? model_->positionOf(*id) : -1;
-    if (row < 0)
-        row = std::min(position, model_->rowCount() - 1);
+    const int row = id ? model_->positionOf(*id) : -1;
+    settleCursor(row >= 0 ? row : position);
+    rowsRead();
+    return true;
+}
+
+bool GridEditor::replaceRow(qint64 id, std::optional<int> shownAt) {
+    const auto read = attemptValue(failureReport(), [&] { return readRow(id); });
+    if (!read)
+        return false;
+    std::optional<StoredRow> before;
+    int position = shownAt.value_or(0);
+    if (shownAt) {
+        before = rows().at(*shownAt);
+        model_->removeRowAt(*shownAt);
+    }
+    if (const std::optional<StoredRow> &after = *read) {
+        // The rows shown are in the order readRows() gave them: a binary
+        // search finds the place the same read would give this row.
+        const QVector<int> order = orderBy();
+        const auto place =
+            std::lower_bound(rows().cbegin(), rows().cend(), *after,
+                             [&order](const StoredRow &a, const StoredRow &b) {
+                                 return ChildRowRepository::listedBefore(a, b, order);
+                             });
+        position = int(place - rows().cbegin());
+        model_->insertRowAt(position, *after);
+    }
+    settleCursor(position);
+    rowChanged(before, *read);
+    return true;
+}
+
+void GridEditor::dropRow(int position) {
+    const StoredRow row = rows().at(position);
+    model_->removeRowAt(position);
+    settleCursor(position);
+    rowChanged(row, std::nullopt);
+}
+
+void GridEditor::settleCursor(int position) {
+    const int row = std::min(position, model_->rowCount() - 1);
     if (row >= 0) {
         const QModelIndex index = model_->index(row, 0);
         grid_->setCurrentIndex(index);
@@ -334,8 +410,6 @@ bool GridEditor::reload(std::optional<qint64> id, int position) {
     updateButtons();
     if (state_ == State::Browsing)
         showCurrentRow();
-    rowsRead();
-    return true;
 }
 
 void GridEditor::setState(State state) {
@@ -406,7 +480,7 @@ void GridEditor::showCurrentRow() {
         return;
     clearFields();
     if (const std::optional<StoredRow> row = currentRow())
-        rowToFields(row->record);
+        showRow(row->record);
 }
 
 void GridEditor::escape() {

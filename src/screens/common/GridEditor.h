@@ -39,6 +39,9 @@ class StoredRowModel : public QAbstractTableModel {
 
     void setColumns(QVector<GridColumn> columns);
     void setRows(QVector<StoredRow> rows);
+    // One row in at `position`, or out from it; the others stay as they are.
+    void insertRowAt(int position, StoredRow row);
+    void removeRowAt(int position);
     const QVector<StoredRow> &rows() const { return rows_; }
     // Position of the row with identity `id`; -1 when it is not shown.
     int positionOf(qint64 id) const;
@@ -68,14 +71,21 @@ class StoredRowModel : public QAbstractTableModel {
 // deletes (modifiesRows() false) has no modify button to show.
 //
 // Accept runs the screen's check, then inserts the new row or updates the
-// modified one by its own identity, in one statement; the grid is read again
-// with the saved row current and agentSaved() is emitted. A failed write is
-// reported through failureReport() and keeps the entry, so the user may
-// correct it or cancel; the rows and the grid stay as they were. Delete asks
-// the screen's question and removes the current row by its identity.
+// modified one by its own identity, in one statement; that row alone is read
+// back and put in its place in the grid's order, it becomes the current row,
+// and agentSaved() is emitted. A failed write is reported through
+// failureReport() and keeps the entry, so the user may correct it or cancel;
+// the rows and the grid stay as they were. Delete asks the screen's question,
+// removes the current row by its identity and takes it out of the grid. So
+// adding, modifying or deleting a row costs the same however many rows the
+// agent has: only opening the screen reads them all.
 //
 // Esc in browsing closes the screen; Esc in the entry cancels the entry (as
 // the cancel button), so it never closes the screen over typed data.
+//
+// Showing a stored row never changes it: the text fields show its texts
+// whole (WholeStoredTexts), and a value the fields could not show is written
+// back as it was stored unless the entry changed what the fields give for it.
 //
 // A screen builds its fields as children of entryArea() and calls start()
 // at the end of its constructor.
@@ -123,9 +133,14 @@ class GridEditor : public SectionEditor {
     // of Button.
     virtual int buttonIndex(Button which) const { return which; }
     // The rows the grid shows: by default the agent's rows of the table in
-    // orderBy() order. A screen may read them with more columns (a joined
-    // table's) after the table's own, or leave some out. Throws Error.
+    // orderBy() order (ChildRowRepository::list). A screen may read them with
+    // more columns (a joined table's) after the table's own, or leave some
+    // out; it then reads one row the same way in readRow(), and orders its
+    // rows as list() orders them by orderBy(). Throws Error.
     virtual QVector<StoredRow> readRows() const;
+    // The row `id` as readRows() gives it; nullopt when it is not stored or
+    // the grid leaves it out. By default the table's row. Throws Error.
+    virtual std::optional<StoredRow> readRow(qint64 id) const;
     // The message shown when the row chosen for Modify (on accept) or Delete
     // (before the question) is no longer stored; the screen then returns to
     // browsing with the rows read again. Without one (the default) the write
@@ -142,9 +157,14 @@ class GridEditor : public SectionEditor {
     // whose choice carries over to the next entry, a frame of totals); the
     // rest of the area is disabled. None by default.
     virtual QWidgetList enabledWhileBrowsing() const { return {}; }
-    // Runs each time the grid shows the rows read again (opening, after a
-    // stored entry, after a delete): for what the screen derives from them.
+    // Runs each time the grid shows the rows read again (opening, a row
+    // found gone): for what the screen derives from them.
     virtual void rowsRead() {}
+    // Runs when one row changed in the grid: `before` left it (a modified or
+    // deleted row, as it was shown) and `after` entered it (a new or modified
+    // row, as stored); either may be absent. By default as rowsRead().
+    virtual void rowChanged(const std::optional<StoredRow> &before,
+                            const std::optional<StoredRow> &after);
     // Where the focus goes once an entry is stored; nullptr (the default)
     // leaves it on the grid.
     virtual QWidget *focusAfterAccept() const { return nullptr; }
@@ -176,9 +196,21 @@ class GridEditor : public SectionEditor {
     // Enables or disables the entry area, but for enabledWhileBrowsing().
     void setEntryEnabled(bool enabled);
     void enterEntry(std::optional<StoredRow> modified);
+    // Puts a stored row into the fields, its texts whole.
+    void showRow(const Record &row);
     // Reads the rows again and puts the cursor on the row `id`, else on the
     // row at `position` (or the last one). False when the read failed.
     bool reload(std::optional<qint64> id, int position = 0);
+    // Reads the row `id` back after it was stored and shows it in its place
+    // instead of the row at `shownAt` (nullopt for a new row), the cursor on
+    // it. False when the read failed (reported; the grid stays as it was).
+    bool replaceRow(qint64 id, std::optional<int> shownAt);
+    // Takes the row at `position` out of the grid, the cursor on the row
+    // that takes its place (or the last one).
+    void dropRow(int position);
+    // Puts the cursor on the row at `position` (or the last one) and
+    // refreshes what follows the cursor.
+    void settleCursor(int position);
     void updateButtons();
     // The grid's cursor moved: the buttons follow it, and so do the fields
     // of a screen that shows the current row.
@@ -197,6 +229,8 @@ class GridEditor : public SectionEditor {
     std::array<QPushButton *, ButtonCount> buttons_{};
     State state_ = State::Browsing;
     std::optional<StoredRow> modified_;
+    // What the fields gave for the modified row right after showing it.
+    std::optional<Row> shownEntry_;
     bool started_ = false;
     // Widgets that setEntryEnabled() disabled one by one, to enable again.
     QList<QPointer<QWidget>> disabledOneByOne_;

@@ -189,8 +189,9 @@ bool LookupDialog::load() {
     const LookupSearch &search = options_.searches.at(search_);
     const QVector<int> order =
         search.orderBy.isEmpty() ? QVector<int>{search.column} : search.orderBy;
-    const auto read =
-        attemptValue(report_, [&] { return table_.rows(search.numeric ? QVector<int>{} : order); });
+    const auto read = attemptValue(report_, [&] {
+        return search.numeric ? table_.rows() : table_.rows(order, search.textOrder);
+    });
     if (!read)
         return false;
     rows_ = *read;

@@ -28,6 +28,8 @@ struct LookupSearch {
     // The column holds whole numbers (stored as text or as numbers): the
     // rows are ordered by their value, rows of one value in stored order.
     bool numeric = false;
+    // How the rows are ordered by texts (not for a numeric search).
+    ReferenceTable::TextOrder textOrder = ReferenceTable::TextOrder::IgnoringCase;
 };
 
 struct LookupOptions {

@@ -9,12 +9,65 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace reten {
+
+namespace {
+
+// Whether a key press types a character (a blank included): text, and no
+// Ctrl, Alt or Meta. Enter, Esc, Tab and Backspace type none.
+bool typesCharacter(const QKeyEvent *key) {
+    if (key->text().isEmpty() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString text = key->text();
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.isPrint() || c.isSurrogate(); });
+}
+
+// While a refusal's box shows, the characters the user types go on to the
+// field that refused: typed right after the refused one, they were meant
+// for the field, not for a box the user has not yet taken in. The keys that
+// answer the box (Enter, Esc) stay with it.
+class TypingGoesOn : public QObject {
+  public:
+    explicit TypingGoesOn(QWidget *field) : field_(field) {
+        if (field_)
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TypingGoesOn() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TypingGoesOn(const TypingGoesOn &) = delete;
+    TypingGoesOn &operator=(const TypingGoesOn &) = delete;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (!field_ || watched == field_ ||
+            (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (!typesCharacter(key))
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->text(),
+                            key->isAutoRepeat(), ushort(key->count()));
+            QCoreApplication::sendEvent(field_, &typed);
+        }
+        return true;
+    }
+
+  private:
+    QPointer<QWidget> field_;
+};
+
+} // namespace
 
 SectionEditor::SectionEditor(const EditorServices &services, QString agentNumber, QWidget *parent)
     : QWidget(parent), services_(services), agentNumber_(std::move(agentNumber)) {
@@ -61,11 +114,31 @@ void SectionEditor::showEvent(QShowEvent *event) {
         connect(field, &DateField::dateRefused, this, &SectionEditor::reportRefusal,
                 Qt::UniqueConnection);
     for (InputField *field : findChildren<InputField *>())
-        connect(field, &InputField::entryRefused, this, &SectionEditor::reportRefusal,
+        connect(field, &InputField::entryRefused, this, &SectionEditor::reportEntryRefusal,
                 Qt::UniqueConnection);
     for (MultiLineTextField *field : findChildren<MultiLineTextField *>())
-        connect(field, &MultiLineTextField::entryRefused, this, &SectionEditor::reportRefusal,
+        connect(field, &MultiLineTextField::entryRefused, this, &SectionEditor::reportEntryRefusal,
                 Qt::UniqueConnection);
+}
+
+void SectionEditor::reportEntryRefusal(const Message &message) {
+    // The refusal comes in the middle of a keystroke. The keys typed after
+    // it that the system has already queued are delivered as soon as this one
+    // is done, before the posted call below; a box opened here would take
+    // them instead of the field.
+    refusingField_ = qobject_cast<QWidget *>(sender());
+    if (entryRefusals_.contains(message))
+        return;
+    entryRefusals_.append(message);
+    if (entryRefusals_.size() == 1)
+        QMetaObject::invokeMethod(this, &SectionEditor::showEntryRefusals, Qt::QueuedConnection);
+}
+
+void SectionEditor::showEntryRefusals() {
+    const QList<Message> refusals = std::exchange(entryRefusals_, {});
+    const TypingGoesOn typing(refusingField_);
+    for (const Message &message : refusals)
+        reportRefusal(message);
 }
 
 void SectionEditor::reportRefusal(const Message &message) {

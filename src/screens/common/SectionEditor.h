@@ -3,7 +3,9 @@
 #include "EditorServices.h"
 #include "platform/ErrorReport.h"
 
+#include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -62,14 +64,21 @@ class SectionEditor : public QWidget {
     // Every date field of the screen tells through its messages why it
     // refused a date (DateField::dateRefused), and every text field which
     // characters it did not take (entryRefused), from the screen's first
-    // show on; a screen that is closing says nothing.
+    // show on; a screen that is closing says nothing. The characters' box
+    // opens once the input already waiting has been delivered, and while it
+    // shows the characters typed go on to the field (Enter and Esc answer
+    // the box): keys typed right after the refused one reach their field.
     void showEvent(QShowEvent *event) override;
 
   private:
     void reportRefusal(const Message &message);
+    void reportEntryRefusal(const Message &message);
+    void showEntryRefusals();
 
     EditorServices services_;
     QString agentNumber_;
+    QList<Message> entryRefusals_;    // waiting for their box, each once
+    QPointer<QWidget> refusingField_; // the field that refused last
 };
 
 // Builds the editor of one screen for one agent.

@@ -4,6 +4,7 @@
 #include "store/AgentRepository.h"
 #include "store/Schema.h"
 #include "validation/DateRules.h"
+#include "validation/EntryText.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/MaskedField.h"
 #include "validation/fields/MultiLineTextField.h"
@@ -126,10 +127,10 @@ void firmante::construir() {
 
     // Texts are stored upper-cased, with no control character in them.
     const auto texto = [](const QString &shown) {
-        return QVariant(FieldBindings::controlsToBlanks(shown.toUpper()));
+        return QVariant(FieldBindings::controlsToBlanks(mayusculas(shown)));
     };
     fields().bind(f::observaciones, observaciones_, {}, [](const QString &shown) {
-        return QVariant(observacionesAGrabar(shown.toUpper()));
+        return QVariant(observacionesAGrabar(mayusculas(shown)));
     });
     fields().bind(f::apenom_firmante, nombre_, {}, texto);
     fields().bind(f::en_caracter_de, caracter_, {}, texto);
@@ -151,9 +152,9 @@ void firmante::construir() {
 }
 
 bool firmante::ControlarCarga() {
-    observaciones_->setText(observaciones_->text().toUpper());
+    observaciones_->setText(mayusculas(observaciones_->text()));
     for (TextField *field : {nombre_, caracter_, lugar_})
-        field->setText(field->text().toUpper());
+        field->setText(mayusculas(field->text()));
     struct Requerido {
         const TextField *campo;
         int elemento; // of Text1
@@ -194,11 +195,8 @@ void firmante::saveFailed() {
 }
 
 void firmante::BORROFIRMANTE() {
-    const bool borrado = attempt(failureReport(), [this] {
-        AgentRepository(db()).clear(agentNumber(), {f::observaciones, f::apenom_firmante,
-                                                    f::en_caracter_de, f::lugar, f::fecha_firma});
-    });
-    if (!borrado)
+    if (!clearColumns(
+            {f::observaciones, f::apenom_firmante, f::en_caracter_de, f::lugar, f::fecha_firma}))
         return;
     observaciones_->setText(QString());
     for (TextField *field : {nombre_, caracter_, lugar_})

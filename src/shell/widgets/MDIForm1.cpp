@@ -12,6 +12,7 @@
 #include "store/Backup.h"
 #include "store/DatabaseFile.h"
 #include "store/Schema.h"
+#include "validation/NumericPatterns.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -434,28 +435,28 @@ void MDIForm1::verificarArchivoDdjj() {
     if (ruta.isEmpty())
         return;
     const QString nombre = QDir::toNativeSeparators(ruta);
-    QStringList problemas;
+    // A message box taller than the screen helps no one: the first lines say
+    // what to fix, `ddjj verificar` lists more.
+    constexpr qsizetype mostrados = 15;
+    ddjj::Verificacion verificacion;
     try {
-        problemas = ddjj::enLineas(ddjj::verificarArchivo(ruta));
+        verificacion = ddjj::verificarArchivo(ruta, mostrados);
     } catch (const Error &e) {
         ctx_.messages.inform(e.description(), titulo, MessageIcon::Exclamation);
         return;
     }
-    if (problemas.isEmpty()) {
+    if (verificacion.total == 0) {
         ctx_.messages.inform(u"El archivo "_s + nombre +
                                  u" no tiene problemas: la agencia puede leerlo."_s,
                              titulo, MessageIcon::Information);
         return;
     }
-    // A message box taller than the screen helps no one: the first lines say
-    // what to fix, `ddjj verificar` lists them all.
-    constexpr qsizetype mostrados = 15;
     QString texto = u"El archivo "_s + nombre + u" no pasaría la verificación ("_s +
-                    QString::number(problemas.size()) +
-                    (problemas.size() == 1 ? u" problema):\n"_s : u" problemas):\n"_s) +
-                    problemas.first(std::min(mostrados, problemas.size())).join(u'\n');
-    if (problemas.size() > mostrados)
-        texto += u"\n… y "_s + QString::number(problemas.size() - mostrados) + u" más."_s;
+                    conPuntosDeMiles(verificacion.total) +
+                    (verificacion.total == 1 ? u" problema):\n"_s : u" problemas):\n"_s) +
+                    ddjj::enLineas(verificacion.problemas).join(u'\n');
+    if (verificacion.noListados() > 0)
+        texto += u"\n… y "_s + conPuntosDeMiles(verificacion.noListados()) + u" más."_s;
     ctx_.messages.inform(texto, titulo, MessageIcon::Exclamation);
 }
 

@@ -49,12 +49,19 @@ void AmountField::showValue(std::optional<qint64> centavos) {
 
 void AmountField::keyPressEvent(QKeyEvent *event) {
     // A paste by the keys is told why it is not taken; a keystroke is not.
-    const QScopedValueRollback keyEdit(keyEdit_, !event->matches(QKeySequence::Paste));
-    if (event->text() == u"."_s && separadores_.decimal != u"."_s &&
+    std::optional<BeforeKey> before;
+    if (!event->matches(QKeySequence::Paste))
+        before = BeforeKey{text(), selectionStart(), int(selectedText().size()), cursorPosition()};
+    const QScopedValueRollback keystroke(beforeKey_, before);
+    if (event->text().contains(u'.') && separadores_.decimal != u"."_s &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const Qt::Key key = separadores_.decimal == u","_s ? Qt::Key_Comma : Qt::Key_unknown;
-        QKeyEvent decimal(event->type(), key, event->modifiers(), separadores_.decimal,
-                          event->isAutoRepeat(), ushort(event->count()));
+        QString typed = event->text();
+        typed.replace(u"."_s, separadores_.decimal);
+        const Qt::Key key = event->text() != u"."_s          ? Qt::Key(event->key())
+                            : separadores_.decimal == u","_s ? Qt::Key_Comma
+                                                             : Qt::Key_unknown;
+        QKeyEvent decimal(event->type(), key, event->modifiers(), typed, event->isAutoRepeat(),
+                          ushort(event->count()));
         InputField::keyPressEvent(&decimal);
         event->setAccepted(decimal.isAccepted());
         return;
@@ -77,13 +84,51 @@ void AmountField::keepEnterableText() {
         }
         return;
     }
+    if (beforeKey_) {
+        keepTypedCharacters(entered, *beforeKey_);
+        return;
+    }
     const QString previous = accepted_;
     const int grown = int(entered.size() - previous.size());
     const int caret = std::clamp(cursorPosition() - std::max(grown, 0), 0, int(previous.size()));
     setText(previous);
     setCursorPosition(caret);
-    if (!keyEdit_)
-        emit entryRefused(importes::mensaje(entered, lectura.falla, separadores_));
+    emit entryRefused(importes::mensaje(entered, lectura.falla, separadores_));
+}
+
+void AmountField::keepTypedCharacters(const QString &entered, const BeforeKey &before) {
+    const bool selected = before.selectionStart >= 0;
+    const int start = selected ? before.selectionStart : before.cursor;
+    const int removed = selected ? before.selectionLength : 0;
+    const qsizetype added = entered.size() - (before.text.size() - removed);
+    QString kept = before.text;
+    kept.remove(start, removed);
+    int caret = start;
+    // Only an edit that put characters in place of the selection or at the
+    // caret (what typing does) is taken apart.
+    if (added > 0 && QStringView(entered).left(start) == QStringView(before.text).left(start) &&
+        QStringView(entered).mid(start + added) == QStringView(before.text).mid(start + removed)) {
+        for (const QChar c : QStringView(entered).mid(start, added)) {
+            QString tried = kept;
+            tried.insert(caret, c);
+            if (importes::leer(tried, separadores_).aceptada()) {
+                kept = tried;
+                ++caret;
+            }
+        }
+    }
+    if (caret > start) {
+        setText(kept);
+        setCursorPosition(caret);
+        return;
+    }
+    setText(before.text);
+    if (!selected)
+        setCursorPosition(before.cursor);
+    else if (before.cursor == start)
+        setSelection(start + removed, -removed);
+    else
+        setSelection(start, removed);
 }
 
 void AmountField::focusInEvent(QFocusEvent *event) {

@@ -15,8 +15,10 @@ namespace reten {
 // separators ("1.234,56"); with the focus it shows the same amount without
 // thousands separators ("1234,56"), whole text selected (also when the focus
 // comes with a click), ready to be typed over. A typed "." arrives as the decimal separator. A
-// keystroke that would leave anything but an amount (a letter, a sign, a third decimal, more than
-// the largest amount) is not taken. Pasted or dropped text is taken when it
+// typed character that would leave anything but an amount (a letter, a sign, a third decimal,
+// more than the largest amount) is not taken, and it alone: the field keeps its text and its
+// selection as the key found them, and of keys that arrive in one event (typed faster than the
+// field takes them) the others stay. Pasted or dropped text is taken when it
 // is an amount written with the regional separators ("1.234,56" under the
 // Argentine ones); anything else ("1,234.56") is not taken and
 // entryRefused() says why: nothing is guessed.
@@ -41,13 +43,25 @@ class AmountField : public InputField {
     void keepEnterableText() override;
 
   private:
+    // The field as a keystroke found it.
+    struct BeforeKey {
+        QString text;
+        int selectionStart = -1; // -1: nothing selected
+        int selectionLength = 0;
+        int cursor = 0;
+    };
+
     // The amount in the form that suits the focus.
     void showValue(std::optional<qint64> centavos);
+    // A keystroke left `entered`, which is no amount: of the characters it
+    // put in place of the selection (or at the caret) those that keep an
+    // amount stay; without any, the field is as the key found it.
+    void keepTypedCharacters(const QString &entered, const BeforeKey &before);
 
     SeparadoresNumericos separadores_;
-    QString accepted_;       // the text before the user's edit
-    bool keyEdit_ = false;   // the edit comes from a keystroke (not a paste)
-    bool clickedIn_ = false; // the focus came with the click being pressed
+    QString accepted_;                   // the text before the user's edit
+    std::optional<BeforeKey> beforeKey_; // while a keystroke (not a paste) edits
+    bool clickedIn_ = false;             // the focus came with the click being pressed
 };
 
 } // namespace reten

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace reten {
@@ -14,6 +16,50 @@ namespace reten {
 InputField::InputField(QWidget *parent) : QLineEdit(parent) {
     // Typing, pasting and dropping all end in textEdited.
     connect(this, &QLineEdit::textEdited, this, &InputField::keepEnterableText);
+    // Room kept for a long stored text lasts until the text fits the limit.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (ownMaxLength_ >= 0 && !takingStored_ && text().size() <= ownMaxLength_) {
+            QLineEdit::setMaxLength(std::exchange(ownMaxLength_, -1));
+        }
+    });
+}
+
+void InputField::setStoredText(const QString &text) {
+    takeStoredTexts();
+    setText(text);
+    keepRoomForStoredText();
+}
+
+void InputField::takeStoredTexts() {
+    // A mask has its own length.
+    if (!inputMask().isEmpty())
+        return;
+    takingStored_ = true;
+    if (ownMaxLength_ < 0)
+        ownMaxLength_ = maxLength();
+    QLineEdit::setMaxLength(32767);
+}
+
+void InputField::keepRoomForStoredText() {
+    if (!std::exchange(takingStored_, false) || ownMaxLength_ < 0)
+        return;
+    if (text().size() > ownMaxLength_)
+        QLineEdit::setMaxLength(int(text().size()));
+    else
+        QLineEdit::setMaxLength(std::exchange(ownMaxLength_, -1));
+}
+
+WholeStoredTexts::WholeStoredTexts(QWidget *area) {
+    for (InputField *field : area->findChildren<InputField *>()) {
+        field->takeStoredTexts();
+        fields_ << field;
+    }
+}
+
+WholeStoredTexts::~WholeStoredTexts() {
+    for (const QPointer<InputField> &field : std::as_const(fields_))
+        if (field)
+            field->keepRoomForStoredText();
 }
 
 void InputField::keepEnterableText() {
@@ -80,7 +126,7 @@ void InputField::focusOutEvent(QFocusEvent *event) {
     if (upperOnLeave_) {
         // A masked field keeps its unfilled positions.
         const QString current = inputMask().isEmpty() ? text() : displayText();
-        const QString upper = current.toUpper();
+        const QString upper = mayusculas(current);
         if (upper != current)
             setText(upper);
     }

@@ -3,6 +3,7 @@
 #include "core/Message.h"
 
 #include <QLineEdit>
+#include <QList>
 #include <QPointer>
 
 namespace reten {
@@ -45,6 +46,17 @@ class InputField : public QLineEdit {
     // Selects the whole shown text and leaves the caret at position 0.
     void selectAllFromStart();
 
+    // Shows a stored text whole, even one longer than maxLength() (stored
+    // through a screen with more room, or by an older program): the field
+    // then keeps room for that length, and no more, until its text fits its
+    // own limit again, so nothing stored is cut unless the user cuts it.
+    void setStoredText(const QString &text);
+    // The same in two steps, for a screen that puts a stored row into its
+    // fields with setText() (WholeStoredTexts): from the first the field
+    // takes a text of any length, the second keeps room for what it holds.
+    void takeStoredTexts();
+    void keepRoomForStoredText();
+
   signals:
     void escapePressed();
     // The user's edit held characters the field does not take; the screen
@@ -63,10 +75,26 @@ class InputField : public QLineEdit {
 
   private:
     QPointer<QWidget> next_;
+    int ownMaxLength_ = -1;     // the field's limit while it keeps room for more
+    bool takingStored_ = false; // between takeStoredTexts() and keepRoomForStoredText()
     bool upperOnLeave_ = false;
     bool selectOnEntry_ = false;
     bool streetFilter_ = false;
     bool decimalComma_ = false;
+};
+
+// While it lives, the input fields under `area` (plain text, not masked)
+// show the texts they are given whole, as InputField::setStoredText() does:
+// for the time a screen puts a stored row into its fields.
+class WholeStoredTexts {
+  public:
+    explicit WholeStoredTexts(QWidget *area);
+    ~WholeStoredTexts();
+    WholeStoredTexts(const WholeStoredTexts &) = delete;
+    WholeStoredTexts &operator=(const WholeStoredTexts &) = delete;
+
+  private:
+    QList<QPointer<InputField>> fields_;
 };
 
 // A text field: free text up to a maximum length, optionally locked (shown,

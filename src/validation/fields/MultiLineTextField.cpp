@@ -96,7 +96,7 @@ void MultiLineTextField::insertFromMimeData(const QMimeData *source) {
 void MultiLineTextField::focusOutEvent(QFocusEvent *event) {
     if (upperOnLeave_) {
         const QString current = toPlainText();
-        const QString upper = current.toUpper();
+        const QString upper = mayusculas(current);
         if (upper != current) {
             // Keep the caret where it was.
             const int position = textCursor().position();

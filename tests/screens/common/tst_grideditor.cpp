@@ -268,6 +268,86 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
         QCOMPARE(saved->count(), 1);
     }
 
+    // A saved row is read back alone and put where reading every row again
+    // would put it (codes in the engine's order, equal codes in stored
+    // order), the cursor on it; a deleted row leaves its place to the next.
+    // After each step the grid is the agent's rows as a fresh read lists them.
+    void savedRowsTakeTheirPlace_data() {
+        QTest::addColumn<QStringList>("steps"); // "add CODE", "modify ROW CODE", "delete ROW"
+        QTest::addColumn<QStringList>("codes"); // the grid's codes after the last step
+        QTest::newRow("in front") << QStringList{u"add 0050"_s}
+                                  << QStringList{u"0050"_s, u"0100"_s, u"0300"_s, u"b"_s, u"Ñ"_s};
+        QTest::newRow("between") << QStringList{u"add 0200"_s}
+                                 << QStringList{u"0100"_s, u"0200"_s, u"0300"_s, u"b"_s, u"Ñ"_s};
+        QTest::newRow("last") << QStringList{u"add á"_s}
+                              << QStringList{u"0100"_s, u"0300"_s, u"b"_s, u"Ñ"_s, u"á"_s};
+        QTest::newRow("after an equal code")
+            << QStringList{u"add 0100"_s}
+            << QStringList{u"0100"_s, u"0100"_s, u"0300"_s, u"b"_s, u"Ñ"_s};
+        QTest::newRow("capital before small, small before Ñ")
+            << QStringList{u"add N"_s, u"add c"_s}
+            << QStringList{u"0100"_s, u"0300"_s, u"N"_s, u"b"_s, u"c"_s, u"Ñ"_s};
+        QTest::newRow("modified, moves down")
+            << QStringList{u"modify 0 zz"_s} << QStringList{u"0300"_s, u"b"_s, u"zz"_s, u"Ñ"_s};
+        QTest::newRow("modified, moves up") << QStringList{u"modify 3 0200"_s}
+                                            << QStringList{u"0100"_s, u"0200"_s, u"0300"_s, u"b"_s};
+        QTest::newRow("modified, stays")
+            << QStringList{u"modify 1 0301"_s} << QStringList{u"0100"_s, u"0301"_s, u"b"_s, u"Ñ"_s};
+        QTest::newRow("deleted, then added")
+            << QStringList{u"delete 1"_s, u"add 0300"_s, u"delete 3"_s}
+            << QStringList{u"0100"_s, u"0300"_s, u"b"_s};
+    }
+    void savedRowsTakeTheirPlace() {
+        QFETCH(QStringList, steps);
+        for (const QString &code : {u"b"_s, u"0300"_s, u"Ñ"_s, u"0100"_s})
+            addStored(code);
+        open();
+        const auto ids = [](const QVector<StoredRow> &rows) {
+            QVector<qint64> list;
+            for (const StoredRow &row : rows)
+                list << row.id;
+            return list;
+        };
+        for (const QString &step : std::as_const(steps)) {
+            const QStringList words = step.split(u' ');
+            std::optional<qint64> saved;
+            int position = -1;
+            if (words.first() == u"add"_s) {
+                click(button(GridEditor::Add));
+                enter(words.at(1), u"Cultivo"_s);
+                click(button(GridEditor::Accept));
+                saved = std::ranges::max(ids(stored()));
+            } else if (words.first() == u"modify"_s) {
+                position = words.at(1).toInt();
+                clickRow(grid(), position);
+                saved = editor->rows().at(position).id;
+                click(button(GridEditor::Modify));
+                type(field(0), words.at(2));
+                click(button(GridEditor::Accept));
+            } else {
+                position = words.at(1).toInt();
+                clickRow(grid(), position);
+                messages.answerNext(MessageAnswer::Yes);
+                click(button(GridEditor::Delete));
+                messages.shown.clear(); // the question
+            }
+            EXPECT_NO_MESSAGE(messages);
+            QCOMPARE(ids(editor->rows()),
+                     ids(storedRows(tables::rubroII(), agente, {f::CodigoActividad})));
+            const std::optional<StoredRow> current = editor->currentRow();
+            QVERIFY(current);
+            if (saved)
+                QCOMPARE(current->id, *saved);
+            else
+                QCOMPARE(grid()->currentIndex().row(),
+                         std::min(position, int(editor->rows().size()) - 1));
+            QCOMPARE(grid()->selectionModel()->selectedRows().size(), 1);
+            QCOMPARE(grid()->selectionModel()->selectedRows().first().row(),
+                     grid()->currentIndex().row());
+        }
+        QTEST(shown(0), "codes");
+    }
+
     void deleteAsksAndRemovesTheChosenRow_data() {
         QTest::addColumn<MessageAnswer>("answer");
         QTest::addColumn<int>("left");

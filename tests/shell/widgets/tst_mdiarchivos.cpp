@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 #include "support/MainWindowHost.h"
 #include "support/ScreenHarness.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QFile>
@@ -169,6 +170,42 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
         messages.clear();
 
         menu("mnuVerificar"); // cancelled
+        EXPECT_NO_MESSAGE(messages);
+    }
+
+    // What is not a declaration's file gets its answer at once: a FIFO is
+    // refused without waiting for its writer, and a huge file of bare line
+    // feeds shows its first problems and the count of the rest.
+    void verificarLoQueNoEsUnaDeclaracion() {
+        const QString fifo = copias.filePath(u"DDJJ.TXT"_s);
+        {
+            test::FifoWithWriter escritor(fifo);
+            QVERIFY(escritor.ok());
+            dialogos.respuestas = {fifo};
+            menu("mnuVerificar");
+        }
+        EXPECT_MESSAGE(messages,
+                       u"No se puede leer el archivo "_s + fifo +
+                           u": es una tubería con nombre (FIFO), no un archivo"_s,
+                       Verificar, MessageIcon::Exclamation);
+        QVERIFY(QFile::remove(fifo));
+
+        const QString saltos = copias.filePath(u"SALTOS.TXT"_s);
+        QVERIFY(test::writeBytes(saltos, QByteArray(3'000'000, '\n')));
+        dialogos.respuestas = {saltos};
+        menu("mnuVerificar");
+        QStringList lineas;
+        for (int i = 1; i <= 8; ++i)
+            lineas << u"línea "_s + QString::number(i) + u": el fin de línea es LF sin CR"_s
+                   << u"línea "_s + QString::number(i) +
+                          u": registro antes de la etiqueta CONTRI"_s;
+        lineas.removeLast();
+        EXPECT_MESSAGE(messages,
+                       u"El archivo "_s + saltos +
+                           u" no pasaría la verificación (6.000.005 "
+                           "problemas):\n"_s +
+                           lineas.join(u'\n') + u"\n… y 5.999.990 más."_s,
+                       Verificar, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
     }
 };
