@@ -97,7 +97,7 @@ QString rssKb(const char *field) {
 QString agentWithLongAnnex(Database &db) {
     for (const Row &r : db.query(u"SELECT nro_agente FROM contri ORDER BY nro_agente DESC"_s)) {
         const QString agent = r.value(0).toString();
-        if (!verificarCarga(db, agent).ready)
+        if (!checkReadiness(db, agent).ready)
             continue;
         Transaction unit(db);
         ChildRowRepository annex(db, tables::anexo1());
@@ -186,7 +186,7 @@ void rowFloor(Database &db, const QString &agent) {
            u"SELECT "_s + schema::columnList(schema::contriFields()) +
                u" FROM contri WHERE [nro_agente] >= ?1 ORDER BY [nro_agente] LIMIT 128"_s,
            {agent});
-    for (const QString &sql : consultasDeTildes())
+    for (const QString &sql : tickQueries())
         runSql(db, sql, {agent});
 }
 

@@ -10,15 +10,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/Settings.h"
 #include "print/widgets/SalidasDDJJ.h"
-#include "screens/Actividad_Secundaria/Actividad_Secundaria.h"
-#include "screens/Actividad_agente/Actividad_agente.h"
-#include "screens/AnexoI/AnexoI.h"
-#include "screens/Domicilio/Domicilio.h"
-#include "screens/FrmContri/FrmContri.h"
-#include "screens/FrmIntegrantes/FrmIntegrantes.h"
-#include "screens/PERFISICA/PERFISICA.h"
-#include "screens/PERJURID/PERJURID.h"
-#include "screens/firmante/firmante.h"
+#include "screens/ProductEditors.h"
 #include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/AppContext.h"
 #include "shell/widgets/Contribuy.h"
@@ -54,17 +46,8 @@ int main(int argc, char *argv[]) {
     reten::AppContext ctx{messages, clock, &regional};
     ctx.dialogos = &dialogos;
 
-    // ---- Section editors: one entry per screen name -------------------------
-    ctx.editors.insert(u"FrmContri"_s, &reten::FrmContri::crear);
-    ctx.editors.insert(u"Actividad_Secundaria"_s, &reten::Actividad_Secundaria::crear);
-    ctx.editors.insert(u"Actividad_agente"_s, &reten::Actividad_agente::crear);
-    ctx.editors.insert(u"PERFISICA"_s, &reten::PERFISICA::crear);
-    ctx.editors.insert(u"PERJURID"_s, &reten::PERJURID::crear);
-    ctx.editors.insert(u"firmante"_s, &reten::firmante::crear);
-    ctx.editors.insert(u"domiciliofiscal"_s, &reten::Domicilio::crearFiscal);
-    ctx.editors.insert(u"domicilioEspecial"_s, &reten::Domicilio::crearEspecial);
-    ctx.editors.insert(u"FrmIntegrantes"_s, &reten::FrmIntegrantes::crear);
-    ctx.editors.insert(u"AnexoI"_s, &reten::AnexoI::crear);
+    // ---- Section editors: one per screen the sections name -------------------
+    reten::registerProductEditors(ctx.editors);
 
     // ---- Products of a ready declaration --------------------------------------
     // The default printer; with none installed, the PDF is offered instead.

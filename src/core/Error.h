@@ -26,8 +26,13 @@ class Error : public std::runtime_error {
     QString detail_;
 };
 
+// Every failure number the program gives, in one table. The small ones are
+// the classic numbers of value failures; the 30xx are engine conditions.
 namespace ErrorNumber {
-inline constexpr int NoCurrentRecord = 3021;
+inline constexpr int InvalidValue = 5;       // a value whose file form is not defined
+inline constexpr int Overflow = 6;           // a value longer than its field, a total too large
+inline constexpr int TypeMismatch = 13;      // a value of the wrong kind (text for a number)
+inline constexpr int NoCurrentRecord = 3021; // no such row, or a section without rows
 inline constexpr int DuplicateKey = 3022;
 inline constexpr int WrongPassword = 3029;
 inline constexpr int KeyringNoAnswer = 3031;    // the password could not be read
@@ -42,7 +47,8 @@ inline constexpr int ConversionError = 3421;
 inline constexpr int GraveError = 8888;
 } // namespace ErrorNumber
 
-// Failure numbers of drive and file work, in the classic numbering.
+// Failure numbers of drive and file work, in the classic numbering (also
+// reading any file the program is given).
 namespace DriveError {
 inline constexpr int DriveNotReady = 52;    // the drive or folder cannot be read
 inline constexpr int DeviceIo = 57;         // input/output error, or the written bytes differ

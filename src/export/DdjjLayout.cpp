@@ -92,28 +92,17 @@ QString encodeRecord(const Record &record, const RecordLayout &layout) {
 }
 
 QStringList fileLines(const Declaration &d) {
-    struct Section {
-        QString tag;
-        const QVector<Record> *rows;
-        const RecordLayout &layout;
-    };
-    const Section sections[] = {
-        {u"RUBROII"_s, &d.rubroII, activityRecord()},
-        {u"RUBROIII"_s, &d.rubroIII, regimeRecord()},
-        {u"RUBROIV"_s, &d.rubroIV, memberRecord()},
-        {u"ANEXOI"_s, &d.anexo1, annexRecord()},
-    };
-    for (const Section &s : sections)
-        if (s.rows->isEmpty())
+    const auto &sections = fileSections();
+    for (const FileSection &s : sections)
+        if (s.table != &tables::contri() && d.rowsOf(*s.table).isEmpty())
             throw Error(ErrorNumber::NoCurrentRecord,
-                        u"El agente no tiene filas en "_s + s.layout.table);
+                        u"El agente no tiene filas en "_s + s.records.first()->table);
 
-    QStringList lines{QString::fromLatin1(fileStart), encodeRecord(d.contri, agentFirstLine()),
-                      encodeRecord(d.contri, agentSecondLine())};
-    for (const Section &s : sections) {
+    QStringList lines;
+    for (const FileSection &s : sections) {
         lines << s.tag;
-        for (const Record &row : *s.rows)
-            lines << encodeRecord(row, s.layout);
+        for (const FileRecord &record : recordsOf(s, d))
+            lines << encodeRecord(*record.row, *record.layout);
     }
     return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/DeclarationCheck.h"
+#include "declaration/DeclarationCheck.h"
+#include "declaration/RecordLayouts.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -10,11 +11,11 @@ namespace reten::ddjj {
 // Name of the file on the drive.
 inline const QString fileName = QStringLiteral("DDJJ.TXT");
 // What every DDJJ.TXT starts with: its first tag.
-inline const QByteArray fileStart = QByteArrayLiteral("CONTRI");
+inline const QByteArray fileStart = fileSections().front().tag.toLatin1();
 
-// One field's characters, after checkField (the field rules and layouts
-// are in shell/DeclarationCheck.h). `field` and `table` name it in
-// failures. Throws Error; never cuts a value.
+// One field's characters, after checkField (the field rules are in
+// declaration/DeclarationCheck.h, the layouts in declaration/RecordLayouts.h). `field` and `table`
+// name it in failures. Throws Error; never cuts a value.
 QString encodeField(const QVariant &value, int width, Rule rule, const QString &field,
                     const QString &table);
 

@@ -18,13 +18,13 @@ ResultadoGrabar Grabar(const Declaration &declaration, Drives &drives, const QSt
     try {
         // The declaration check and the whole file first: a value that cannot
         // be written touches nothing.
-        controlarDeclaracion(declaration);
+        checkDeclaration(declaration);
         const QByteArray bytes = ddjj::fileBytes(declaration);
         // The file is read as the agency's reader will read it before anything
         // is written; the read-back of the write then proves the medium holds
         // exactly these bytes.
         if (const auto problemas = ddjj::verificarArchivo(bytes); !problemas.isEmpty())
-            throw Error(ddjj::ErrorNumber::InvalidValue,
+            throw Error(ErrorNumber::InvalidValue,
                         u"El archivo DDJJ.TXT no pasaría la verificación: "_s +
                             problemas.first().enUnaLinea() +
                             (problemas.size() > 1

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Declaration.h"
+#include "declaration/Declaration.h"
 
 namespace reten {
 
@@ -38,7 +38,7 @@ struct ResultadoGrabar {
     bool grabado() const { return tipo == Tipo::Grabado; }
 };
 
-// The export run: runs the declaration check (controlarDeclaracion) and
+// The export run: runs the declaration check (checkDeclaration) and
 // builds the file's bytes (a value that cannot be written stops it before
 // the folder is looked at, with the check's message and which DDJJ.TXT is
 // there), removes the temporary files an interrupted export left in the

@@ -1,9 +1,9 @@
 #include "VerificarArchivo.h"
 
 #include "core/Error.h"
+#include "declaration/Fields.h"
+#include "declaration/RecordLayouts.h"
 #include "files/OwnFiles.h"
-#include "shell/DeclarationCheck.h"
-#include "store/Schema.h"
 #include "validation/CheckDigits.h"
 #include "validation/NumericPatterns.h"
 #include "validation/Windows1252.h"
@@ -27,22 +27,21 @@ namespace reten::ddjj {
 
 namespace {
 
-// The file's sections in their order; CONTRI holds the agent's two lines,
-// every other section one or more records of one layout.
+// The file's sections in their order (declaration/RecordLayouts.h), each
+// with its tag's bytes as it stands in the file.
 struct Seccion {
     QString etiqueta;
     QVector<const RecordLayout *> registros;
-    QByteArray bytes = etiqueta.toLatin1(); // as it stands in the file
+    QByteArray bytes = etiqueta.toLatin1();
 };
 
-const std::array<Seccion, 5> &secciones() {
-    static const std::array<Seccion, 5> lista{{
-        {u"CONTRI"_s, {&agentFirstLine(), &agentSecondLine()}},
-        {u"RUBROII"_s, {&activityRecord()}},
-        {u"RUBROIII"_s, {&regimeRecord()}},
-        {u"RUBROIV"_s, {&memberRecord()}},
-        {u"ANEXOI"_s, {&annexRecord()}},
-    }};
+const std::array<Seccion, FileSectionCount> &secciones() {
+    static const std::array<Seccion, FileSectionCount> lista = [] {
+        std::array<Seccion, FileSectionCount> fromLayouts;
+        for (int i = 0; i < FileSectionCount; ++i)
+            fromLayouts[i] = {fileSections()[i].tag, fileSections()[i].records};
+        return fromLayouts;
+    }();
     return lista;
 }
 
@@ -319,7 +318,7 @@ class Lector {
     }
 
     ListaDeProblemas problemas_;
-    std::array<bool, 5> vistas_{};
+    std::array<bool, FileSectionCount> vistas_{};
     int numero_ = 0;
     int actual_ = Ninguna;
     int siguiente_ = 0;

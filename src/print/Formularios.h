@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Elementos.h"
-#include "store/Declaration.h"
+#include "declaration/Declaration.h"
 
 namespace reten {
 

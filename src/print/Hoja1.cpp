@@ -1,6 +1,6 @@
 #include "Formatos.h"
 #include "Formularios.h"
-#include "store/Schema.h"
+#include "declaration/Fields.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "ImprimirDDJJ.h"
 
 #include "Formularios.h"
+#include "declaration/DeclarationCheck.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
-#include "shell/DeclarationCheck.h"
 
 #include <exception>
 
@@ -16,7 +16,7 @@ ImpresionDDJJ::ImpresionDDJJ(Printer &printer, const Declaration &declaracion)
 
 void ImpresionDDJJ::ImprimirDDJJ() {
     // A declaration the products cannot carry starts no print job.
-    controlarDeclaracion(declaracion_);
+    checkDeclaration(declaracion_);
     try {
         for (int documento = 1; documento <= 3; ++documento) {
             ConfigurarImpresora();
@@ -116,7 +116,7 @@ void ImpresionDDJJ::LlenarRubroV() {
 
     // Rows are 0.5 cm apart from 7.6; the 28th row of a page opens the next.
     int y = 760; // hundredths of a centimetre
-    const TotalesAnexo totales = totalesAnexo(declaracion_);
+    const AnnexTotals totales = annexTotals(declaracion_);
     for (const Record &fila : filas) {
         if (y > 2060) {
             dibujar(printer_, firmanteRubroV(declaracion_.contri));
@@ -130,7 +130,7 @@ void ImpresionDDJJ::LlenarRubroV() {
         y += 50;
     }
     dibujar(printer_, firmanteRubroV(declaracion_.contri));
-    dibujar(printer_, totalesRubroV(totales.retenido, totales.depositado));
+    dibujar(printer_, totalesRubroV(totales.withheld, totales.deposited));
     terminarDocumento();
 }
 
@@ -146,7 +146,7 @@ int ImprimirDDJJ(Printer &printer, const Declaration &declaracion) {
 }
 
 bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Messages &messages) {
-    if (const std::optional<Message> rechazo = revisarDeclaracion(declaracion)) {
+    if (const std::optional<Message> rechazo = reviewDeclaration(declaracion)) {
         messages.inform(*rechazo);
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Printer.h"
-#include "store/Declaration.h"
+#include "declaration/Declaration.h"
 
 namespace reten {
 
@@ -15,7 +15,7 @@ class ImpresionDDJJ {
     ImpresionDDJJ(Printer &printer, const Declaration &declaracion);
 
     // Prints the three documents. A declaration the check refuses
-    // (controlarDeclaracion) throws Error before the printer is touched. The
+    // (checkDeclaration) throws Error before the printer is touched. The
     // first failure stops the run and is thrown as Error; documents already ended stay printed and
     // the one being composed is discarded.
     void ImprimirDDJJ();
@@ -48,7 +48,7 @@ class ImpresionDDJJ {
 int ImprimirDDJJ(Printer &printer, const Declaration &declaracion);
 
 // Runs the print and reports a failure: a declaration the check refuses
-// with the check's message (mensajeDeclaracion), any other failure through
+// with the check's message (declarationMessage), any other failure through
 // the common error reporter; false when it failed.
 bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Messages &messages);
 

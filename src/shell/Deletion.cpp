@@ -1,7 +1,5 @@
 #include "Deletion.h"
 
-#include "SectionCatalogue.h"
-#include "SectionTree.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "store/AgentRepository.h"
@@ -24,15 +22,16 @@ bool confirm(Messages &messages, const QString &text) {
 
 } // namespace
 
-void borrarAgente(Database &db, const QString &agentNumber) {
-    AgentRepository(db).remove(agentNumber);
+void borrarAgente(Database &db, const QString &agentNumber, const SectionCatalogue &catalogue) {
+    AgentRepository(db).remove(agentNumber, catalogue.childTables());
 }
 
-Borrado borrarSeccion(Database &db, const QString &agentNumber, const QString &nodeText) {
-    const Section *section = sectionByCaption(nodeText);
+Borrado borrarSeccion(Database &db, const QString &agentNumber, const QString &nodeText,
+                      const SectionCatalogue &catalogue) {
+    const Section *section = catalogue.sectionByCaption(nodeText);
     if (!section)
         return Borrado::Nada;
-    if (section->ready == Section::Rule::Always)
+    if (!section->clearable)
         return Borrado::Rechazado;
 
     AgentRepository agents(db);
@@ -40,13 +39,14 @@ Borrado borrarSeccion(Database &db, const QString &agentNumber, const QString &n
     if (section->childTable)
         ChildRowRepository(db, *section->childTable).removeAllFor(agentNumber);
     else
-        agents.clear(agentNumber, section->columnsFor(agents.agentType(agentNumber)));
+        agents.clearColumns(agentNumber, section->columnsFor(agents.agentType(agentNumber)));
     unit.commit();
     return Borrado::Vaciado;
 }
 
 ResultadoBorrado borrarAgenteSeleccionado(Messages &messages, Database &db, bool hayAgentes,
-                                          const QString &agentNumber) {
+                                          const QString &agentNumber,
+                                          const SectionCatalogue &catalogue) {
     if (!hayAgentes) {
         inform(messages, textoBorrado::SinAgentes);
         return ResultadoBorrado::SinAgentes;
@@ -57,15 +57,16 @@ ResultadoBorrado borrarAgenteSeleccionado(Messages &messages, Database &db, bool
                                 return ResultadoBorrado::NoEncontrado;
                             if (!confirm(messages, textoBorrado::PreguntaAgente))
                                 return ResultadoBorrado::NoConfirmado;
-                            borrarAgente(db, agentNumber);
+                            borrarAgente(db, agentNumber, catalogue);
                             return ResultadoBorrado::Borrado;
                         })
         .value_or(ResultadoBorrado::Fallo);
 }
 
 ResultadoBorrado borrarItemSeleccionado(Messages &messages, Database &db, bool hayAgentes,
-                                        const QString &agentNumber, const QString &nodeText) {
-    if (nodeText.isEmpty() || nodeText == seccion::Raiz) {
+                                        const QString &agentNumber, const QString &nodeText,
+                                        const SectionCatalogue &catalogue) {
+    if (nodeText.isEmpty() || nodeText == catalogue.rootCaption()) {
         inform(messages, textoBorrado::SinItem);
         return ResultadoBorrado::SinItem;
     }
@@ -79,7 +80,7 @@ ResultadoBorrado borrarItemSeleccionado(Messages &messages, Database &db, bool h
                         [&] {
                             if (!AgentRepository(db).exists(agentNumber))
                                 return ResultadoBorrado::NoEncontrado;
-                            switch (borrarSeccion(db, agentNumber, nodeText)) {
+                            switch (borrarSeccion(db, agentNumber, nodeText, catalogue)) {
                             case Borrado::Rechazado:
                                 inform(messages, textoBorrado::UsarBorrarAgente);
                                 return ResultadoBorrado::Rechazado;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "declaration/SectionCatalogue.h"
+
 #include <QString>
 
 namespace reten {
@@ -18,10 +20,12 @@ inline const QString UsarBorrarAgente =
     QStringLiteral("Para borrar el Agente utilice la opción 'borrar agente'");
 } // namespace textoBorrado
 
-// Deletes the agent: its rubroII, rubroIII, anexo1 and rubroIV rows, then
-// its contri row, all in one transaction (all or nothing). Reference tables
-// are never touched. Throws Error on a database failure (nothing deleted).
-void borrarAgente(Database &db, const QString &agentNumber);
+// Deletes the agent: its rows of every child table the catalogue's sections
+// own (rubroII, rubroIII, rubroIV and anexo1), then its contri row, all in one
+// transaction (all or nothing). Reference tables are never touched. Throws
+// Error on a database failure (nothing deleted).
+void borrarAgente(Database &db, const QString &agentNumber,
+                  const SectionCatalogue &catalogue = productCatalogue());
 
 // What clearing a section does.
 enum class Borrado {
@@ -32,7 +36,8 @@ enum class Borrado {
 
 // Empties the section of `nodeText` for the agent in one transaction.
 // Throws Error on a database failure (nothing changed).
-Borrado borrarSeccion(Database &db, const QString &agentNumber, const QString &nodeText);
+Borrado borrarSeccion(Database &db, const QString &agentNumber, const QString &nodeText,
+                      const SectionCatalogue &catalogue = productCatalogue());
 
 // Outcome of a deletion started from the browser's buttons.
 enum class ResultadoBorrado {
@@ -49,11 +54,13 @@ enum class ResultadoBorrado {
 // "Borrar un Agente ": checks, asks and deletes. `agentNumber` is field 0 of
 // the grid's current row; `hayAgentes` whether the grid holds any row.
 ResultadoBorrado borrarAgenteSeleccionado(Messages &messages, Database &db, bool hayAgentes,
-                                          const QString &agentNumber);
+                                          const QString &agentNumber,
+                                          const SectionCatalogue &catalogue = productCatalogue());
 
 // "Borrar el Item Seleccionado": `nodeText` is the selected node's caption,
 // empty when no node is selected.
 ResultadoBorrado borrarItemSeleccionado(Messages &messages, Database &db, bool hayAgentes,
-                                        const QString &agentNumber, const QString &nodeText);
+                                        const QString &agentNumber, const QString &nodeText,
+                                        const SectionCatalogue &catalogue = productCatalogue());
 
 } // namespace reten

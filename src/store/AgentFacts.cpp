@@ -8,24 +8,41 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-bool AgentFacts::hasRowsIn(const TableDefinition &table) const {
-    const qsizetype position = tables::children().indexOf(&table);
-    return position >= 0 && position < hasRows.size() && hasRows[position];
+namespace {
+
+QStringList withFields(QStringList columns, const QVector<int> &fields) {
+    for (int field : fields) {
+        const QString &name = schema::contriFields().at(field);
+        if (!columns.contains(name, Qt::CaseInsensitive))
+            columns << name;
+    }
+    return columns;
 }
 
-AgentFactsQuery::AgentFactsQuery(Database &db, QVector<int> fields)
-    : db_(db), fields_(std::move(fields)), values_(schema::contri::FieldCount) {
-    facts_.hasRows.resize(tables::children().size());
+} // namespace
+
+AgentFactsQuery::AgentFactsQuery(Database &db, QStringList columns,
+                                 QVector<const TableDefinition *> children)
+    : db_(db), columns_(std::move(columns)), children_(std::move(children)) {
+    facts_.row.resize(columns_.size());
+    facts_.hasRows.resize(children_.size());
 }
+
+AgentFactsQuery::AgentFactsQuery(Database &db, const SectionCatalogue &catalogue)
+    : AgentFactsQuery(db, catalogue.rowColumns(), catalogue.childTables()) {}
+
+AgentFactsQuery::AgentFactsQuery(Database &db, const QVector<int> &fields)
+    : AgentFactsQuery(db, withFields(productCatalogue().rowColumns(), fields),
+                      productCatalogue().childTables()) {}
 
 AgentFactsQuery::~AgentFactsQuery() = default;
 
 QString AgentFactsQuery::sql(bool oneAgent) const {
     QStringList columns;
-    for (int field : fields_)
-        columns << u"c."_s + schema::quoted(schema::contriFields().at(field));
+    for (const QString &column : columns_)
+        columns << u"c."_s + schema::quoted(column);
     // Each child table and Sociedades through its own index, a row at most.
-    for (const TableDefinition *table : tables::children())
+    for (const TableDefinition *table : children_)
         columns << u"EXISTS (SELECT 1 FROM "_s + table->name + u" r WHERE r."_s +
                        schema::quoted(table->agentColumn) + u" = c.[nro_agente])"_s;
     columns << u"EXISTS (SELECT 1 FROM Sociedades s WHERE s.[codigo] = c.[natu_jurid])"_s;
@@ -34,19 +51,16 @@ QString AgentFactsQuery::sql(bool oneAgent) const {
 }
 
 void AgentFactsQuery::read(Statement &st) {
-    // The same values are filled again for every agent: once the record has
-    // let go of them they have one owner, and no row allocates anew.
-    facts_.contri = Record();
+    // The same values are filled again for every agent: no row allocates anew.
     int column = 0;
-    for (int field : fields_)
-        values_[field] = st.value(column++);
+    for (QVariant &value : facts_.row)
+        value = st.value(column++);
     for (bool &has : facts_.hasRows)
         has = st.value(column++).toLongLong() != 0;
     facts_.legalFormKnown = st.value(column).toLongLong() != 0;
-    facts_.contri = Record(values_);
 }
 
-std::optional<AgentFacts> AgentFactsQuery::of(const QString &agent) {
+std::optional<SectionFacts> AgentFactsQuery::of(const QString &agent) {
     if (!one_)
         one_.emplace(db_.prepare(sql(true)));
     one_->reset();
@@ -58,7 +72,7 @@ std::optional<AgentFacts> AgentFactsQuery::of(const QString &agent) {
     return facts_;
 }
 
-void AgentFactsQuery::forEach(const std::function<void(const AgentFacts &)> &visit) {
+void AgentFactsQuery::forEach(const std::function<void(const SectionFacts &)> &visit) {
     Statement all = db_.prepare(sql(false));
     while (all.step()) {
         read(all);

@@ -1,48 +1,45 @@
 #pragma once
 
-#include "Declaration.h"
-#include "Tables.h"
+#include "Database.h"
+#include "declaration/SectionCatalogue.h"
 
 #include <functional>
 
 namespace reten {
 
-// What the section rules look at for one agent: some of its contri fields,
-// whether each child table holds rows for it and whether its legal form
-// (natu_jurid) is one of Sociedades.
-struct AgentFacts {
-    Record contri;         // every field position; only the fields asked for hold values
-    QVector<bool> hasRows; // by position in tables::children()
-    bool legalFormKnown = false;
-
-    bool hasRowsIn(const TableDefinition &table) const;
-};
-
-// Reads AgentFacts with one statement: of one agent, or of every agent in
-// agent-number order. Each statement is prepared once, when first used, and
-// then run again for every agent.
+// Reads what the section rules look at (SectionFacts) with one statement:
+// some contri columns, whether each of some child tables holds rows for the
+// agent and whether its legal form (natu_jurid) is one of Sociedades; of one
+// agent, or of every agent in agent-number order. Each statement is prepared
+// once, when first used, and then run again for every agent.
 class AgentFactsQuery {
   public:
-    // `fields`: the contri fields (ordinals) to read.
-    AgentFactsQuery(Database &db, QVector<int> fields);
+    // `columns`: the contri columns to read, in the order facts.row holds
+    // them; `children`: the child tables, in the order of facts.hasRows.
+    AgentFactsQuery(Database &db, QStringList columns, QVector<const TableDefinition *> children);
+    // The columns and the child tables the catalogue's rules read.
+    AgentFactsQuery(Database &db, const SectionCatalogue &catalogue);
+    // The product's rules, with the fixed fields `fields` (ordinals) read as well.
+    AgentFactsQuery(Database &db, const QVector<int> &fields);
     ~AgentFactsQuery();
 
     // The facts of `agent`; nullopt when there is no such agent.
-    std::optional<AgentFacts> of(const QString &agent);
+    std::optional<SectionFacts> of(const QString &agent);
     // Every agent, in agent-number order, from one statement (one read
     // transaction), handed to `visit` one at a time; none is kept.
-    void forEach(const std::function<void(const AgentFacts &)> &visit);
+    void forEach(const std::function<void(const SectionFacts &)> &visit);
 
     // The statement: of every agent, or of the agent ?1 when `oneAgent`.
     QString sql(bool oneAgent) const;
+    const QStringList &columns() const { return columns_; }
 
   private:
     void read(Statement &st);
 
     Database &db_;
-    QVector<int> fields_;
-    Row values_;
-    AgentFacts facts_;
+    QStringList columns_;
+    QVector<const TableDefinition *> children_;
+    SectionFacts facts_;
     std::optional<Statement> one_;
 };
 

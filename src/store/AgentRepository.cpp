@@ -16,28 +16,19 @@ const QString byNumber = u" FROM contri WHERE [nro_agente] = ?1"_s;
 
 QString columnName(int ordinal) { return schema::quoted(tables::contri().columns.at(ordinal)); }
 
-QString selectColumns(const QVector<int> &ordinals) {
-    QStringList names;
-    for (int ordinal : ordinals)
-        names << columnName(ordinal);
-    return u"SELECT "_s + names.join(u", "_s) + byNumber;
-}
-
 } // namespace
 
-QString AgentRepository::loadSql() {
-    return u"SELECT "_s + schema::columnList(tables::contri().columns) + byNumber;
+QString AgentRepository::loadColumnsSql(const QStringList &names) {
+    return u"SELECT "_s + schema::columnList(names) + byNumber;
 }
 
 std::optional<Record> AgentRepository::load(const QString &agent) const {
-    if (auto row = db_.queryOne(loadSql(), {agent}))
-        return Record(std::move(*row));
-    return std::nullopt;
+    return loadColumns(agent, tables::contri().columns);
 }
 
 std::optional<Record> AgentRepository::loadColumns(const QString &agent,
-                                                   const QVector<int> &ordinals) const {
-    if (auto row = db_.queryOne(selectColumns(ordinals), {agent}))
+                                                   const QStringList &names) const {
+    if (auto row = db_.queryOne(loadColumnsSql(names), {agent}))
         return Record(std::move(*row));
     return std::nullopt;
 }
@@ -102,11 +93,21 @@ void AgentRepository::write(const QString &agent, const ColumnValues &values) {
 }
 
 void AgentRepository::clear(const QString &agent, const QVector<int> &ordinals) {
-    ColumnValues nulls;
+    QStringList names;
     for (int ordinal : ordinals)
-        nulls.append({ordinal, QVariant()});
+        names << tables::contri().columns.at(ordinal);
+    clearColumns(agent, names);
+}
+
+void AgentRepository::clearColumns(const QString &agent, const QStringList &names) {
     // No row, nothing to clear: the UPDATE simply touches no row.
-    write(agent, nulls);
+    if (names.isEmpty())
+        return;
+    QStringList assignments;
+    for (const QString &name : names)
+        assignments << schema::quoted(name) + u" = NULL"_s;
+    db_.execute(u"UPDATE contri SET "_s + assignments.join(u", "_s) + u" WHERE [nro_agente] = ?1"_s,
+                {agent});
 }
 
 void AgentRepository::renumberChildren(const QString &from, const QString &to) {
@@ -114,9 +115,10 @@ void AgentRepository::renumberChildren(const QString &from, const QString &to) {
         ChildRowRepository(db_, *child).renumber(from, to);
 }
 
-void AgentRepository::remove(const QString &agent) {
+void AgentRepository::remove(const QString &agent,
+                             const QVector<const TableDefinition *> &children) {
     Transaction unit(db_);
-    for (const TableDefinition *child : tables::children())
+    for (const TableDefinition *child : children)
         ChildRowRepository(db_, *child).removeAllFor(agent);
     db_.execute(u"DELETE"_s + byNumber, {agent});
     unit.commit();

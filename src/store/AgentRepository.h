@@ -17,10 +17,11 @@ class AgentRepository {
 
     // The whole row, fields in table order; nullopt when no row has that number.
     std::optional<Record> load(const QString &agent) const;
-    // The statement `load` runs, with the agent number as ?1 (for plan checks).
-    static QString loadSql();
-    // Only the fields `ordinals`, in that order; nullopt when there is no such agent.
-    std::optional<Record> loadColumns(const QString &agent, const QVector<int> &ordinals) const;
+    // Only the columns `names` (fixed fields or any other column of the
+    // table), in that order; nullopt when there is no such agent.
+    std::optional<Record> loadColumns(const QString &agent, const QStringList &names) const;
+    // The statement `loadColumns` runs, with the agent number as ?1 (for plan checks).
+    static QString loadColumnsSql(const QStringList &names);
 
     bool exists(const QString &agent) const;
     bool existsWithCuit(const QString &cuit) const;
@@ -38,11 +39,13 @@ class AgentRepository {
     void update(const QString &agent, const ColumnValues &values);
     // Sets these fields of the agent's row to null.
     void clear(const QString &agent, const QVector<int> &ordinals);
+    // Sets these columns (by name) of the agent's row to null.
+    void clearColumns(const QString &agent, const QStringList &names);
     // Carries the agent's child rows to a new number (the contri row's own
     // number is one of the fields its editor updates).
     void renumberChildren(const QString &from, const QString &to);
-    // Deletes the agent's child rows, then its row, in one transaction.
-    void remove(const QString &agent);
+    // Deletes the agent's rows of `children`, then its row, in one transaction.
+    void remove(const QString &agent, const QVector<const TableDefinition *> &children);
 
   private:
     // The UPDATE of these fields of the agent's row, whether or not it exists.

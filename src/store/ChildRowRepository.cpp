@@ -151,9 +151,6 @@ std::optional<QVector<qint64>> ChildRowRepository::sums(const QString &agent,
     }
     if (!notWhole.isEmpty())
         columns << u"SUM("_s + notWhole.join(u" OR "_s) + u")"_s;
-    // Classic numbers of the two failures: type mismatch and overflow.
-    constexpr int typeMismatch = 13;
-    constexpr int overflow = 6;
     std::optional<Row> row;
     try {
         row = db_.queryOne(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + table_.name +
@@ -163,13 +160,13 @@ std::optional<QVector<qint64>> ChildRowRepository::sums(const QString &agent,
         // The engine stops an integer sum that leaves 64 bits with this text.
         if (error.detail() != u"integer overflow"_s)
             throw;
-        throw Error(overflow, u"Un total de "_s + table_.name + u" es demasiado grande"_s,
-                    error.detail());
+        throw Error(ErrorNumber::Overflow,
+                    u"Un total de "_s + table_.name + u" es demasiado grande"_s, error.detail());
     }
     if (!row || row->value(0).toLongLong() == 0)
         return std::nullopt;
     if (!notWhole.isEmpty() && row->value(int(ordinals.size()) + 1).toLongLong() != 0)
-        throw Error(typeMismatch,
+        throw Error(ErrorNumber::TypeMismatch,
                     u"Un valor que se suma en "_s + table_.name + u" no es un número entero"_s);
     QVector<qint64> totals;
     for (int i = 1; i <= ordinals.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Error.h"
+#include "declaration/Record.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -16,9 +17,6 @@ struct sqlite3_stmt;
 
 namespace reten {
 
-// One row as read: values by column position. A null value is an invalid
-// QVariant; texts are QString, integers qlonglong.
-using Row = QVector<QVariant>;
 using Params = std::initializer_list<QVariant>;
 
 class Database;

@@ -3,15 +3,13 @@
 #include "AgentRepository.h"
 #include "ChildRowRepository.h"
 #include "Schema.h"
-
-#include <algorithm>
+#include "declaration/SectionCatalogue.h"
 
 using namespace Qt::StringLiterals;
 
 namespace reten {
 
 namespace {
-const QVariant nullValue;
 
 QVector<Record> childRecords(Database &db, const TableDefinition &table,
                              const QString &agentNumber) {
@@ -20,45 +18,8 @@ QVector<Record> childRecords(Database &db, const TableDefinition &table,
         records.append(std::move(row.record));
     return records;
 }
+
 } // namespace
-
-const QVariant &Record::value(int ordinal) const {
-    if (ordinal < 0 || ordinal >= values_.size())
-        return nullValue;
-    return values_[ordinal];
-}
-
-bool Record::isPresent(int ordinal) const {
-    const QVariant &v = value(ordinal);
-    return v.isValid() && !v.isNull();
-}
-
-bool Record::isFilled(int ordinal) const {
-    return isPresent(ordinal) && !value(ordinal).toString().isEmpty();
-}
-
-QString Record::text(int ordinal) const {
-    return isPresent(ordinal) ? value(ordinal).toString() : QString();
-}
-
-std::optional<qint64> Record::integer(int ordinal) const {
-    if (!isPresent(ordinal))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = value(ordinal).toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-QVector<Record> Declaration::anexo1ByYearAndCuota() const {
-    QVector<Record> sorted = anexo1;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Record &a, const Record &b) {
-        const QString ya = a.text(schema::anexo1::Anio), yb = b.text(schema::anexo1::Anio);
-        if (ya != yb)
-            return ya < yb;
-        return a.text(schema::anexo1::Cuota) < b.text(schema::anexo1::Cuota);
-    });
-    return sorted;
-}
 
 std::optional<Record> loadContri(Database &db, const QString &agentNumber) {
     return AgentRepository(db).load(agentNumber);
@@ -80,32 +41,45 @@ QVector<Record> loadAnexo1(Database &db, const QString &agentNumber) {
     return childRecords(db, tables::anexo1(), agentNumber);
 }
 
-std::optional<Declaration> loadDeclaration(Database &db, const QString &agentNumber) {
-    auto contri = loadContri(db, agentNumber);
-    if (!contri)
+SqlDeclarationLoader::SqlDeclarationLoader(Database &db)
+    : SqlDeclarationLoader(db, productCatalogue()) {}
+
+std::optional<Declaration> SqlDeclarationLoader::load(const QString &agentNumber) {
+    // The fixed fields and any other column the sections name, in one row.
+    const QStringList others = catalogue_.otherColumns();
+    std::optional<Record> row =
+        AgentRepository(db_).loadColumns(agentNumber, schema::contriFields() + others);
+    if (!row)
         return std::nullopt;
     Declaration d;
     d.agentNumber = agentNumber;
-    d.contri = std::move(*contri);
-    d.rubroII = loadRubroII(db, agentNumber);
-    d.rubroIII = loadRubroIII(db, agentNumber);
-    d.rubroIV = loadRubroIV(db, agentNumber);
-    d.anexo1 = loadAnexo1(db, agentNumber);
+    Row values = row->values();
+    for (qsizetype i = 0; i < others.size(); ++i)
+        d.otherColumns.insert(others[i], values.value(schema::contri::FieldCount + i));
+    values.resize(schema::contri::FieldCount);
+    d.contri = Record(std::move(values));
+    for (const TableDefinition *table : catalogue_.childTables())
+        d.rowsOf(*table) = childRecords(db_, *table, agentNumber);
 
-    Statement norma = db.prepare(u"SELECT [Norma] FROM Normas WHERE [Codigo] = ?1"_s);
+    Statement norma = db_.prepare(u"SELECT [Norma] FROM Normas WHERE [Codigo] = ?1"_s);
     for (const Record &regime : d.rubroIII) {
         norma.reset();
         norma.bind(1, regime.value(schema::rubroIII::Disposicion));
         d.normaOfRegime.append(norma.step() ? norma.value(0) : QVariant());
     }
     if (d.contri.isPresent(schema::contri::natu_jurid)) {
-        if (auto row = db.queryOne(u"SELECT [descripcion] FROM Sociedades WHERE [codigo] = ?1"_s,
-                                   {d.contri.value(schema::contri::natu_jurid)})) {
+        if (auto legalForm =
+                db_.queryOne(u"SELECT [descripcion] FROM Sociedades WHERE [codigo] = ?1"_s,
+                             {d.contri.value(schema::contri::natu_jurid)})) {
             d.legalFormKnown = true;
-            d.legalFormDescription = row->at(0);
+            d.legalFormDescription = legalForm->at(0);
         }
     }
     return d;
+}
+
+std::optional<Declaration> loadDeclaration(Database &db, const QString &agentNumber) {
+    return SqlDeclarationLoader(db).load(agentNumber);
 }
 
 } // namespace reten

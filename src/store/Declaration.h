@@ -1,56 +1,34 @@
 #pragma once
 
 #include "Database.h"
+#include "declaration/Declaration.h"
 
 #include <optional>
 
 namespace reten {
 
-// One stored row, read by field ordinal. Null and empty text are both
-// "absent" for readers; `isPresent` tells null from empty where a rule needs it.
-class Record {
-  public:
-    Record() = default;
-    explicit Record(Row values) : values_(std::move(values)) {}
+class SectionCatalogue;
 
-    bool isEmptyRecord() const { return values_.isEmpty(); }
-    const QVariant &value(int ordinal) const;
-    // Not null (an empty text counts as present).
-    bool isPresent(int ordinal) const;
-    // Neither null nor the empty text.
-    bool isFilled(int ordinal) const;
-    // The value as text; null gives "".
-    QString text(int ordinal) const;
-    // The value as a whole number; null gives nullopt.
-    std::optional<qint64> integer(int ordinal) const;
-    const Row &values() const { return values_; }
+// The declaration loader over the store's connection: the agent's contri
+// row (its fixed fields and the columns the catalogue's sections name
+// beyond them), the rows of every child table the sections own, and the
+// Normas and Sociedades rows the print reads.
+class SqlDeclarationLoader : public DeclarationLoader {
+  public:
+    // The product's sections, or those of `catalogue`.
+    explicit SqlDeclarationLoader(Database &db);
+    SqlDeclarationLoader(Database &db, const SectionCatalogue &catalogue)
+        : db_(db), catalogue_(catalogue) {}
+
+    std::optional<Declaration> load(const QString &agentNumber) override;
 
   private:
-    Row values_;
+    Database &db_;
+    const SectionCatalogue &catalogue_;
 };
 
-// All the stored data of one agent's declaration, as the print and the
-// export read it. Child rows are in the order the store keeps them
-// (insertion order).
-struct Declaration {
-    QString agentNumber;
-    Record contri;
-    QVector<Record> rubroII;
-    QVector<Record> rubroIII;
-    QVector<Record> rubroIV;
-    QVector<Record> anexo1;
-    // Normas.Norma of each rubroIII row's Disposicion (null when no Normas row).
-    QVector<QVariant> normaOfRegime;
-    // Whether Sociedades has a row whose codigo is the agent's natu_jurid,
-    // and that row's descripcion.
-    bool legalFormKnown = false;
-    QVariant legalFormDescription;
-
-    // Annex I lines ordered by Año, then Cuota (as the Rubro V pages list them).
-    QVector<Record> anexo1ByYearAndCuota() const;
-};
-
-// Reads one agent's declaration; nullopt when no contri row has that number.
+// Reads one agent's declaration (the product's sections); nullopt when no
+// contri row has that number.
 std::optional<Declaration> loadDeclaration(Database &db, const QString &agentNumber);
 
 // Child-row selections for one agent, in stored order.

@@ -23,7 +23,7 @@ namespace reten {
 
 namespace {
 
-constexpr int FileError = 75; // path/file access failure
+constexpr int FileError = DriveError::PathFileAccess;
 
 QList<QStringList> readRows(const QString &path, bool hasHeader, int minFields) {
     QFile file(path);

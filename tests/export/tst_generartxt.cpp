@@ -28,7 +28,7 @@ class TestGenerarTXT : public QObject {
         base = test::createTestDatabaseFile(baseDir);
         auto db = Database::open(base, test::testKey);
         test::insertCompleteAgent(*db);
-        declaration = *verificarCarga(*db, u"011116"_s).declaration;
+        declaration = *checkReadiness(*db, u"011116"_s).declaration;
     }
 
     void controls() {

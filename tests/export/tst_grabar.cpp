@@ -39,7 +39,7 @@ class TestGrabar : public QObject {
     void initTestCase() {
         auto db = test::openTestDatabase(baseDir);
         test::insertCompleteAgent(*db);
-        Readiness r = verificarCarga(*db, u"011116"_s);
+        Readiness r = checkReadiness(*db, u"011116"_s);
         QVERIFY(r.ready);
         declaration = *r.declaration;
         expected = ddjj::fileBytes(declaration);

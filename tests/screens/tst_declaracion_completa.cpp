@@ -1,3 +1,4 @@
+#include "declaration/SectionCatalogue.h"
 #include "export/DdjjLayout.h"
 #include "export/Grabar.h"
 #include "export/widgets/GenerarTXT.h"
@@ -8,17 +9,8 @@
 #include "platform/RegionalSettings.h"
 #include "print/ImprimirDDJJ.h"
 #include "print/RecordingPrinter.h"
-#include "screens/Actividad_Secundaria/Actividad_Secundaria.h"
-#include "screens/Actividad_agente/Actividad_agente.h"
-#include "screens/AnexoI/AnexoI.h"
-#include "screens/Domicilio/Domicilio.h"
-#include "screens/FrmContri/FrmContri.h"
-#include "screens/FrmIntegrantes/FrmIntegrantes.h"
-#include "screens/PERFISICA/PERFISICA.h"
-#include "screens/PERJURID/PERJURID.h"
-#include "screens/firmante/firmante.h"
+#include "screens/ProductEditors.h"
 #include "shell/Readiness.h"
-#include "shell/SectionTree.h"
 #include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
@@ -126,7 +118,7 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
         QVERIFY(browser->isVisible());
         QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
         QCOMPARE(browser->agenteSeleccionado(), agente);
-        QCOMPARE(picture(section), int(imagen::Tilde));
+        QCOMPARE(picture(section), int(treePicture::Tick));
     }
     void backTo(const QString &button, const QString &section) {
         clickEditor(button);
@@ -171,7 +163,7 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
         QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
         QCOMPARE(browser->agenteSeleccionado(), agente);
         QVERIFY(browser->normaPresente());
-        QCOMPARE(picture(seccion::DatosPrincipales), int(imagen::Tilde));
+        QCOMPARE(picture(sectionCaption::DatosPrincipales), int(treePicture::Tick));
         const std::optional<Record> stored = loadContri(ctx->db(), agente);
         QVERIFY(stored);
         const Record &row = *stored;
@@ -181,12 +173,12 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
         QCOMPARE(row.text(f::tipo_cont), u"SOCIEDAD"_s);
         QCOMPARE(row.text(f::imp), u"CM"_s);
         // Not ready yet: every other section is missing.
-        QVERIFY(!verificarCarga(ctx->db(), agente).ready);
+        QVERIFY(!checkReadiness(ctx->db(), agente).ready);
     }
 
     void fiscalAddress() {
-        QVERIFY(picture(seccion::DomicilioFiscal) != imagen::Tilde);
-        STEP(openSection(u"tree"_s, seccion::DomicilioFiscal, u"domiciliofiscal"_s));
+        QVERIFY(picture(sectionCaption::DomicilioFiscal) != treePicture::Tick);
+        STEP(openSection(u"tree"_s, sectionCaption::DomicilioFiscal, u"domiciliofiscal"_s));
         QCOMPARE(find<QComboBox>(editor(), "Combo1")->currentText(), u"CAPITAL FEDERAL"_s);
         STEP(chooseStreet(find<QPushButton>(editor(), "Command2"), u"acassuso"_s));
         QCOMPARE(find<QLineEdit>(editor(), "Text1_1")->text(), u"ACASSUSO"_s);
@@ -197,24 +189,25 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
         type(find(editor(), "Text1_9"), u"info@estrella.com.ar"_s);
         click(find<QRadioButton>(editor(), "Option1_1")); // not copied to the special one
         clickEditor(u"Command1_0"_s);                     // accepting closes the screen
-        STEP(backInBrowser(seccion::DomicilioFiscal));
+        STEP(backInBrowser(sectionCaption::DomicilioFiscal));
         // The special address is still to be typed.
-        QVERIFY(picture(seccion::DomicilioEspecial) != imagen::Tilde);
+        QVERIFY(picture(sectionCaption::DomicilioEspecial) != treePicture::Tick);
     }
 
     void specialAddress() {
-        STEP(openSection(u"Toolbar1_3"_s, seccion::DomicilioEspecial, u"domicilioEspecial"_s));
+        STEP(openSection(u"Toolbar1_3"_s, sectionCaption::DomicilioEspecial,
+                         u"domicilioEspecial"_s));
         STEP(chooseStreet(find<QPushButton>(editor(), "Command2"), u"acevedo"_s));
         QCOMPARE(find<QLineEdit>(editor(), "Text1_1")->text(), u"ACEVEDO"_s);
         type(find(editor(), "Text1_2"), u"100"_s);
         clickEditor(u"Command1_0"_s); // accepting closes the screen
-        STEP(backInBrowser(seccion::DomicilioEspecial));
+        STEP(backInBrowser(sectionCaption::DomicilioEspecial));
     }
 
     void legalEntity() {
-        QVERIFY(picture(seccion::Persona) != imagen::Tilde);
+        QVERIFY(picture(sectionCaption::Persona) != treePicture::Tick);
         // A company's person node opens the legal-entity screen.
-        STEP(openSection(u"modify"_s, seccion::Persona, u"PERJURID"_s));
+        STEP(openSection(u"modify"_s, sectionCaption::Persona, u"PERJURID"_s));
         type(find(editor(), "dia_0"), u"10051990"_s);
         const QStringList registro{u"1234"_s, u"12"_s, u"3"_s, u"45"_s};
         for (int i = 0; i < registro.size(); ++i)
@@ -224,33 +217,33 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
         choose(find<QComboBox>(editor(), "DBCombo1"), u"SOCIEDAD ANONIMA"_s);
         type(find(editor(), "mascara_4"), u"99"_s);
         clickEditor(u"Command1_0"_s); // accepting closes the screen
-        STEP(backInBrowser(seccion::Persona));
+        STEP(backInBrowser(sectionCaption::Persona));
         QCOMPARE(loadContri(ctx->db(), agente)->text(f::natu_jurid), u"SA"_s);
     }
 
     void activity() {
-        STEP(openSection(u"Toolbar1_5"_s, seccion::ActIngBrutos, u"Actividad_Secundaria"_s));
+        STEP(openSection(u"Toolbar1_5"_s, sectionCaption::ActIngBrutos, u"Actividad_Secundaria"_s));
         clickEditor(u"Command1_6"_s);
         type(find(editor(), "TDBMask1"), u"014910"_s);
         press(find(editor(), "TDBMask1"), Qt::Key_Return);
         type(find(editor(), "TDBDate1"), u"15031995"_s);
         clickEditor(u"Command1_3"_s);
-        STEP(backTo(u"Command1_1"_s, seccion::ActIngBrutos));
+        STEP(backTo(u"Command1_1"_s, sectionCaption::ActIngBrutos));
     }
 
     void regime() {
-        STEP(openSection(u"tree"_s, seccion::ActRecaudacion, u"Actividad_agente"_s));
+        STEP(openSection(u"tree"_s, sectionCaption::ActRecaudacion, u"Actividad_agente"_s));
         clickEditor(u"Command1_6"_s);
         choose(find<QComboBox>(editor(), "Combo1_0"), u"Retención"_s);
         choose(find<QComboBox>(editor(), "DBCombo1"), u"RES 963/11"_s);
         choose(find<QComboBox>(editor(), "Combo2"), u"Percibido"_s);
         type(find(editor(), "TDBDate1"), u"01011999"_s);
         clickEditor(u"Command1_3"_s);
-        STEP(backTo(u"Command1_1"_s, seccion::ActRecaudacion));
+        STEP(backTo(u"Command1_1"_s, sectionCaption::ActRecaudacion));
     }
 
     void members() {
-        STEP(openSection(u"Toolbar1_7"_s, seccion::Integrantes, u"FrmIntegrantes"_s));
+        STEP(openSection(u"Toolbar1_7"_s, sectionCaption::Integrantes, u"FrmIntegrantes"_s));
         const QVector<Socio> socios{
             {{u"Perez Juan"_s, u"Av. de Mayo"_s, u"b"_s, u"1084"_s, u"Capital Federal"_s,
               u"Buenos Aires"_s, u"Presidente"_s, u"01 - 04"_s},
@@ -279,11 +272,11 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
             EXPECT_NO_MESSAGE(messages);
         }
         QCOMPARE(find<QTableView>(editor(), "DBGrid1")->model()->rowCount(), 2);
-        STEP(backTo(u"Command1_6"_s, seccion::Integrantes));
+        STEP(backTo(u"Command1_6"_s, sectionCaption::Integrantes));
     }
 
     void annexLines() {
-        STEP(openSection(u"tree"_s, seccion::Anexo1, u"AnexoI"_s));
+        STEP(openSection(u"tree"_s, sectionCaption::Anexo1, u"AnexoI"_s));
         const QVector<Linea> lineas{
             {u"5"_s, u"2000"_s, u"1500"_s, u"15062000"_s, u"O"_s, u"1500"_s, u"20062000"_s,
              u"Retención"_s},
@@ -304,40 +297,40 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
             EXPECT_NO_MESSAGE(messages);
         }
         QCOMPARE(find<QTableView>(editor(), "DBGrid1")->model()->rowCount(), 3);
-        STEP(backTo(u"Command1_1"_s, seccion::Anexo1));
+        STEP(backTo(u"Command1_1"_s, sectionCaption::Anexo1));
     }
 
     void signer() {
-        QVERIFY(picture(seccion::Firmante) != imagen::Tilde);
-        STEP(openSection(u"Toolbar1_9"_s, seccion::Firmante, u"firmante"_s));
+        QVERIFY(picture(sectionCaption::Firmante) != treePicture::Tick);
+        STEP(openSection(u"Toolbar1_9"_s, sectionCaption::Firmante, u"firmante"_s));
         type(find(editor(), "Text1_0"), u"sin observaciones"_s);
         type(find(editor(), "Text1_1"), u"perez juan"_s);
         type(find(editor(), "Text1_2"), u"presidente"_s);
         type(find(editor(), "Text1_3"), u"buenos aires"_s);
         type(find(editor(), "TDBMask1"), u"150801"_s);
         clickEditor(u"Command1_0"_s); // accepting closes the screen
-        STEP(backInBrowser(seccion::Firmante));
+        STEP(backInBrowser(sectionCaption::Firmante));
     }
 
     // Every section node ticked, and the readiness check satisfied.
     void everythingTicked() {
         for (int position : tickedPositions())
-            QVERIFY2(browser->imagenNodo(position) == imagen::Tilde,
+            QVERIFY2(browser->imagenNodo(position) == treePicture::Tick,
                      qPrintable(sectionNode(position)->text + u" is not ticked"_s));
-        const Readiness listo = verificarCarga(ctx->db(), agente);
+        const Readiness listo = checkReadiness(ctx->db(), agente);
         QVERIFY(listo.agentFound);
         QCOMPARE(listo.completeSections, 8);
         QVERIFY(listo.activitiesPresent);
         QVERIFY(listo.regimesPresent);
         QVERIFY(listo.personTestPassed);
         QVERIFY(listo.ready);
-        QVERIFY(agenteListo(ctx->db(), agente));
+        QVERIFY(agentReady(ctx->db(), agente));
         QVERIFY(listo.declaration);
         QCOMPARE(listo.declaration->rubroII.size(), 1);
         QCOMPARE(listo.declaration->rubroIII.size(), 1);
         QCOMPARE(listo.declaration->rubroIV.size(), 2);
         QCOMPARE(listo.declaration->anexo1.size(), 3);
-        QVERIFY(!revisarDeclaracion(*listo.declaration));
+        QVERIFY(!reviewDeclaration(*listo.declaration));
     }
 
     // "Imprimir DD.JJ." of the Procesos menu: three documents, the typed
@@ -457,16 +450,7 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
         QVERIFY(start(
             [&](AppContext &c) {
                 // Every screen, as the application registers them.
-                c.editors.insert(u"FrmContri"_s, &FrmContri::crear);
-                c.editors.insert(u"Actividad_Secundaria"_s, &Actividad_Secundaria::crear);
-                c.editors.insert(u"Actividad_agente"_s, &Actividad_agente::crear);
-                c.editors.insert(u"PERFISICA"_s, &PERFISICA::crear);
-                c.editors.insert(u"PERJURID"_s, &PERJURID::crear);
-                c.editors.insert(u"firmante"_s, &firmante::crear);
-                c.editors.insert(u"domiciliofiscal"_s, &Domicilio::crearFiscal);
-                c.editors.insert(u"domicilioEspecial"_s, &Domicilio::crearEspecial);
-                c.editors.insert(u"FrmIntegrantes"_s, &FrmIntegrantes::crear);
-                c.editors.insert(u"AnexoI"_s, &AnexoI::crear);
+                registerProductEditors(c.editors);
                 // The products on a recording printer and on a folder standing for
                 // the diskette.
                 c.imprimirDeclaracion = [this](const Declaration &d) {

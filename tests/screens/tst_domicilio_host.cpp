@@ -1,9 +1,9 @@
+#include "declaration/SectionCatalogue.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
 #include "platform/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "screens/Domicilio/Domicilio.h"
-#include "shell/SectionTree.h"
 #include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
@@ -55,7 +55,7 @@ class TstDomicilioHost : public QObject, public MainWindowHost {
             tree()->setCurrentItem(node(section));
             click(find<QPushButton>(browser, "Command1_1"));
         } else {
-            const int button = section == seccion::DomicilioFiscal ? 2 : 3;
+            const int button = section == sectionCaption::DomicilioFiscal ? 2 : 3;
             find<QAction>(ventana.get(), u"Toolbar1_"_s + QString::number(button))->trigger();
         }
         settle();
@@ -89,9 +89,9 @@ class TstDomicilioHost : public QObject, public MainWindowHost {
         QTest::addColumn<QString>("screen");
         for (const QString &how : {u"tree"_s, u"modify"_s, u"toolbar"_s}) {
             QTest::addRow("fiscal, %s", qPrintable(how))
-                << seccion::DomicilioFiscal << how << u"domiciliofiscal"_s;
+                << sectionCaption::DomicilioFiscal << how << u"domiciliofiscal"_s;
             QTest::addRow("special, %s", qPrintable(how))
-                << seccion::DomicilioEspecial << how << u"domicilioEspecial"_s;
+                << sectionCaption::DomicilioEspecial << how << u"domicilioEspecial"_s;
         }
     }
     void sectionsOpenTheirScreen() {
@@ -112,9 +112,9 @@ class TstDomicilioHost : public QObject, public MainWindowHost {
     // The fiscal address chosen through the lookup with "Si" ticks both
     // nodes; deleting each address clears its node.
     void addressesTickTheirNodes() {
-        QCOMPARE(picture(seccion::DomicilioFiscal), 15);
-        QCOMPARE(picture(seccion::DomicilioEspecial), 18);
-        openSection(u"tree"_s, seccion::DomicilioFiscal);
+        QCOMPARE(picture(sectionCaption::DomicilioFiscal), 15);
+        QCOMPARE(picture(sectionCaption::DomicilioEspecial), 18);
+        openSection(u"tree"_s, sectionCaption::DomicilioFiscal);
         {
             OnNextModal driver([](QDialog *dialog) {
                 type(find<QLineEdit>(dialog, "Text1"), u"o'hig"_s);
@@ -129,24 +129,25 @@ class TstDomicilioHost : public QObject, public MainWindowHost {
         EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
         QCOMPARE(browser->agenteSeleccionado(), agent);
-        QCOMPARE(picture(seccion::DomicilioFiscal), 2);
-        QCOMPARE(picture(seccion::DomicilioEspecial), 2);
+        QCOMPARE(picture(sectionCaption::DomicilioFiscal), 2);
+        QCOMPARE(picture(sectionCaption::DomicilioEspecial), 2);
         const Record row = *loadContri(ctx->db(), agent);
         QCOMPARE(row.text(f::nombre_callep), u"O'HIGGINS"_s);
         QCOMPARE(row.text(f::nro_puertap), u"1500"_s);
 
-        for (const QString &section : {seccion::DomicilioEspecial, seccion::DomicilioFiscal}) {
+        for (const QString &section :
+             {sectionCaption::DomicilioEspecial, sectionCaption::DomicilioFiscal}) {
             openSection(u"toolbar"_s, section);
             messages.answerNext(MessageAnswer::Yes);
-            clickEditor(section == seccion::DomicilioFiscal ? "Command1_4" : "Command1_2");
+            clickEditor(section == sectionCaption::DomicilioFiscal ? "Command1_4" : "Command1_2");
             QCOMPARE(messages.shown.size(), 1);
             messages.clear();
             QVERIFY(editor()); // the screen stays open
             clickEditor("Command1_1");
             verifyBrowserBack();
         }
-        QCOMPARE(picture(seccion::DomicilioFiscal), 15);
-        QCOMPARE(picture(seccion::DomicilioEspecial), 18);
+        QCOMPARE(picture(sectionCaption::DomicilioFiscal), 15);
+        QCOMPARE(picture(sectionCaption::DomicilioEspecial), 18);
     }
 };
 

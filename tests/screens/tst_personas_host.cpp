@@ -1,3 +1,4 @@
+#include "declaration/SectionCatalogue.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
 #include "platform/RecordingMessages.h"
@@ -5,7 +6,6 @@
 #include "screens/PERFISICA/PERFISICA.h"
 #include "screens/PERJURID/PERJURID.h"
 #include "screens/firmante/firmante.h"
-#include "shell/SectionTree.h"
 #include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
@@ -57,7 +57,7 @@ class TstPersonasHost : public QObject, public MainWindowHost {
             tree()->setCurrentItem(node(section));
             click(find<QPushButton>(browser, "Command1_1"));
         } else {
-            const int button = section == seccion::Firmante ? 9 : 4;
+            const int button = section == sectionCaption::Firmante ? 9 : 4;
             find<QAction>(ventana.get(), u"Toolbar1_"_s + QString::number(button))->trigger();
         }
         settle();
@@ -96,11 +96,11 @@ class TstPersonasHost : public QObject, public MainWindowHost {
         QTest::addColumn<QString>("screen");
         for (const QString &how : {u"tree"_s, u"modify"_s, u"toolbar"_s}) {
             QTest::addRow("individual, %s", qPrintable(how))
-                << persona << seccion::Persona << how << u"PERFISICA"_s;
+                << persona << sectionCaption::Persona << how << u"PERFISICA"_s;
             QTest::addRow("company, %s", qPrintable(how))
-                << sociedad << seccion::Persona << how << u"PERJURID"_s;
+                << sociedad << sectionCaption::Persona << how << u"PERJURID"_s;
             QTest::addRow("signer, %s", qPrintable(how))
-                << sociedad << seccion::Firmante << how << u"firmante"_s;
+                << sociedad << sectionCaption::Firmante << how << u"firmante"_s;
         }
     }
     void sectionsOpenTheirScreen() {
@@ -124,8 +124,8 @@ class TstPersonasHost : public QObject, public MainWindowHost {
     // nodes are ticked once the screens close, and cleared by delete.
     void personNodeTicks() {
         browser->mostrarAgente(persona);
-        QCOMPARE(picture(seccion::Persona), 6);
-        openSection(u"tree"_s, seccion::Persona);
+        QCOMPARE(picture(sectionCaption::Persona), 6);
+        openSection(u"tree"_s, sectionCaption::Persona);
         type(find(editor(), "mascara"), u"20111222"_s);
         type(find(editor(), "dia"), u"05031960"_s);
         type(find(editor(), "Text2"), u"Argentina"_s);
@@ -133,11 +133,11 @@ class TstPersonasHost : public QObject, public MainWindowHost {
         EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
         QCOMPARE(browser->agenteSeleccionado(), persona);
-        QCOMPARE(picture(seccion::Persona), 2);
+        QCOMPARE(picture(sectionCaption::Persona), 2);
 
         browser->mostrarAgente(sociedad);
-        QCOMPARE(picture(seccion::Persona), 6);
-        openSection(u"tree"_s, seccion::Persona);
+        QCOMPARE(picture(sectionCaption::Persona), 6);
+        openSection(u"tree"_s, sectionCaption::Persona);
         type(find(editor(), "dia_0"), u"10051990"_s);
         for (int i = 0; i < 4; ++i)
             type(find(editor(), u"mascara_"_s + QString::number(i)), u"1"_s);
@@ -148,22 +148,22 @@ class TstPersonasHost : public QObject, public MainWindowHost {
         clickEditor("Command1_0");
         EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
-        QCOMPARE(picture(seccion::Persona), 2);
+        QCOMPARE(picture(sectionCaption::Persona), 2);
         QCOMPARE(loadContri(ctx->db(), sociedad)->text(f::natu_jurid), u"SA"_s);
 
         messages.answerNext(MessageAnswer::Yes);
-        openSection(u"tree"_s, seccion::Persona);
+        openSection(u"tree"_s, sectionCaption::Persona);
         clickEditor("Command1_2");
         EXPECT_QUESTION(messages, u"Está seguro de Borrar ?"_s, u"Verificación"_s,
                         MessageIcon::Exclamation);
         verifyBrowserBack();
-        QCOMPARE(picture(seccion::Persona), 6);
+        QCOMPARE(picture(sectionCaption::Persona), 6);
     }
 
     void signerNodeTicks() {
         browser->mostrarAgente(persona);
-        QCOMPARE(picture(seccion::Firmante), 17);
-        openSection(u"toolbar"_s, seccion::Firmante);
+        QCOMPARE(picture(sectionCaption::Firmante), 17);
+        openSection(u"toolbar"_s, sectionCaption::Firmante);
         type(find(editor(), "Text1_1"), u"juan perez"_s);
         type(find(editor(), "Text1_2"), u"titular"_s);
         type(find(editor(), "Text1_3"), u"la plata"_s);
@@ -171,17 +171,17 @@ class TstPersonasHost : public QObject, public MainWindowHost {
         clickEditor("Command1_0");
         EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
-        QCOMPARE(picture(seccion::Firmante), 2);
+        QCOMPARE(picture(sectionCaption::Firmante), 2);
 
         // Delete empties the screen, which stays open; back shows the node
         // without its tick.
-        openSection(u"tree"_s, seccion::Firmante);
+        openSection(u"tree"_s, sectionCaption::Firmante);
         clickEditor("Command1_2");
         QVERIFY(editor());
         clickEditor("Command1_1");
         EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
-        QCOMPARE(picture(seccion::Firmante), 17);
+        QCOMPARE(picture(sectionCaption::Firmante), 17);
     }
 };
 

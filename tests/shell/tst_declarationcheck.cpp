@@ -1,5 +1,5 @@
 #include "core/Error.h"
-#include "shell/DeclarationCheck.h"
+#include "declaration/DeclarationCheck.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
 
@@ -44,8 +44,8 @@ class TestDeclarationCheck : public QObject {
     Q_OBJECT
   private slots:
     void validDeclarationPasses() {
-        controlarDeclaracion(test::validDeclaration());
-        QCOMPARE(revisarDeclaracion(test::validDeclaration()), std::nullopt);
+        checkDeclaration(test::validDeclaration());
+        QCOMPARE(reviewDeclaration(test::validDeclaration()), std::nullopt);
     }
 
     // Values another program may have stored: the first one at fault is
@@ -67,7 +67,7 @@ class TestDeclarationCheck : public QObject {
             << QVariant(std::numeric_limits<qlonglong>::max()) << 6
             << u"El campo Imp Depositado de anexo1 supera el importe máximo de 999.999.999,00"_s;
         QTest::newRow("one centavo over the largest amount")
-            << Section::Anexo1 << int(a::ImpRetPerc) << QVariant(ddjj::ImporteMaximo + 1) << 6
+            << Section::Anexo1 << int(a::ImpRetPerc) << QVariant(ddjj::MaximumAmount + 1) << 6
             << u"El campo Imp Ret/Perc de anexo1 supera el importe máximo de 999.999.999,00"_s;
         QTest::newRow("binary floating point")
             << Section::Anexo1 << int(a::ImpRetPerc) << QVariant(1e300) << 13
@@ -119,13 +119,13 @@ class TestDeclarationCheck : public QObject {
         QFETCH(QString, description);
         const Declaration d = changed(section, ordinal, value);
         try {
-            controlarDeclaracion(d);
+            checkDeclaration(d);
             QFAIL("no failure");
         } catch (const Error &e) {
             QCOMPARE(e.description(), description);
             QCOMPARE(e.number(), number);
         }
-        const std::optional<Message> message = revisarDeclaracion(d);
+        const std::optional<Message> message = reviewDeclaration(d);
         QVERIFY(message);
         QCOMPARE(message->text, u"Error N°: "_s + QString::number(number) + u" - Descripción: "_s +
                                     description + u".-"_s);
@@ -135,14 +135,14 @@ class TestDeclarationCheck : public QObject {
 
     void amountsUpToTheLargestPass() {
         Declaration d = test::validDeclaration();
-        d.anexo1 = {test::annexLine(ddjj::ImporteMaximo, 0),
-                    test::annexLine(0, ddjj::ImporteMaximo),
+        d.anexo1 = {test::annexLine(ddjj::MaximumAmount, 0),
+                    test::annexLine(0, ddjj::MaximumAmount),
                     test::record(schema::anexo1::FieldCount, {})};
         d.anexo1[0] = with(d.anexo1[0], schema::anexo1::ImpDepositado, u"99999999900"_s);
-        controlarDeclaracion(d);
-        const TotalesAnexo totales = totalesAnexo(d);
-        QCOMPARE(totales.retenido, ddjj::ImporteMaximo);
-        QCOMPARE(totales.depositado, 2 * ddjj::ImporteMaximo);
+        checkDeclaration(d);
+        const AnnexTotals totales = annexTotals(d);
+        QCOMPARE(totales.withheld, ddjj::MaximumAmount);
+        QCOMPARE(totales.deposited, 2 * ddjj::MaximumAmount);
     }
 
     void sumsDoNotOverflow_data() {
@@ -161,7 +161,7 @@ class TestDeclarationCheck : public QObject {
         QFETCH(qint64, amount);
         QFETCH(bool, fits);
         try {
-            const qint64 sum = sumarImporte(total, amount, u"Imp Ret/Perc de anexo1"_s);
+            const qint64 sum = addAmount(total, amount, u"Imp Ret/Perc de anexo1"_s);
             QVERIFY(fits);
             QCOMPARE(sum - amount, total);
         } catch (const Error &e) {

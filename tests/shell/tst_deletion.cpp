@@ -1,6 +1,6 @@
+#include "declaration/SectionCatalogue.h"
 #include "platform/RecordingMessages.h"
 #include "shell/Deletion.h"
-#include "shell/SectionTree.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
 
@@ -129,7 +129,7 @@ class TestDeletion : public QObject {
         compareShown(messages.shown, {notice(u"No existen agentes cargados"_s)});
 
         messages.clear();
-        QCOMPARE(borrarItemSeleccionado(messages, *db, true, agent, seccion::Raiz),
+        QCOMPARE(borrarItemSeleccionado(messages, *db, true, agent, sectionCaption::Raiz),
                  ResultadoBorrado::SinItem);
         QCOMPARE(borrarItemSeleccionado(messages, *db, true, agent, QString()),
                  ResultadoBorrado::SinItem);
@@ -139,15 +139,16 @@ class TestDeletion : public QObject {
         // The item question comes before the test for agents.
         messages.clear();
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(borrarItemSeleccionado(messages, *db, false, QString(), seccion::Firmante),
+        QCOMPARE(borrarItemSeleccionado(messages, *db, false, QString(), sectionCaption::Firmante),
                  ResultadoBorrado::SinAgentes);
         compareShown(messages.shown, {question(u"Está seguro de borrar ?"_s),
                                       notice(u"No existen agentes cargados"_s)});
 
         messages.clear();
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(borrarItemSeleccionado(messages, *db, true, agent, seccion::DatosPrincipales),
-                 ResultadoBorrado::Rechazado);
+        QCOMPARE(
+            borrarItemSeleccionado(messages, *db, true, agent, sectionCaption::DatosPrincipales),
+            ResultadoBorrado::Rechazado);
         compareShown(messages.shown,
                      {question(u"Está seguro de borrar ?"_s),
                       notice(u"Para borrar el Agente utilice la opción 'borrar agente'"_s)});
@@ -169,29 +170,31 @@ class TestDeletion : public QObject {
         QTest::addColumn<QList<int>>("cleared");
         QTest::addColumn<QString>("table");
         QTest::newRow("fiscal address")
-            << seccion::DomicilioFiscal << u"SOCIEDAD"_s
+            << sectionCaption::DomicilioFiscal << u"SOCIEDAD"_s
             << QList<int>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16} << QString();
         QTest::newRow("special address")
-            << seccion::DomicilioEspecial << u"SOCIEDAD"_s
+            << sectionCaption::DomicilioEspecial << u"SOCIEDAD"_s
             << QList<int>{17, 18, 19, 20, 21, 22, 23, 24, 25, 26} << QString();
         QTest::newRow("legal entity")
-            << seccion::Persona << u"SOCIEDAD"_s
+            << sectionCaption::Persona << u"SOCIEDAD"_s
             << QList<int>{c::fecha_insc, 36, 37, 38, 39, 40, 41, 42, c::duracion} << QString();
         QTest::newRow("natural person")
-            << seccion::Persona << u"INDIVIDUAL"_s
+            << sectionCaption::Persona << u"INDIVIDUAL"_s
             << QList<int>{c::sucesion, 29, 30, 31, 32, 33, c::sexo} << QString();
         QTest::newRow("natural person, empty type")
-            << seccion::Persona << QString() << QList<int>{28, 29, 30, 31, 32, 33, 34} << QString();
-        QTest::newRow("signer") << seccion::Firmante << u"SOCIEDAD"_s
+            << sectionCaption::Persona << QString() << QList<int>{28, 29, 30, 31, 32, 33, 34}
+            << QString();
+        QTest::newRow("signer") << sectionCaption::Firmante << u"SOCIEDAD"_s
                                 << QList<int>{c::observaciones, 45, 46, 47, c::fecha_firma}
                                 << QString();
         QTest::newRow("activities")
-            << seccion::ActIngBrutos << u"SOCIEDAD"_s << QList<int>{} << u"rubroII"_s;
-        QTest::newRow("regimes") << seccion::ActRecaudacion << u"SOCIEDAD"_s << QList<int>{}
+            << sectionCaption::ActIngBrutos << u"SOCIEDAD"_s << QList<int>{} << u"rubroII"_s;
+        QTest::newRow("regimes") << sectionCaption::ActRecaudacion << u"SOCIEDAD"_s << QList<int>{}
                                  << u"rubroIII"_s;
-        QTest::newRow("members") << seccion::Integrantes << u"SOCIEDAD"_s << QList<int>{}
+        QTest::newRow("members") << sectionCaption::Integrantes << u"SOCIEDAD"_s << QList<int>{}
                                  << u"rubroIV"_s;
-        QTest::newRow("annex") << seccion::Anexo1 << u"SOCIEDAD"_s << QList<int>{} << u"anexo1"_s;
+        QTest::newRow("annex") << sectionCaption::Anexo1 << u"SOCIEDAD"_s << QList<int>{}
+                               << u"anexo1"_s;
     }
 
     void clearingASection() {
@@ -239,7 +242,7 @@ class TestDeletion : public QObject {
         test::insertAgent(*db, agent);
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(borrarItemSeleccionado(messages, *db, true, agent, seccion::Integrantes),
+        QCOMPARE(borrarItemSeleccionado(messages, *db, true, agent, sectionCaption::Integrantes),
                  ResultadoBorrado::Borrado);
         compareShown(messages.shown, {question(u"Está seguro de borrar ?"_s)});
         QCOMPARE(rowsOf(*db, agent), QVector<int>({1, 0, 0, 0, 0}));
@@ -247,8 +250,8 @@ class TestDeletion : public QObject {
 
     void groupsOwnNothing_data() {
         QTest::addColumn<QString>("node");
-        QTest::newRow("Domicilios") << seccion::Domicilios;
-        QTest::newRow("Actividades") << seccion::Actividades;
+        QTest::newRow("Domicilios") << sectionCaption::Domicilios;
+        QTest::newRow("Actividades") << sectionCaption::Actividades;
     }
 
     void groupsOwnNothing() {

@@ -15,7 +15,7 @@ class TestReadiness : public QObject {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertCompleteAgent(*db);
-        const Readiness r = verificarCarga(*db, u"011116"_s);
+        const Readiness r = checkReadiness(*db, u"011116"_s);
         QVERIFY(r.agentFound);
         QVERIFY(r.ready);
         QCOMPARE(r.completeSections, 8);
@@ -71,8 +71,8 @@ class TestReadiness : public QObject {
             test::insertCompleteAgent(*db, agent);
         if (!sql.isEmpty())
             db->execute(sql, {u"022225"_s});
-        QCOMPARE(verificarCarga(*db, u"022225"_s).ready, ready);
-        QCOMPARE(agenteListo(*db, u"022225"_s), ready);
+        QCOMPARE(checkReadiness(*db, u"022225"_s).ready, ready);
+        QCOMPARE(agentReady(*db, u"022225"_s), ready);
         QStringList order;
         QList<bool> answers;
         forEachAgentReadiness(*db, {}, [&](const Record &contri, bool listo) {
@@ -114,11 +114,11 @@ class TestReadiness : public QObject {
                               });
         QCOMPARE(many, expected);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            QCOMPARE(verificarCarga(*db, it.key()).ready, it.value());
-            QCOMPARE(agenteListo(*db, it.key()), it.value());
+            QCOMPARE(checkReadiness(*db, it.key()).ready, it.value());
+            QCOMPARE(agentReady(*db, it.key()), it.value());
             QCOMPARE(names.value(it.key()), u"LA ESTRELLA DEL SUR SA"_s);
         }
-        QVERIFY(!agenteListo(*db, u"099999"_s));
+        QVERIFY(!agentReady(*db, u"099999"_s));
     }
 
     // Every agent's child tables and legal form are looked up through an
@@ -148,13 +148,13 @@ class TestReadiness : public QObject {
         test::insertCompleteAgent(*db);
         db->execute(u"UPDATE contri SET tipo_cont = 'INDIVIDUAL', sucesion = 'No', "
                     "nrodoc = '12345678', natu_jurid = NULL"_s);
-        QVERIFY(verificarCarga(*db, u"011116"_s).ready);
+        QVERIFY(checkReadiness(*db, u"011116"_s).ready);
     }
 
     void unknownAgentIsNotFound() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
-        QVERIFY(!verificarCarga(*db, u"011116"_s).agentFound);
+        QVERIFY(!checkReadiness(*db, u"011116"_s).agentFound);
     }
 
     void refusalTextDependsOnTheProcess() {

@@ -1,4 +1,4 @@
-#include "shell/SectionTree.h"
+#include "declaration/SectionCatalogue.h"
 #include "shell/Ticks.h"
 #include "support/Fixtures.h"
 
@@ -10,10 +10,10 @@ using namespace reten;
 namespace {
 const QString agent = u"011116"_s;
 
-QMap<int, int> pictures(const Tildes &t) {
+QMap<int, int> pictures(const Ticks &t) {
     QMap<int, int> result;
     for (int position : tickedPositions())
-        result[position] = t.imagen(position);
+        result[position] = t.picture(position);
     return result;
 }
 } // namespace
@@ -25,23 +25,29 @@ class TestTicks : public QObject {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertCompleteAgent(*db, agent);
-        const Tildes t = calcularTildes(*db, agent);
+        const Ticks t = computeTicks(*db, agent);
         for (int position : tickedPositions())
-            QCOMPARE(t.imagen(position), imagen::Tilde);
+            QCOMPARE(t.picture(position), treePicture::Tick);
     }
 
     void emptyAgentShowsEachSectionsOwnPicture() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertAgent(*db, agent);
-        const QMap<int, int> expected = {
-            {2, imagen::Tilde}, {4, 15},  {5, 18}, {6, 6}, {8, 16}, {9, 5},
-            {10, 12},           {11, 13}, {12, 17}};
-        QCOMPARE(pictures(calcularTildes(*db, agent)), expected);
+        const QMap<int, int> expected = {{2, treePicture::Tick},
+                                         {4, 15},
+                                         {5, 18},
+                                         {6, 6},
+                                         {8, 16},
+                                         {9, 5},
+                                         {10, 12},
+                                         {11, 13},
+                                         {12, 17}};
+        QCOMPARE(pictures(computeTicks(*db, agent)), expected);
         // With no agent at all: the pictures of an empty tree, nothing ticked.
         const QMap<int, int> empty = {{2, 14}, {4, 15},  {5, 18},  {6, 6},  {8, 16},
                                       {9, 5},  {10, 12}, {11, 13}, {12, 17}};
-        QCOMPARE(pictures(tildesVacias()), empty);
+        QCOMPARE(pictures(emptyTicks()), empty);
     }
 
     // Each row: fields of a bare agent, the node and whether it is ticked.
@@ -76,7 +82,7 @@ class TestTicks : public QObject {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertAgent(*db, agent, fields);
-        QCOMPARE(calcularTildes(*db, agent).tilde(position), ticked);
+        QCOMPARE(computeTicks(*db, agent).ticked(position), ticked);
     }
 
     void childRowsTickOnlyTheirOwner_data() {
@@ -110,18 +116,18 @@ class TestTicks : public QObject {
             test::insertAnexo1(*db, owner, {u"01"_s, u"2000"_s});
             break;
         }
-        QVERIFY(!calcularTildes(*db, agent).tilde(position));
-        const Tildes ownerTicks = calcularTildes(*db, owner);
+        QVERIFY(!computeTicks(*db, agent).ticked(position));
+        const Ticks ownerTicks = computeTicks(*db, owner);
         for (int p : tickedPositions())
-            QCOMPARE(ownerTicks.tilde(p), p == position || p == 2);
+            QCOMPARE(ownerTicks.ticked(p), p == position || p == 2);
     }
 
     void unknownAgentTicksOnlyMainData() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
-        const Tildes t = calcularTildes(*db, u"099999"_s);
+        const Ticks t = computeTicks(*db, u"099999"_s);
         for (int p : tickedPositions())
-            QCOMPARE(t.tilde(p), p == 2);
+            QCOMPARE(t.ticked(p), p == 2);
     }
 
     // The ticks read one agent through indexes: no statement scans a table,
@@ -129,7 +135,7 @@ class TestTicks : public QObject {
     void everyLookupUsesAnIndex() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
-        for (const QString &sql : consultasDeTildes()) {
+        for (const QString &sql : tickQueries()) {
             const QVector<Row> plan = db->query(u"EXPLAIN QUERY PLAN "_s + sql, {agent});
             QVERIFY(!plan.isEmpty());
             for (const Row &step : plan) {

@@ -154,7 +154,7 @@ std::optional<QString> numeroAgente(const Opciones &opciones, Contexto &ctx) {
 std::optional<Declaration> declaracionLista(Database &db, const QString &agente,
                                             const QString &modoProceso, Contexto &ctx,
                                             int &salida) {
-    Readiness r = verificarCarga(db, agente);
+    Readiness r = checkReadiness(db, agente);
     if (!r.agentFound) {
         ctx.err << u"No existe el agente "_s << agente << Qt::endl;
         salida = Salida::ArgumentosInvalidos;

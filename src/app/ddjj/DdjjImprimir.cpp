@@ -1,9 +1,9 @@
 #include "DdjjImprimir.h"
 
+#include "declaration/DeclarationCheck.h"
 #include "platform/ErrorReport.h"
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
-#include "shell/DeclarationCheck.h"
 #include "shell/Readiness.h"
 #include "store/Declaration.h"
 
@@ -47,7 +47,7 @@ int imprimir(const QStringList &args, Contexto &ctx) {
     if (!declaracion)
         return salida;
     // A declaration the check refuses leaves no PDF, with export's message.
-    if (const auto rechazo = revisarDeclaracion(*declaracion)) {
+    if (const auto rechazo = reviewDeclaration(*declaracion)) {
         ctx.err << rechazo->title << u": "_s << rechazo->text << Qt::endl;
         return Salida::Falla;
     }

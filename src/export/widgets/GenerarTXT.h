@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Declaration.h"
+#include "declaration/Declaration.h"
 
 #include <QDialog>
 

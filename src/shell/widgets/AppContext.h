@@ -1,11 +1,12 @@
 #pragma once
 
+#include "declaration/Declaration.h"
+#include "declaration/SectionCatalogue.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "screens/common/SectionEditor.h"
 #include "store/Database.h"
-#include "store/Declaration.h"
 
 #include <functional>
 #include <memory>
@@ -21,8 +22,12 @@ struct AppContext {
 
     // The one connection on RETEN.MDB, opened by the main window's load.
     std::unique_ptr<Database> baseDatos{};
-    // The section editors, by screen name.
+    // The section editors, by screen name: one for every screen the
+    // catalogue names.
     EditorRegistry editors{};
+    // The declaration's sections: the tree, the tool bar, the ticks, the
+    // readiness check and deletion follow it.
+    SectionCatalogue catalogue = productCatalogue();
 
     // Products of a ready declaration, wired by the application: print it on
     // the default printer (throws Error on failure) and run the export screen

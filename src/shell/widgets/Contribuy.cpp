@@ -1,13 +1,11 @@
 #include "Contribuy.h"
 
 #include "ImageList.h"
+#include "declaration/DeclarationCheck.h"
 #include "platform/ErrorReport.h"
 #include "platform/Settings.h"
-#include "shell/DeclarationCheck.h"
 #include "shell/Deletion.h"
 #include "shell/Readiness.h"
-#include "shell/SectionCatalogue.h"
-#include "shell/SectionTree.h"
 #include "shell/Ticks.h"
 #include "store/AgentRepository.h"
 #include "store/Schema.h"
@@ -80,8 +78,7 @@ Contribuy::Contribuy(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(c
     // Load.
     timer1_->stop();
     ArmarArbol();
-    for (int position : tickedPositions())
-        ponerImagen(position, sectionNode(position)->emptyPicture);
+    aplicarTildes(emptyTicks(ctx_.catalogue));
     label1_->setText(u"Buscar por Nro de Agente"_s);
     option1_[0]->setChecked(true);
     opcionElegida(0);
@@ -335,7 +332,7 @@ void Contribuy::ArmarArbol() {
     T1_->clear();
     nodos_.clear();
     nodoActual_ = nullptr;
-    for (const SectionNode &node : sectionNodes()) {
+    for (const SectionNode &node : ctx_.catalogue.nodes()) {
         QTreeWidgetItem *item = node.parent == 0 ? new QTreeWidgetItem(T1_)
                                                  : new QTreeWidgetItem(nodos_[node.parent - 1]);
         item->setText(0, node.text);
@@ -344,8 +341,11 @@ void Contribuy::ArmarArbol() {
         item->setData(0, ExpandedImageRole, 0);
         nodos_.append(item);
         mostrarImagen(item);
-        // The leaves of the two groups are made visible, which opens them.
-        if (node.position == 5 || node.position == 9) {
+        // The last section of a group that opens is made visible, which opens it.
+        const SectionGroup *grupo =
+            node.section ? ctx_.catalogue.groupByCaption(node.section->group) : nullptr;
+        const SectionNode *siguiente = ctx_.catalogue.node(node.position + 1);
+        if (grupo && grupo->openAtStart && (!siguiente || siguiente->parent != node.parent)) {
             for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
                 p->setExpanded(true);
         }
@@ -369,21 +369,21 @@ void Contribuy::ponerImagen(int position, int picture) {
     }
 }
 
-void Contribuy::aplicarTildes(const Tildes &tildes) {
-    for (int position : tickedPositions())
-        ponerImagen(position, tildes.imagen(position));
+void Contribuy::aplicarTildes(const Ticks &ticks) {
+    for (auto it = ticks.byNode.cbegin(); it != ticks.byNode.cend(); ++it)
+        ponerImagen(it.key(), ticks.picture(it.key()));
     T1_->viewport()->update();
 }
 
 void Contribuy::nodoExpandido(QTreeWidgetItem *item) {
     if (item != nodo(1))
-        item->setData(0, ExpandedImageRole, imagen::Expandido);
+        item->setData(0, ExpandedImageRole, treePicture::Expanded);
     mostrarImagen(item);
 }
 
 void Contribuy::nodoContraido(QTreeWidgetItem *item) {
-    if (item->text(0) == seccion::Domicilios || item->text(0) == seccion::Actividades)
-        item->setData(0, ImageRole, imagen::Contraido);
+    if (ctx_.catalogue.groupByCaption(item->text(0)))
+        item->setData(0, ImageRole, treePicture::Collapsed);
     mostrarImagen(item);
 }
 
@@ -438,7 +438,7 @@ QString Contribuy::tipoContSeleccionado() const {
 }
 
 QString Contribuy::pantallaDeSeccion(const QString &nodeText) const {
-    const Section *seccion = sectionByCaption(nodeText);
+    const Section *seccion = ctx_.catalogue.sectionByCaption(nodeText);
     return seccion ? seccion->screenFor(tipoContSeleccionado()) : QString();
 }
 
@@ -473,7 +473,7 @@ void Contribuy::REFRESCOTILDES() {
     if (hayAgentes()) {
         const QString agent = AgentGridModel::agentNumberFromGridText(textoColumna0());
         attempt(controlarError(ctx_.messages),
-                [&] { aplicarTildes(calcularTildes(ctx_.db(), agent)); });
+                [&] { aplicarTildes(computeTicks(ctx_.db(), agent, ctx_.catalogue)); });
     }
     T1_->viewport()->update();
 }
@@ -540,7 +540,7 @@ void Contribuy::abrirEditor(const QString &pantalla) {
     emit pantallaPedida(pantalla, agenteSeleccionado());
 }
 
-void Contribuy::agregarAgente() { emit pantallaPedida(u"FrmContri"_s, QString()); }
+void Contribuy::agregarAgente() { emit pantallaPedida(ctx_.catalogue.newAgentScreen(), QString()); }
 
 void Contribuy::command(int index) {
     // Any other failure of a button ends the action without a message.
@@ -598,13 +598,13 @@ void Contribuy::modificar() {
 }
 
 void Contribuy::borrarAgente() {
-    const ResultadoBorrado result =
-        borrarAgenteSeleccionado(ctx_.messages, ctx_.db(), hayAgentes(), agenteSeleccionado());
+    const ResultadoBorrado result = borrarAgenteSeleccionado(ctx_.messages, ctx_.db(), hayAgentes(),
+                                                             agenteSeleccionado(), ctx_.catalogue);
     if (result != ResultadoBorrado::Borrado)
         return;
     refrescarAgentes(false);
     if (!hayAgentes())
-        aplicarTildes(tildesVacias());
+        aplicarTildes(emptyTicks(ctx_.catalogue));
     else
         REFRESCOTILDES();
     DBGrid1_->viewport()->update();
@@ -614,7 +614,7 @@ void Contribuy::borrarItem() {
     QTreeWidgetItem *node = T1_->currentItem();
     const ResultadoBorrado result =
         borrarItemSeleccionado(ctx_.messages, ctx_.db(), hayAgentes(), agenteSeleccionado(),
-                               node ? node->text(0) : QString());
+                               node ? node->text(0) : QString(), ctx_.catalogue);
     if (result == ResultadoBorrado::Borrado) {
         refrescarAgentes(true);
         REFRESCOTILDES();
@@ -634,7 +634,7 @@ void Contribuy::VERIFICOCARGA(const QString &modo) {
     const QString agent = agenteSeleccionado();
     const FailureReport report = controlarError(ctx_.messages);
     std::optional<Readiness> leido =
-        attemptValue(report, [&] { return verificarCarga(ctx_.db(), agent); });
+        attemptValue(report, [&] { return checkReadiness(ctx_.db(), agent, ctx_.catalogue); });
     if (!leido)
         return;
     const Readiness &readiness = *leido;
@@ -645,7 +645,7 @@ void Contribuy::VERIFICOCARGA(const QString &modo) {
         return;
     }
     // A complete declaration the products cannot carry: neither is started.
-    if (const std::optional<Message> rechazo = revisarDeclaracion(*readiness.declaration)) {
+    if (const std::optional<Message> rechazo = reviewDeclaration(*readiness.declaration)) {
         ctx_.messages.inform(*rechazo);
         return;
     }

@@ -22,7 +22,7 @@ class QMenu;
 
 namespace reten {
 
-struct Tildes;
+struct Ticks;
 
 // The agent browser: the grid of every agent, the tree of the declaration's
 // sections with their completeness ticks, the search box and the buttons
@@ -105,7 +105,7 @@ class Contribuy : public QWidget {
     void buildUi();
     void ArmarArbol();
     void ponerImagen(int position, int picture);
-    void aplicarTildes(const Tildes &tildes);
+    void aplicarTildes(const Ticks &ticks);
     void mostrarImagen(QTreeWidgetItem *item);
     void opcionElegida(int option);
     void buscar(const QString &typed);

@@ -1,5 +1,6 @@
 #include "IconosMDI.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
@@ -8,10 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-QIcon iconoBoton(int numero) {
-    if (numero < 1 || numero > 10)
-        return {};
-    return QIcon(u":/icons/barra%1.png"_s.arg(numero, 2, 10, QChar(u'0')));
+QIcon toolBarIcon(const QString &name) {
+    const QString path = u":/icons/"_s + name + u".png"_s;
+    return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
 QIcon iconoAplicacion() {

@@ -7,7 +7,7 @@
 namespace reten {
 
 // Pictures of the main window, read from the resources under :/icons.
-QIcon iconoBoton(int numero); // tool bar buttons 1 to 10
+QIcon toolBarIcon(const QString &name); // a tool bar button's picture ("barra01")
 QIcon iconoAplicacion();
 QPixmap fondoMDI(const QSize &tamano); // dark-blue background with the emblem
 

@@ -1,6 +1,6 @@
 #include "ImageList.h"
 
-#include "shell/SectionTree.h"
+#include "declaration/SectionCatalogue.h"
 
 #include <QHash>
 
@@ -10,7 +10,7 @@ namespace reten {
 
 QIcon imagenLista(int number) {
     static QHash<int, QIcon> cache;
-    if (number < 1 || number > imagen::Cantidad)
+    if (number < 1 || number > treePicture::Count)
         return {};
     auto it = cache.find(number);
     if (it == cache.end())

@@ -7,7 +7,6 @@
 #include "platform/RegionalSettings.h"
 #include "shell/ConfiguracionRegional.h"
 #include "shell/Readiness.h"
-#include "shell/SectionCatalogue.h"
 #include "shell/widgets/IconosMDI.h"
 #include "store/AgentRepository.h"
 #include "store/Backup.h"
@@ -70,9 +69,10 @@ void MDIForm1::construirMenus() {
     connect(nuevo, &QAction::triggered, this, [this] {
         // An open main-data editor keeps the agent it is editing: it comes
         // to the front instead of a second copy.
-        if (activarEditorAbierto(u"FrmContri"_s))
+        const QString &pantalla = ctx_.catalogue.newAgentScreen();
+        if (activarEditorAbierto(pantalla))
             return;
-        abrirPantalla(u"FrmContri"_s, QString());
+        abrirPantalla(pantalla, QString());
     });
     QAction *copia = agentes->addAction(u"&Copia de seguridad…"_s);
     copia->setObjectName(u"mnuCopia"_s);
@@ -133,17 +133,17 @@ void MDIForm1::construirBarra() {
     toolbar_->setFloatable(false);
     toolbar_->setIconSize(QSize(32, 32));
     toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
-    // Buttons 1 to 9 open the sections' editors, button 10 closes the window.
-    for (int numero = 1; numero <= 10; ++numero) {
-        const Section *seccion = sectionByToolButton(numero);
-        const QString tip = seccion ? seccion->toolTip : u"Salir del Sistema"_s;
-        QAction *accion = toolbar_->addAction(iconoBoton(numero), tip);
-        accion->setObjectName(u"Toolbar1_"_s + QString::number(numero));
+    // The sections' buttons open their editors; the last one closes the window.
+    for (const ToolBarEntry &entry : ctx_.catalogue.toolBar()) {
+        if (entry.separatorBefore)
+            toolbar_->addSeparator();
+        const QString &tip = entry.button.toolTip;
+        QAction *accion = toolbar_->addAction(toolBarIcon(entry.button.icon), tip);
+        accion->setObjectName(u"Toolbar1_"_s + QString::number(entry.number));
         accion->setToolTip(tip);
         toolbar_->widgetForAction(accion)->setObjectName(accion->objectName());
+        const int numero = entry.number;
         connect(accion, &QAction::triggered, this, [this, numero] { botonBarra(numero); });
-        if (numero == 9)
-            toolbar_->addSeparator();
     }
 }
 
@@ -355,9 +355,16 @@ bool MDIForm1::activarEditorAbierto(const QString &nombre) {
 }
 
 bool MDIForm1::abrirPantalla(const QString &nombre, const QString &agente) {
-    const EditorFactory fabrica = ctx_.editors.value(nombre);
-    if (!fabrica || !ctx_.baseDatos)
+    if (!ctx_.baseDatos)
         return false;
+    const EditorFactory fabrica = ctx_.editors.value(nombre);
+    if (!fabrica) {
+        // A section whose screen nobody registered is a fault of the
+        // program, said out loud rather than a button that does nothing.
+        ctx_.messages.inform(u"La pantalla "_s + nombre + u" no está registrada"_s, u"ATENCION"_s,
+                             MessageIcon::Critical);
+        return false;
+    }
     const std::optional<SectionEditor *> editor = attemptValue(
         controlarError(ctx_.messages), [&] { return fabrica(ctx_.editorServices(), agente); });
     if (!editor || !*editor)
@@ -454,12 +461,12 @@ void MDIForm1::verificarArchivoDdjj() {
 }
 
 void MDIForm1::botonBarra(int numero) {
-    if (numero == 10) {
+    const Section *seccion = ctx_.catalogue.sectionByToolButton(numero);
+    if (!seccion) {
         close();
         return;
     }
-    const Section *seccion = sectionByToolButton(numero);
-    if (!seccion || !ctx_.baseDatos)
+    if (!ctx_.baseDatos)
         return;
     attempt(controlarError(ctx_.messages), [&] {
         const QString agente = agenteSeleccionado ? agenteSeleccionado() : QString();

@@ -63,8 +63,8 @@ class MDIForm1 : public QMainWindow {
     QList<QWidget *> editoresAbiertos() const;
 
     // Opens the editor registered under a screen name for the agent
-    // `agente` (empty: a new agent); false when none is registered, or when
-    // building it failed (reported).
+    // `agente` (empty: a new agent); false, with a message, when none is
+    // registered or building it failed.
     bool abrirPantalla(const QString &nombre, const QString &agente);
     // Brings an open editor of that screen to the front; false when none is open.
     bool activarEditorAbierto(const QString &nombre);

@@ -1,6 +1,6 @@
 #include "Tables.h"
 
-#include "Schema.h"
+#include "Fields.h"
 
 using namespace Qt::StringLiterals;
 
