@@ -12,6 +12,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -94,12 +96,6 @@ class ReadTransaction {
     Database &db_;
 };
 
-// Writes the committed contents of `db`, on which the caller holds a
-// transaction, into `target`: the file's pages as they are (the same key and
-// salt: nothing is decrypted or encrypted), the first page in one piece. A
-// base in WAL mode, whose main file alone is not the whole of it, goes page
-// by page through the engine, into a file without a journal (nobody else
-// sees it yet).
 // Runs a step of file work; its failure is told as a failure to write `what`.
 template <typename Step> auto writing(const QString &what, Step &&step) {
     try {
@@ -111,33 +107,34 @@ template <typename Step> auto writing(const QString &what, Step &&step) {
 }
 
 // Writes the committed contents of `db`, on which the caller holds a
-// transaction, into `target` (`what` names it in a failure): the file's
-// pages as they are (the same key and salt: nothing is decrypted or
-// encrypted), the first page in one piece. A base in WAL mode, whose main
-// file alone is not the whole of it, goes page by page through the engine,
-// into a file without a journal (nobody else sees it yet).
-void snapshot(Database &db, files::TemporaryFile &target, const QString &key, const QString &what) {
+// transaction, into `target` (`what` names it in a failure), not yet synced:
+// the file's pages as they are (the same key and salt: nothing is decrypted
+// or encrypted; true), the first page in one piece. A base in WAL mode, whose
+// main file alone is not the whole of it, goes page by page through the
+// engine, into a file without a journal (nobody else sees it yet) and with a
+// salt of its own (false).
+bool snapshot(Database &db, files::TemporaryFile &target, const QString &key, const QString &what) {
     const auto mode = db.queryOne(u"PRAGMA journal_mode"_s);
     if (mode && mode->value(0).toString().compare(u"wal"_s, Qt::CaseInsensitive) == 0) {
         const auto copy = Database::open(target.path(), key, true);
         copy->execScript(u"PRAGMA journal_mode = OFF;"_s);
         volcar(db, *copy);
-    } else {
-        const int pageSize = db.queryOne(u"PRAGMA page_size"_s).value_or(Row{}).value(0).toInt();
-        writing(what, [&] {
-            const int source = ::open(native(db.path()).constData(), O_RDONLY | O_CLOEXEC);
-            if (source < 0)
-                throw Error(DriveError::PathFileAccess, files::describeErrno(errno));
-            try {
-                files::copyContents(source, target.fd(), pageSize);
-            } catch (...) {
-                ::close(source);
-                throw;
-            }
-            ::close(source);
-        });
+        return false;
     }
-    writing(what, [&] { target.sync(); });
+    const int pageSize = db.queryOne(u"PRAGMA page_size"_s).value_or(Row{}).value(0).toInt();
+    writing(what, [&] {
+        const int source = ::open(native(db.path()).constData(), O_RDONLY | O_CLOEXEC);
+        if (source < 0)
+            throw Error(DriveError::PathFileAccess, files::describeErrno(errno));
+        try {
+            files::copyContents(source, target.fd(), pageSize);
+        } catch (...) {
+            ::close(source);
+            throw;
+        }
+        ::close(source);
+    });
+    return true;
 }
 
 // Temporaries of a copy in its folder, with the names an earlier version gave them.
@@ -147,21 +144,41 @@ const QRegularExpression &copyTemporaries() {
     return names;
 }
 
-// The copy, read back from its temporary file: it opens with the key and the
-// engine's quick check finds nothing wrong.
-void checkWritten(const QString &path, const QString &key, const QString &folder) {
-    QString problem;
-    try {
-        const auto copy = Database::openUntrusted(path, key);
-        const auto answer = copy->queryOne(u"PRAGMA quick_check"_s);
-        if (!answer || answer->value(0).toString() != u"ok"_s)
-            problem = u"la base de datos copiada está dañada"_s;
-    } catch (const Error &e) {
-        problem = e.description();
+// The copy, read back from its temporary file while it goes to the medium:
+// it opens with the key and the engine's quick check finds nothing wrong. A
+// copy of the base's pages is attached to the base's connection, which has
+// the key derived already; another is opened apart.
+void checkWritten(Database &origen, files::TemporaryFile &temp, bool samePages, const QString &key,
+                  const QString &where) {
+    std::exception_ptr syncFailure;
+    {
+        const std::jthread syncing([&] {
+            try {
+                temp.sync();
+            } catch (...) {
+                syncFailure = std::current_exception();
+            }
+        });
+        QString problem;
+        try {
+            const QString answer = samePages ? origen.quickCheckAttached(temp.path())
+                                             : Database::openUntrusted(temp.path(), key)
+                                                   ->queryOne(u"PRAGMA quick_check"_s)
+                                                   .value_or(Row{})
+                                                   .value(0)
+                                                   .toString();
+            if (answer != u"ok"_s)
+                problem = u"la base de datos copiada está dañada"_s;
+        } catch (const Error &e) {
+            problem = e.description();
+        }
+        if (!problem.isEmpty())
+            throw Error(DriveError::DeviceIo, u"La copia grabada en "_s +
+                                                  shown(QFileInfo(temp.path()).absolutePath()) +
+                                                  u" no se pudo leer de vuelta: "_s + problem);
     }
-    if (!problem.isEmpty())
-        throw Error(DriveError::DeviceIo, u"La copia grabada en "_s + shown(folder) +
-                                              u" no se pudo leer de vuelta: "_s + problem);
+    if (syncFailure)
+        writing(where, [&] { std::rethrow_exception(syncFailure); });
 }
 
 // Gives the checked copy the name of `wanted` or the first free one after it.
@@ -227,13 +244,14 @@ QString copiarBase(Database &origen, const QString &destino, const QString &clav
         return files::TemporaryFile::create(folder, wanted.fileName() + u".parcial-XXXXXX"_s,
                                             modeOfBase(origen));
     });
+    bool samePages = false;
     {
         const ReadTransaction read(origen);
-        snapshot(origen, temp, clave, where);
+        samePages = snapshot(origen, temp, clave, where);
     }
     if (hook)
         hook(BackupStage::CopyWritten, temp.path());
-    checkWritten(temp.path(), clave, folder);
+    checkWritten(origen, temp, samePages, clave, where);
     const QString path = writing(where, [&] { return nameCopy(temp, wanted); });
     if (hook)
         hook(BackupStage::CopyNamed, path);
@@ -506,7 +524,10 @@ RestoreReport restaurarBase(Database &base, const QString &copia, const QString 
         return files::TemporaryFile::create(folder, halfPattern(info.fileName()), modeOfBase(base));
     });
     snapshot(base, kept, clave, where);
-    writing(where, [&] { kept.rename(wholePattern(info.fileName())); });
+    writing(where, [&] {
+        kept.sync();
+        kept.rename(wholePattern(info.fileName()));
+    });
     if (hook)
         hook(BackupStage::AnteriorWritten, kept.path());
 

@@ -20,7 +20,7 @@ QString nombreDeCopia(const QDate &dia);
 // may change files, as a disk taken out would, or throw Error, as a failing
 // one would.
 enum class BackupStage {
-    CopyWritten,     // the copy's bytes are in its temporary file (path), on the medium
+    CopyWritten,     // the copy's bytes are in its temporary file (path), read back next
     CopyNamed,       // the copy has its final name (path)
     AnteriorWritten, // restore: the replaced contents are in their temporary file
                      // (path), whole; the base is held for writing
@@ -35,8 +35,9 @@ using BackupHook = std::function<void(BackupStage stage, const QString &path)>;
 // under a read transaction (same key, nothing decrypted or encrypted), even
 // while other connections write; it is written under a temporary name of its
 // own (never through a link) with the base's mode, checked (it opens with
-// `clave` and passes the engine's quick check) before it gets its name, and
-// checked again by that name afterwards. Temporaries an interrupted copy
+// `clave` and passes the engine's quick check, read back while it goes to
+// the medium) before it gets its name, and checked again by that name
+// afterwards. Temporaries an interrupted copy
 // left in the folder are removed first. Returns the copy's path. Throws Error.
 QString copiarBase(Database &origen, const QString &destino, const QString &clave,
                    const BackupHook &hook = {});

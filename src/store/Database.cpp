@@ -366,6 +366,13 @@ void removeLeftover(const QString &path) {
         ::unlink(native.constData());
 }
 
+// A file name the engine takes as a name even on a connection that reads
+// URIs (which attaches a copy read-only for its check): a relative name
+// that starts like one is made to start with "./".
+QByteArray plainName(const QByteArray &nativePath) {
+    return nativePath.startsWith("file:") ? "./" + nativePath : nativePath;
+}
+
 QByteArray readOnlyUri(const QString &path) {
     return "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
            "?mode=ro&immutable=1";
@@ -393,9 +400,9 @@ sqlite3 *openUntrustedHandle(const QString &path, const QByteArray &key, bool pr
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create) {
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray nativePath = QFile::encodeName(path);
-    sqlite3 *raw = openHandle(nativePath, flags);
+    sqlite3 *raw = openHandle(plainName(nativePath), flags);
     if (!create && !pareceBaseCifrada(path)) {
         sqlite3_close_v2(raw);
         throw archivoDanado(path, {});
@@ -446,8 +453,10 @@ std::unique_ptr<Database> Database::openUpdatingFormat(const QString &path, cons
     }
     // The engine writes the updated file beside this one, through a database
     // it attaches and creates: the connection must be allowed to create files.
-    std::unique_ptr<Database> db(new Database(
-        openHandle(QFile::encodeName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path));
+    std::unique_ptr<Database> db(
+        new Database(openHandle(plainName(QFile::encodeName(path)),
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI),
+                     path));
     sqlite3_extended_result_codes(db->db_, 1);
     db->setBusyTimeout(defaultBusyTimeoutMs);
     try {
@@ -511,6 +520,22 @@ std::unique_ptr<Database> Database::openInMemory() {
         openHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), u":memory:"_s));
     sqlite3_extended_result_codes(db->db_, 1);
     return db;
+}
+
+QString Database::quickCheckAttached(const QString &path) {
+    // The engine gives an attached file without a key of its own this
+    // connection's derived key: no key derivation.
+    execute(u"ATTACH DATABASE ?1 AS reten_control"_s, {QString::fromUtf8(readOnlyUri(path))});
+    QString answer;
+    try {
+        answer =
+            queryOne(u"PRAGMA reten_control.quick_check"_s).value_or(Row{}).value(0).toString();
+    } catch (...) {
+        execScript(u"DETACH DATABASE reten_control"_s);
+        throw;
+    }
+    execScript(u"DETACH DATABASE reten_control"_s);
+    return answer;
 }
 
 bool Database::firstPageOpensWithKey(const QString &path, const QString &key) {
