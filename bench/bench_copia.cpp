@@ -6,7 +6,7 @@
 //
 //   bench_copia [--agentes N] [--carpeta CARPETA] [--pares N] [--ddjj-anterior DDJJ]
 //
-// The base is built once with the agent generator in CARPETA (by default
+// The base is built once with crear_base and generar_agentes in CARPETA (by default
 // reten_bench in the temporary folder) and kept for later runs. The copy
 // derives no key (its check is attached to the base's open connection); the
 // check alone (the engine's quick check of the written copy) is timed apart
@@ -14,11 +14,9 @@
 // `ddjj copia` (which opens the base with the key: one derivation) is timed
 // too and, with --ddjj-anterior, the same command of another build (an
 // earlier version) in the same pairs.
-#include "app/AgentGenerator.h"
 #include "platform/Settings.h"
 #include "store/Backup.h"
 #include "store/Database.h"
-#include "store/ReferenceData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,7 +62,8 @@ void run(const QString &program, const QStringList &args) {
                      p.readAllStandardError().constData());
 }
 
-// The base with `agents` agents in `folder`, made on the first run.
+// The base with `agents` agents in `folder`, made on the first run by the
+// programs that make one by hand (crear_base, generar_agentes).
 QString database(const QString &folder, int agents) {
     const QString path = QDir(folder).filePath(u"copia-%1.mdb"_s.arg(agents));
     const QString done = path + u".listo"_s;
@@ -73,13 +72,9 @@ QString database(const QString &folder, int agents) {
     QFile::remove(path);
     std::printf("creating %s ...\n", qPrintable(path));
     std::fflush(stdout);
-    createDatabase(path, claveBase(), QStringLiteral(RETEN_DATA_DIR));
-    {
-        auto db = Database::open(path, claveBase());
-        generarAgentes(*db, agents, 0, 1);
-    }
-    QFile f(done);
-    f.open(QIODevice::WriteOnly);
+    run(QStringLiteral(CREAR_BASE_PROGRAM), {path, QStringLiteral(RETEN_DATA_DIR)});
+    run(QStringLiteral(GENERAR_AGENTES_PROGRAM), {path, QString::number(agents)});
+    QFile(done).open(QIODevice::WriteOnly);
     return path;
 }
 

@@ -23,6 +23,7 @@ DDJJ="$BIN/ddjj"
 WORK=$(mktemp -d /tmp/kill-backup.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
+declare -A seen # what the kills left, by kind
 
 fail() {
     echo "  FALLA: $*"
@@ -87,8 +88,19 @@ for i in $(seq 1 "$N"); do
     agents "$base" >"$WORK/before"
     kill_during "$(awk -v t="$took" 'BEGIN { print t * 1.2 }')" \
         "$DDJJ" restaurar "$WORK/copias/$to.MDB" --base "$base"
+    # What the kill left, counted to show which moments were hit.
+    if compgen -G "$base.anterior.lista-*" >/dev/null; then
+        seen[restore_kept]=$((${seen[restore_kept]:-0} + 1))
+    elif compgen -G "$base.anterior.parcial-*" >/dev/null; then
+        seen[restore_half]=$((${seen[restore_half]:-0} + 1))
+    fi
     agents "$base" >"$WORK/after"
     [ -s "$WORK/after" ] || fail "restaurar $i: la base no abre después de la interrupción"
+    if cmp -s "$WORK/after" "$WORK/before"; then
+        seen[restore_before]=$((${seen[restore_before]:-0} + 1))
+    else
+        seen[restore_done]=$((${seen[restore_done]:-0} + 1))
+    fi
     kept_ok=no
     for kept in "$base.anterior" "$base".anterior.lista-*; do
         [ -f "$kept" ] || continue
@@ -118,6 +130,13 @@ echo "copia: $took s entera; $N interrupciones"
 for i in $(seq 1 "$N"); do
     kill_during "$(awk -v t="$took" 'BEGIN { print t * 1.2 }')" \
         "$DDJJ" copia --destino "$WORK/c" --base "$base"
+    if compgen -G "$WORK/c/*.parcial-*" >/dev/null; then
+        seen[copy_half]=$((${seen[copy_half]:-0} + 1))
+    elif compgen -G "$WORK/c/RETEN-*.MDB" >/dev/null; then
+        seen[copy_named]=$((${seen[copy_named]:-0} + 1))
+    else
+        seen[copy_none]=$((${seen[copy_none]:-0} + 1))
+    fi
     agents "$base" | cmp -s - "$WORK/agentsA" || fail "copia $i: la base cambió"
     for named in "$WORK"/c/RETEN-*.MDB; do
         [ -f "$named" ] || continue
@@ -145,6 +164,14 @@ for i in $(seq 1 "$N"); do
     cp "$old" "$base"
     for _ in $(seq 0 $((RANDOM % 3))); do
         kill_during "$(awk -v t="$took" 'BEGIN { print t * 1.2 }')" "$DDJJ" listar --base "$base"
+        if cmp -s "$base" "$old"; then
+            [ -e "$base-migrated" ] && seen[update_migrating]=$((${seen[update_migrating]:-0} + 1))
+            compgen -G "$base.v3.parcial-*" >/dev/null &&
+                seen[update_copying]=$((${seen[update_copying]:-0} + 1))
+            seen[update_old]=$((${seen[update_old]:-0} + 1))
+        else
+            seen[update_done]=$((${seen[update_done]:-0} + 1))
+        fi
     done
     agents "$base" | cmp -s - "$WORK/agentsA" ||
         fail "actualización $i: la corrida siguiente no muestra los agentes"
@@ -157,6 +184,17 @@ for i in $(seq 1 "$N"); do
     [ -z "$left" ] || fail "actualización $i: quedan temporales: $left"
 done
 
+echo "Lo que dejaron las interrupciones:"
+echo "  restaurar: $((${seen[restore_before]:-0})) con la base como antes" \
+    "($((${seen[restore_half]:-0})) con lo reemplazado a medio guardar," \
+    "$((${seen[restore_kept]:-0})) con lo reemplazado guardado y sin nombre)," \
+    "$((${seen[restore_done]:-0})) con la copia ya en la base"
+echo "  copia: $((${seen[copy_none]:-0})) sin archivo, $((${seen[copy_half]:-0})) con el" \
+    "temporal a medio escribir, $((${seen[copy_named]:-0})) con la copia ya nombrada"
+echo "  actualización: $((${seen[update_old]:-0})) con el archivo todavía viejo" \
+    "($((${seen[update_copying]:-0})) con la copia .v3 a medio hacer," \
+    "$((${seen[update_migrating]:-0})) con RETEN.MDB-migrated), $((${seen[update_done]:-0})) ya" \
+    "actualizado"
 if [ "$failures" = 0 ]; then
     echo "Sin fallas: $N interrupciones de cada operación"
 else

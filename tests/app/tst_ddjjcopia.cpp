@@ -247,7 +247,6 @@ class TestDdjjCopia : public QObject {
     // Anything else in the copy is left out and told; a row or a table that
     // does not fit refuses the whole copy and the base stays as it was.
     void restaurarCopiaArmada_data() {
-        QTest::addColumn<QString>("cambio");
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("mensaje"); // the lines after the first, or the refusal
         const QString aceptada =
@@ -255,73 +254,67 @@ class TestDdjjCopia : public QObject {
         const QString rechazo =
             u"La copia RETEN-2026-12-15.MDB no se restauró (la base no cambió): "_s;
         QTest::newRow("trigger deleting the other agents")
-            << u"trigger deleting the other agents"_s << 0
-            << aceptada + u"La copia tenía 2 disparadores que no se copiaron.\n"_s;
+            << 0 << aceptada + u"La copia tenía 2 disparadores que no se copiaron.\n"_s;
         QTest::newRow("trigger with a message and a view")
-            << u"trigger with a message and a view"_s << 0
+            << 0
             << aceptada +
                    u"La copia tenía 1 disparador, 1 vista y 1 índice que no se copiaron.\n"_s;
         QTest::newRow("extra table, WAL mode, a journal and a WAL file beside")
-            << u"extra table, WAL mode, a journal and a WAL file beside"_s << 0
+            << 0
             << aceptada + u"La copia tenía 1 tabla que no se copió.\n"
                           "Junto a la copia estaban RETEN-2026-12-15.MDB-journal y "
                           "RETEN-2026-12-15.MDB-wal, que no se leyeron.\n"_s;
-        QTest::newRow("check (0) and no unique index")
-            << u"check (0) and no unique index"_s << 0 << aceptada;
+        QTest::newRow("check (0) and no unique index") << 0 << aceptada;
         QTest::newRow("no reference tables")
-            << u"no reference tables"_s << 0
+            << 0
             << u"Agentes restaurados: 1.\nTablas de referencia: las de la base actual (la copia "
                "no las tiene completas).\n"_s;
         QTest::newRow("a reference table with other columns")
-            << u"a reference table with other columns"_s << 0
+            << 0
             << u"Agentes restaurados: 1.\nTablas de referencia: las de la base actual (la copia "
                "no las tiene completas).\n"_s;
         QTest::newRow("swapped column names")
-            << u"swapped column names"_s << 6
-            << rechazo + u"la tabla contri tiene la columna cuit donde va razon_social.\n"_s;
-        QTest::newRow("missing table")
-            << u"missing table"_s << 6 << rechazo + u"le falta la tabla rubroIV.\n"_s;
+            << 6 << rechazo + u"la tabla contri tiene la columna cuit donde va razon_social.\n"_s;
+        QTest::newRow("missing table") << 6 << rechazo + u"le falta la tabla rubroIV.\n"_s;
         QTest::newRow("missing column")
-            << u"missing column"_s << 6
-            << rechazo + u"a la tabla contri le falta la columna tipoddjj.\n"_s;
+            << 6 << rechazo + u"a la tabla contri le falta la columna tipoddjj.\n"_s;
         QTest::newRow("a view in place of a table")
-            << u"a view in place of a table"_s << 6 << rechazo + u"le falta la tabla rubroII.\n"_s;
+            << 6 << rechazo + u"le falta la tabla rubroII.\n"_s;
         QTest::newRow("computed column")
-            << u"computed column"_s << 6
-            << rechazo + u"la columna Descripción de la tabla rubroII es calculada.\n"_s;
+            << 6 << rechazo + u"la columna Descripción de la tabla rubroII es calculada.\n"_s;
         QTest::newRow("agent twice")
-            << u"agent twice"_s << 6 << rechazo + u"el agente 01111-6 figura más de una vez.\n"_s;
+            << 6 << rechazo + u"el agente 01111-6 figura más de una vez.\n"_s;
         QTest::newRow("amount with decimals")
-            << u"amount with decimals"_s << 6
+            << 6
             << rechazo + u"en la tabla anexo1, agente 01111-6, el campo Imp Depositado no es un "
                          "importe en centavos (tiene decimales).\n"_s;
         QTest::newRow("amount as text")
-            << u"amount as text"_s << 6
+            << 6
             << rechazo + u"en la tabla anexo1, agente 01111-6, el campo Imp Ret/Perc no es un "
                          "importe en centavos (es un texto).\n"_s;
         QTest::newRow("control character")
-            << u"control character"_s << 6
+            << 6
             << rechazo + u"en la tabla contri, agente 01111-6, el campo razon_social tiene un "
                          "carácter de control (U+001B).\n"_s;
         QTest::newRow("not Windows-1252")
-            << u"not Windows-1252"_s << 6
+            << 6
             << rechazo + u"en la tabla rubroIII, agente 01111-6, el campo Regimen tiene un "
                          "carácter que no es de Windows-1252 (U+4E2D).\n"_s;
         QTest::newRow("binary value")
-            << u"binary value"_s << 6
+            << 6
             << rechazo + u"en la tabla rubroIV, agente 01111-6, el campo ape_nom no es un "
                          "texto.\n"_s;
         QTest::newRow("agent number not six digits")
-            << u"agent number not six digits"_s << 6
+            << 6
             << rechazo + u"en la tabla contri, fila 2, el campo nro_agente no es un número de "
                          "agente (seis dígitos).\n"_s;
         QTest::newRow("child row with a bad agent number")
-            << u"child row with a bad agent number"_s << 6
+            << 6
             << rechazo + u"en la tabla rubroII, fila 2, el campo Nro Agente no es un número de "
                          "agente (seis dígitos).\n"_s;
     }
     void restaurarCopiaArmada() {
-        QFETCH(QString, cambio);
+        const QString cambio = QString::fromUtf8(QTest::currentDataTag());
         QFETCH(int, codigo);
         QFETCH(QString, mensaje);
         Ddjj d;
