@@ -134,6 +134,18 @@ class TestCopia : public QObject {
         QCOMPARE(archivosEn(b.dir.path()), (QStringList{u"RETEN.MDB"_s, u"RETEN.MDB.anterior"_s}));
     }
 
+    // Restoring what the last restore kept undoes it; what it replaces is
+    // kept in turn.
+    void restaurarLaAnteriorDeshaceLaRestauracion() {
+        BaseYCopia b;
+        restaurarBase(*b.db, b.copia, test::testKey, todas);
+        QCOMPARE(agentes(*b.db), QStringList{u"011116"_s});
+        restaurarBase(*b.db, b.anterior(), test::testKey, todas);
+        QCOMPARE(agentes(*b.db), QStringList{u"022225"_s});
+        QCOMPARE(agentesEn(b.anterior()), QStringList{u"011116"_s});
+        QCOMPARE(archivosEn(b.dir.path()), (QStringList{u"RETEN.MDB"_s, u"RETEN.MDB.anterior"_s}));
+    }
+
     // A file that is not a database of the program changes nothing.
     void restaurarRechazaOtrosArchivos_data() {
         QTest::addColumn<QByteArray>("tipo");
