@@ -86,7 +86,7 @@ echo "restaurar: $took s entera; $N interrupciones"
 for i in $(seq 1 "$N"); do
     if [ $((i % 2)) = 1 ]; then from=A; to=B; else from=B; to=A; fi
     agents "$base" >"$WORK/before"
-    kill_during "$(awk -v t="$took" 'BEGIN { print t * 1.2 }')" \
+    kill_during "$(awk -v t="$took" 'BEGIN { print t * 1.5 }')" \
         "$DDJJ" restaurar "$WORK/copias/$to.MDB" --base "$base"
     # What the kill left, counted to show which moments were hit.
     if compgen -G "$base.anterior.lista-*" >/dev/null; then
@@ -128,7 +128,7 @@ took=$(seconds "$DDJJ" copia --destino "$WORK/c" --base "$base")
 rm -f "$WORK"/c/RETEN-*.MDB
 echo "copia: $took s entera; $N interrupciones"
 for i in $(seq 1 "$N"); do
-    kill_during "$(awk -v t="$took" 'BEGIN { print t * 1.2 }')" \
+    kill_during "$(awk -v t="$took" 'BEGIN { print t * 1.5 }')" \
         "$DDJJ" copia --destino "$WORK/c" --base "$base"
     if compgen -G "$WORK/c/*.parcial-*" >/dev/null; then
         seen[copy_half]=$((${seen[copy_half]:-0} + 1))
@@ -163,7 +163,7 @@ for i in $(seq 1 "$N"); do
     rm -f "$WORK"/u/RETEN.MDB*
     cp "$old" "$base"
     for _ in $(seq 0 $((RANDOM % 3))); do
-        kill_during "$(awk -v t="$took" 'BEGIN { print t * 1.2 }')" "$DDJJ" listar --base "$base"
+        kill_during "$(awk -v t="$took" 'BEGIN { print t * 1.5 }')" "$DDJJ" listar --base "$base"
         if cmp -s "$base" "$old"; then
             [ -e "$base-migrated" ] && seen[update_migrating]=$((${seen[update_migrating]:-0} + 1))
             compgen -G "$base.v3.parcial-*" >/dev/null &&
