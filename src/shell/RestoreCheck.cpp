@@ -1,7 +1,7 @@
 #include "RestoreCheck.h"
 
-#include "shell/DeclarationCheck.h"
 #include "store/Schema.h"
+#include "validation/Importes.h"
 #include "validation/NumericPatterns.h"
 #include "validation/Windows1252.h"
 
@@ -68,7 +68,7 @@ std::optional<QString> fieldProblem(const CopyTable &table, int field, const QVa
         const qlonglong amount = value.toLongLong();
         if (amount < 0)
             return u"no es un importe en centavos (es negativo)"_s;
-        if (amount > ddjj::ImporteMaximo)
+        if (amount > importes::Maximo)
             return u"supera el importe máximo de 999.999.999,00"_s;
         return std::nullopt;
     }
