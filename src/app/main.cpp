@@ -1,6 +1,7 @@
 // The application: the main window with the agent browser and the section editors.
 #include "export/widgets/GenerarTXT.h"
 #include "platform/Clock.h"
+#include "platform/DatabaseLock.h"
 #include "platform/ErrorReport.h"
 #include "platform/HelpWindow.h"
 #include "platform/InstanceLock.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[]) {
     // Real seams over the operating system.
     reten::SystemRegionalSettings regional; // takes the process locale
     reten::LockFileInstanceLock instancia;
+    reten::FileDatabaseLock candadoBase;
     reten::WindowHelpViewer ayuda;
     reten::MessageBoxMessages messages;
     reten::SystemClock clock;
@@ -66,9 +68,10 @@ int main(int argc, char *argv[]) {
         reten::abrirGenerarTXT(d, ctx.messages, QApplication::activeWindow());
     };
 
-    reten::MDIForm1 ventana(
-        ctx, reten::Arranque{regional, instancia, ayuda, QCoreApplication::applicationDirPath(),
-                             [] { return reten::claveBase(); }, reten::lineaConsultas()});
+    reten::MDIForm1 ventana(ctx, reten::Arranque{regional, instancia, ayuda,
+                                                 QCoreApplication::applicationDirPath(),
+                                                 [] { return reten::claveBase(); },
+                                                 reten::lineaConsultas(), &candadoBase});
     if (!ventana.cargar())
         return 1;
     messages.setParent(&ventana);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
@@ -158,14 +160,40 @@ QRegularExpression temporaryNamePattern(const QString &pattern) {
         QRegularExpression::escape(stem) + u"[A-Za-z0-9]{"_s + QString::number(XCount) + u'}'));
 }
 
+namespace {
+
+// `stem` followed by XCount random letters and digits.
+QString randomName(const QString &stem) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString path = stem;
+    for (int i = 0; i < XCount; ++i)
+        path += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(62)]);
+    return path;
+}
+
+// rename() that never replaces `to`: -1 with EEXIST when it is taken.
+int renameNoReplace(const QByteArray &from, const QByteArray &to) {
+    const int rc =
+        ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (rc == 0 || (errno != EINVAL && errno != ENOSYS))
+        return rc;
+    // A file system without the flag (some removable media): the folder is
+    // the user's, so a check just before is enough.
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.constData(), to.constData());
+}
+
+} // namespace
+
 TemporaryFile TemporaryFile::create(const QString &folder, const QString &pattern, mode_t mode) {
     Q_ASSERT(pattern.endsWith(QString(XCount, u'X')));
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const QString stem = QDir(folder).filePath(pattern.chopped(XCount));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString path = stem;
-        for (int i = 0; i < XCount; ++i)
-            path += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(62)]);
+        const QString path = randomName(stem);
         // Never through a link left at the name: the name must be new.
         const int fd = ::open(native(path).constData(),
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -212,23 +240,7 @@ void TemporaryFile::sync() {
 void TemporaryFile::moveTo(const QString &target, bool replace) {
     const QByteArray from = native(path_);
     const QByteArray to = native(target);
-    int rc = 0;
-    if (replace) {
-        rc = ::rename(from.constData(), to.constData());
-    } else {
-        rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system without the flag (some removable media): the
-            // folder is the user's, so a check just before is enough.
-            struct stat st;
-            if (::lstat(to.constData(), &st) == 0) {
-                errno = EEXIST;
-                rc = -1;
-            } else {
-                rc = ::rename(from.constData(), to.constData());
-            }
-        }
-    }
+    const int rc = replace ? ::rename(from.constData(), to.constData()) : renameNoReplace(from, to);
     if (rc != 0)
         fail(errno);
     movedTo(target);
@@ -244,6 +256,28 @@ void TemporaryFile::movedTo(const QString &target) {
     moved_ = true;
     path_ = target;
     syncFolder(QFileInfo(target).absolutePath());
+}
+
+void TemporaryFile::rename(const QString &pattern) {
+    Q_ASSERT(pattern.endsWith(QString(XCount, u'X')));
+    const QString folder = QFileInfo(path_).absolutePath();
+    const QString stem = QDir(folder).filePath(pattern.chopped(XCount));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = randomName(stem);
+        if (renameNoReplace(native(path_), native(path)) == 0) {
+            path_ = path;
+            syncFolder(folder);
+            return;
+        }
+        if (errno != EEXIST)
+            fail(errno);
+    }
+    fail(EEXIST);
+}
+
+void TemporaryFile::keep() noexcept {
+    moved_ = true;
+    discard();
 }
 
 void TemporaryFile::discard() noexcept {
@@ -288,10 +322,23 @@ bool beginsAs(int fd, const QByteArray &prefix) {
     return head && prefix.startsWith(*head);
 }
 
-QStringList removeAbandoned(const QString &folder, const QRegularExpression &names,
-                            const std::function<bool(int fd, const QString &path)> &isOwn,
-                            const QStringList &companions) {
-    QStringList removed;
+namespace {
+
+// One of the program's own temporaries that nobody holds, open and locked
+// (the lock is the caller's until it closes `fd`).
+struct Abandoned {
+    QString name;
+    QString path;
+    int fd;
+    struct timespec modified;
+};
+
+// Calls `found` for each regular file of `folder` whose name matches
+// `names`, that no running process holds and whose content `isOwn`
+// recognises; the file is closed (and its lock released) after the call.
+void forEachAbandoned(const QString &folder, const QRegularExpression &names,
+                      const std::function<bool(int fd, const QString &path)> &isOwn,
+                      const std::function<void(const Abandoned &)> &found) {
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!names.match(name).hasMatch())
@@ -303,24 +350,155 @@ QStringList removeAbandoned(const QString &folder, const QRegularExpression &nam
         if (fd < 0)
             continue;
         struct stat st;
-        const bool abandoned = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                               ::flock(fd, LOCK_EX | LOCK_NB) == 0 && isOwn(fd, path);
-        // Removed while locked: a writer that starts now makes a name of its own.
-        if (abandoned && ::unlink(native(path).constData()) == 0) {
-            removed << name;
-            for (const QString &suffix : companions) {
-                const QString companion = path + suffix;
-                struct stat cst;
-                if (::lstat(native(companion).constData(), &cst) == 0 && S_ISREG(cst.st_mode) &&
-                    ::unlink(native(companion).constData()) == 0)
-                    removed << name + suffix;
-            }
-        }
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            isOwn(fd, path))
+            found({name, path, fd, st.st_mtim});
         ::close(fd);
     }
+}
+
+} // namespace
+
+QStringList removeAbandoned(const QString &folder, const QRegularExpression &names,
+                            const std::function<bool(int fd, const QString &path)> &isOwn,
+                            const QStringList &companions) {
+    QStringList removed;
+    forEachAbandoned(folder, names, isOwn, [&](const Abandoned &file) {
+        // Removed while locked: a writer that starts now makes a name of its own.
+        if (::unlink(native(file.path).constData()) != 0)
+            return;
+        removed << file.name;
+        for (const QString &suffix : companions) {
+            const QString companion = file.path + suffix;
+            struct stat cst;
+            if (::lstat(native(companion).constData(), &cst) == 0 && S_ISREG(cst.st_mode) &&
+                ::unlink(native(companion).constData()) == 0)
+                removed << file.name + suffix;
+        }
+    });
     if (!removed.isEmpty())
         syncFolder(folder);
     return removed;
+}
+
+QString adoptAbandoned(const QString &folder, const QRegularExpression &names,
+                       const std::function<bool(int fd, const QString &path)> &isOwn,
+                       const QString &target) {
+    // The newest is kept; each older one goes as soon as a newer one is found.
+    std::optional<Abandoned> newest;
+    const auto newer = [](const struct timespec &a, const struct timespec &b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    bool changed = false;
+    forEachAbandoned(folder, names, isOwn, [&](const Abandoned &file) {
+        if (!newest) {
+            newest = file;
+            return;
+        }
+        const bool isNewer = newer(file.modified, newest->modified);
+        if (::unlink(native(isNewer ? newest->path : file.path).constData()) == 0)
+            changed = true;
+        if (isNewer)
+            newest = file;
+    });
+    QString adopted;
+    if (newest && ::rename(native(newest->path).constData(), native(target).constData()) == 0) {
+        adopted = newest->name;
+        changed = true;
+    }
+    if (changed)
+        syncFolder(folder);
+    return adopted;
+}
+
+void copyContents(int sourceFd, int targetFd, qint64 firstPart) {
+    struct stat st;
+    if (::fstat(sourceFd, &st) != 0)
+        fail(errno);
+    const qint64 size = st.st_size;
+    loff_t in = 0;
+    loff_t out = 0;
+    bool kernelCopy = true;
+    QByteArray buffer;
+    while (in < size) {
+        const qint64 limit = in < firstPart ? firstPart - in : qint64(1) << 24;
+        const size_t length = size_t(std::min(limit, size - in));
+        ssize_t n = -1;
+        if (kernelCopy) {
+            n = ::copy_file_range(sourceFd, &in, targetFd, &out, length, 0);
+            if (n < 0 &&
+                (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                kernelCopy = false; // the kernel cannot copy between these two: by hand
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                fail(errno);
+        } else {
+            buffer.resize(qsizetype(std::min<size_t>(length, size_t(1) << 20)));
+            n = ::pread(sourceFd, buffer.data(), size_t(buffer.size()), in);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                fail(errno);
+            for (ssize_t written = 0; written < n;) {
+                const ssize_t w = ::pwrite(targetFd, buffer.constData() + written,
+                                           size_t(n - written), out + written);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w < 0)
+                    fail(errno);
+                written += w;
+            }
+            in += n;
+            out += n;
+        }
+        if (n == 0)
+            break; // the source ended sooner than it said
+    }
+}
+
+bool sameFile(const QString &a, const QString &b) {
+    struct stat sa;
+    struct stat sb;
+    return ::stat(native(a).constData(), &sa) == 0 && ::stat(native(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::optional<QString> whyNotReadable(const QString &path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    // Never waiting on a FIFO nor taking a terminal.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return u"No existe el archivo "_s + shown;
+        return u"No se puede leer "_s + shown + u": "_s + describeErrno(errno);
+    }
+    struct stat st;
+    const int rc = ::fstat(fd, &st);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0)
+        return u"No se puede leer "_s + shown + u": "_s + describeErrno(err);
+    if (S_ISDIR(st.st_mode))
+        return shown + u" es una carpeta, no un archivo"_s;
+    if (!S_ISREG(st.st_mode))
+        return shown + u" no es un archivo común"_s;
+    return std::nullopt;
+}
+
+std::optional<QString> whyNotAFolder(const QString &path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    struct stat st;
+    if (::stat(native(path).constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return u"No existe la carpeta "_s + shown;
+        return u"No se puede usar la carpeta "_s + shown + u": "_s + describeErrno(errno);
+    }
+    if (!S_ISDIR(st.st_mode))
+        return shown + u" no es una carpeta"_s;
+    return std::nullopt;
 }
 
 } // namespace reten::files

@@ -92,6 +92,15 @@ class TemporaryFile {
     void moveTo(const QString &target, const RenameCall &rename);
     // Removes the file now (nothing when it was moved into place).
     void discard() noexcept;
+    // Gives the temporary another new name made from `pattern` in its
+    // folder, as create() does, and makes the rename durable. It stays a
+    // temporary: removed when the object goes unless moved into place.
+    // Throws Error; the file keeps its name then.
+    void rename(const QString &pattern);
+    // Leaves the file where it is, under its present name, when the object
+    // goes: it is no longer this object's to remove. The lock goes with the
+    // object.
+    void keep() noexcept;
 
   private:
     TemporaryFile(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
@@ -114,6 +123,14 @@ QStringList removeAbandoned(const QString &folder, const QRegularExpression &nam
                             const std::function<bool(int fd, const QString &path)> &isOwn,
                             const QStringList &companions = {});
 
+// Moves the newest of the program's own abandoned temporaries in `folder`
+// (told as removeAbandoned() tells them) into place as `target`, replacing
+// what is there, and removes the others: for a temporary that was complete
+// when its run was interrupted. Returns the name moved, or an empty string.
+QString adoptAbandoned(const QString &folder, const QRegularExpression &names,
+                       const std::function<bool(int fd, const QString &path)> &isOwn,
+                       const QString &target);
+
 // Whether the open file starts with `prefix`.
 bool startsWith(int fd, const QByteArray &prefix);
 // Whether the open file begins as a file that starts with `prefix` does:
@@ -121,6 +138,24 @@ bool startsWith(int fd, const QByteArray &prefix);
 // `prefix` (empty included), as a file is when its writer was stopped
 // before the first bytes were down.
 bool beginsAs(int fd, const QByteArray &prefix);
+
+// Copies the open file `sourceFd`, from its start to its end, to the start
+// of the open file `targetFd`; the first `firstPart` bytes (when not 0) go
+// in one piece, so that an interrupted copy has them whole or not at all.
+// Throws Error (the errno of the failing side, describeErrno()).
+void copyContents(int sourceFd, int targetFd, qint64 firstPart = 0);
+
+// Whether the two paths name the same file (device and inode; links are
+// followed); false when either cannot be reached.
+bool sameFile(const QString &a, const QString &b);
+
+// Why `path` (links followed) is no file that can be read, in Spanish and
+// naming it ("No existe el archivo X", "X es una carpeta, no un archivo",
+// "No se puede leer X: Permiso denegado"); nullopt when it is one.
+std::optional<QString> whyNotReadable(const QString &path);
+// Why `path` is no folder that can be written to, in the same way ("No
+// existe la carpeta X", "X no es una carpeta"); nullopt when it is one.
+std::optional<QString> whyNotAFolder(const QString &path);
 
 // Writes the directory entry changes of `folder` (a rename, a removal) to the medium.
 void syncFolder(const QString &folder);

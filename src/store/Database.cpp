@@ -1,11 +1,19 @@
 #include "Database.h"
 
+#include "files/OwnFiles.h"
+
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -206,6 +214,13 @@ QByteArrayView Statement::utf8(int column) const {
     return QByteArrayView(text, text ? sqlite3_column_bytes(stmt_, column) : 0);
 }
 
+QVariant Statement::storedValue(int column) const {
+    if (sqlite3_column_type(stmt_, column) != SQLITE_BLOB)
+        return value(column);
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(stmt_, column));
+    return QVariant(QByteArray(bytes, sqlite3_column_bytes(stmt_, column)));
+}
+
 Row Statement::row() const {
     const int n = columnCount();
     Row r;
@@ -275,27 +290,119 @@ Error formatUpdateFailed(const QString &path, const QString &copy, const QString
     return Error(ErrorNumber::FormatUpdateFailed, text, detail);
 }
 
-// Keeps a copy of the file (and of a journal left beside it, which belongs to
-// it) under a name that is not taken: RETEN.MDB.v3, else RETEN.MDB.v3-2, ...
-QString keepPreviousFormatCopy(const QString &path) {
-    QString copy = path + u".v3"_s;
-    for (int n = 2; QFile::exists(copy) || QFile::exists(copy + u"-journal"_s); ++n)
-        copy = path + u".v3-"_s + QString::number(n);
-    for (const QString &suffix : {QString(), u"-journal"_s}) {
-        if (QFile::exists(path + suffix) && !QFile::copy(path + suffix, copy + suffix)) {
-            QFile::remove(copy);
-            throw formatUpdateFailed(path, {}, u"copy to "_s + copy + u" failed"_s);
+// Whether the two regular files hold the same bytes.
+bool sameContents(const QString &a, const QString &b) {
+    if (!QFileInfo(b).isFile() || QFileInfo(b).isSymLink())
+        return false;
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 chunk = 1 << 20;
+    while (!fa.atEnd())
+        if (fa.read(chunk) != fb.read(chunk))
+            return false;
+    return true;
+}
+
+bool taken(const QString &path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Keeps a copy of the file under a name that is not taken: RETEN.MDB.v3,
+// else RETEN.MDB.v3-2, ...; a copy already kept of the same contents (by an
+// update that was interrupted) is used again. The copy has the file's mode
+// and is made under a temporary name, so an interruption never leaves a
+// half copy under a copy's name; the next update removes it.
+QString keepPreviousFormatCopy(const QString &path, const QByteArray &key, mode_t mode) {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const QString pattern = info.fileName() + u".v3.parcial-XXXXXX"_s;
+    const QString keyText = QString::fromUtf8(key);
+    files::removeAbandoned(
+        folder, files::temporaryNamePattern(pattern),
+        [&keyText](int fd, const QString &file) { return isOwnDatabaseFile(fd, file, keyText); });
+    int n = 1;
+    const auto name = [&path, &n] {
+        return n == 1 ? path + u".v3"_s : path + u".v3-"_s + QString::number(n);
+    };
+    for (; taken(name()); ++n)
+        if (sameContents(path, name()))
+            return name();
+    try {
+        files::TemporaryFile temp = files::TemporaryFile::create(folder, pattern, mode);
+        const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (source < 0)
+            throw Error(ErrorNumber::FormatUpdateFailed, files::describeErrno(errno));
+        try {
+            files::copyContents(source, temp.fd(), 1024);
+        } catch (...) {
+            ::close(source);
+            throw;
         }
+        ::close(source);
+        temp.sync();
+        for (;; ++n) {
+            try {
+                temp.moveTo(name(), false);
+                return name();
+            } catch (const Error &) {
+                if (!taken(name()))
+                    throw;
+            }
+        }
+    } catch (const Error &e) {
+        throw formatUpdateFailed(path, {}, u"copy to "_s + name() + u": "_s + e.description());
     }
-    return copy;
+}
+
+// Removes what an interrupted update left at `path` (the engine's half
+// written file): anything but a folder.
+void removeLeftover(const QString &path) {
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+        ::unlink(native.constData());
+}
+
+// A file name the engine takes as a name even on a connection that reads
+// URIs (which attaches a copy read-only for its check): a relative name
+// that starts like one is made to start with "./".
+QByteArray plainName(const QByteArray &nativePath) {
+    return nativePath.startsWith("file:") ? "./" + nativePath : nativePath;
+}
+
+QByteArray readOnlyUri(const QString &path) {
+    return "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
+           "?mode=ro&immutable=1";
+}
+
+// A connection that reads the file as it is (see Database::openUntrusted),
+// with the key applied under the current or the previous format's settings.
+sqlite3 *openUntrustedHandle(const QString &path, const QByteArray &key, bool previousFormat) {
+    sqlite3 *raw = openHandle(readOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    if (sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK ||
+        (previousFormat && sqlite3_exec(raw, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr,
+                                        nullptr) != SQLITE_OK)) {
+        sqlite3_close_v2(raw);
+        throw Error(SQLITE_ERROR, u"No se pudo aplicar la clave de la base de datos"_s);
+    }
+    return raw;
 }
 
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create) {
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray nativePath = QFile::encodeName(path);
-    sqlite3 *raw = openHandle(nativePath, flags);
+    sqlite3 *raw = openHandle(plainName(nativePath), flags);
     if (!create && !pareceBaseCifrada(path)) {
         sqlite3_close_v2(raw);
         throw archivoDanado(path, {});
@@ -327,11 +434,29 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
 }
 
 std::unique_ptr<Database> Database::openUpdatingFormat(const QString &path, const QByteArray &key) {
-    const QString copy = keepPreviousFormatCopy(path);
+    const mode_t mode = files::modeOf(path).value_or(files::newFileMode()) & 0777;
+    const QString copy = keepPreviousFormatCopy(path, key, mode);
+    // The engine writes the updated file as RETEN.MDB-migrated and renames
+    // it over this one. What an interrupted update left there would make it
+    // fail, so it goes; made here, empty, the new file has this one's mode.
+    const QString migrated = path + u"-migrated"_s;
+    const auto removeMigrated = [&migrated] {
+        removeLeftover(migrated);
+        removeLeftover(migrated + u"-journal"_s);
+    };
+    removeMigrated();
+    const int made = ::open(QFile::encodeName(migrated).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (made >= 0) {
+        ::fchmod(made, mode);
+        ::close(made);
+    }
     // The engine writes the updated file beside this one, through a database
     // it attaches and creates: the connection must be allowed to create files.
-    std::unique_ptr<Database> db(new Database(
-        openHandle(QFile::encodeName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path));
+    std::unique_ptr<Database> db(
+        new Database(openHandle(plainName(QFile::encodeName(path)),
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI),
+                     path));
     sqlite3_extended_result_codes(db->db_, 1);
     db->setBusyTimeout(defaultBusyTimeoutMs);
     try {
@@ -345,13 +470,98 @@ std::unique_ptr<Database> Database::openUpdatingFormat(const QString &path, cons
             throw formatUpdateFailed(path, copy, u"cipher_migrate answered "_s + answer);
         db->execScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
     } catch (const Error &e) {
+        removeMigrated();
         if (e.number() == ErrorNumber::FormatUpdateFailed)
             throw;
         throw formatUpdateFailed(path, copy, e.detail().isEmpty() ? e.description() : e.detail());
     }
+    ::chmod(QFile::encodeName(path).constData(), mode);
     db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF;"));
     db->previousFormatCopy_ = copy;
     return db;
+}
+
+std::unique_ptr<Database> Database::openUntrusted(const QString &path, const QString &key) {
+    // A regular file (never waiting on a FIFO), encrypted: not a plain
+    // database, a whole number of pages.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw Error(ErrorNumber::DamagedFile, files::describeErrno(errno));
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char head[16] = {};
+    const bool plain = regular && ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+                       QByteArrayView(head, sizeof head).startsWith("SQLite format 3");
+    ::close(fd);
+    if (!regular || plain || st.st_size % 512 != 0)
+        throw archivoDanado(path, {});
+
+    const QByteArray keyBytes = key.toUtf8();
+    for (const bool previous : {false, true}) {
+        std::unique_ptr<Database> db(
+            new Database(openUntrustedHandle(path, keyBytes, previous), path));
+        db->previousFormat_ = previous;
+        const int rc =
+            sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return db;
+        const int code = sqlite3_extended_errcode(db->db_);
+        if ((code & 0xff) == SQLITE_CORRUPT)
+            throw archivoDanado(path, QString::fromUtf8(sqlite3_errmsg(db->db_)));
+        if ((code & 0xff) != SQLITE_NOTADB)
+            db->fail(rc);
+    }
+    throw Error(ErrorNumber::WrongPassword, descripcionEnEspanol(SQLITE_NOTADB, {}));
+}
+
+std::unique_ptr<Database> Database::openInMemory() {
+    std::unique_ptr<Database> db(new Database(
+        openHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), u":memory:"_s));
+    sqlite3_extended_result_codes(db->db_, 1);
+    return db;
+}
+
+QString Database::quickCheckAttached(const QString &path) {
+    // The engine gives an attached file without a key of its own this
+    // connection's derived key: no key derivation.
+    execute(u"ATTACH DATABASE ?1 AS reten_control"_s, {QString::fromUtf8(readOnlyUri(path))});
+    QString answer;
+    try {
+        answer =
+            queryOne(u"PRAGMA reten_control.quick_check"_s).value_or(Row{}).value(0).toString();
+    } catch (...) {
+        execScript(u"DETACH DATABASE reten_control"_s);
+        throw;
+    }
+    execScript(u"DETACH DATABASE reten_control"_s);
+    return answer;
+}
+
+bool Database::firstPageOpensWithKey(const QString &path, const QString &key) {
+    const QByteArray keyBytes = key.toUtf8();
+    for (const bool previous : {false, true}) {
+        sqlite3 *raw = nullptr;
+        try {
+            raw = openUntrustedHandle(path, keyBytes, previous);
+        } catch (const Error &) {
+            return false;
+        }
+        // Reads page 1 alone; a file cut short reads as damaged beyond it.
+        const int rc = sqlite3_exec(raw, "PRAGMA schema_version;", nullptr, nullptr, nullptr);
+        const int code = sqlite3_extended_errcode(raw) & 0xff;
+        sqlite3_close_v2(raw);
+        if (rc == SQLITE_OK || code == SQLITE_CORRUPT)
+            return true;
+    }
+    return false;
+}
+
+bool isOwnDatabaseFile(int fd, const QString &path, const QString &key) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    return st.st_size == 0 || Database::firstPageOpensWithKey(path, key);
 }
 
 QString Database::formatUpdateNotice() const {

@@ -49,6 +49,9 @@ class Statement {
     // step or reset; empty for null.
     QByteArrayView utf8(int column) const;
     Row row() const;
+    // The column's value in the kind the engine holds it: as value(), but a
+    // blob is a QByteArray.
+    QVariant storedValue(int column) const;
 
   private:
     friend class Database;
@@ -68,6 +71,19 @@ class Database {
     // date in place after a copy of it is kept (see previousFormatCopy()).
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
                                           bool create = false);
+    // Opens a file that may come from anyone (a backup copy) so that nothing
+    // in it can run or be written: read-only and immutable (no journal or
+    // WAL file beside it is read or made, no lock is taken), in the engine's
+    // defensive mode, with its triggers and views disabled and its schema
+    // untrusted. A file in the previous encryption format is read as it is
+    // (isPreviousFormat()). A wrong key throws Error 3029; a file that is no
+    // database, 3049.
+    static std::unique_ptr<Database> openUntrusted(const QString &path, const QString &key);
+    // An empty database in memory, with no key.
+    static std::unique_ptr<Database> openInMemory();
+    // Whether the first page of the file decrypts with `key`, in either
+    // format: someone with the key wrote it, though the rest may be missing.
+    static bool firstPageOpensWithKey(const QString &path, const QString &key);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -96,6 +112,14 @@ class Database {
     // The copy kept of a file that was in the previous encryption format
     // when this connection opened it; empty when the file was current.
     const QString &previousFormatCopy() const { return previousFormatCopy_; }
+    // Runs the engine's quick check on the file `path`, attached read-only
+    // and immutable to this connection under this connection's key (no key
+    // derivation: the file must have this one's salt, as a copy of its pages
+    // has). Returns the check's first line, "ok" when nothing is wrong.
+    // Throws Error (3029 when the file does not open with the key).
+    QString quickCheckAttached(const QString &path);
+    // Whether openUntrusted() read the file with the previous format's settings.
+    bool isPreviousFormat() const { return previousFormat_; }
     // What to tell the user once a file has been brought up to date.
     QString formatUpdateNotice() const;
 
@@ -106,6 +130,7 @@ class Database {
     sqlite3 *db_;
     QString path_;
     QString previousFormatCopy_;
+    bool previousFormat_ = false;
     int busyTimeoutMs_ = 0;
     int openUnits_ = 0; // Transactions open on this connection
 };
@@ -138,5 +163,10 @@ class Transaction {
 
 // Maps an engine result code (extended) and message onto the program's error numbers.
 int errorNumberForEngineCode(int extendedCode);
+
+// Whether the open file `fd` (at `path`) is a database file the program was
+// writing with `key`: empty (just made), or its first page decrypts with the
+// key. For telling its own abandoned temporaries (files::removeAbandoned).
+bool isOwnDatabaseFile(int fd, const QString &path, const QString &key);
 
 } // namespace reten

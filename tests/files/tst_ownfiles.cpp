@@ -2,11 +2,13 @@
 #include "files/OwnFiles.h"
 #include "support/TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,11 @@ class TestOwnFiles : public QObject {
     void beginsAsTakesAFileCutShort_data();
     void beginsAsTakesAFileCutShort();
     void moveThroughTheCallersRename();
+    void renamedTemporaryStaysTemporaryUnlessKept();
+    void newestAbandonedOwnTemporaryIsAdopted();
+    void contentsAreCopiedWhole_data();
+    void contentsAreCopiedWhole();
+    void sameFileMeansSameInode();
 };
 
 void TestOwnFiles::temporaryIsNewPrivateAndGoesUnlessMoved() {
@@ -295,6 +302,116 @@ void TestOwnFiles::moveThroughTheCallersRename() {
         QVERIFY(!QFileInfo::exists(tempPath));
         QCOMPARE(QFileInfo::exists(target), !fails);
     }
+}
+
+// A temporary given a new name (the stage of its work shown by the name)
+// is still removed when its object goes; kept, it stays.
+void TestOwnFiles::renamedTemporaryStaysTemporaryUnlessKept() {
+    QTemporaryDir dir;
+    QString renamed;
+    {
+        TemporaryFile temp = TemporaryFile::create(dir.path(), u"RETEN.MDB.parcial-XXXXXX"_s, 0640);
+        const QString first = temp.path();
+        temp.rename(u"RETEN.MDB.lista-XXXXXX"_s);
+        renamed = temp.path();
+        QVERIFY(!QFileInfo::exists(first));
+        QVERIFY(temporaryNamePattern(u"RETEN.MDB.lista-XXXXXX"_s)
+                    .match(QFileInfo(renamed).fileName())
+                    .hasMatch());
+        QCOMPARE(modeOf(renamed), std::optional<mode_t>(0640));
+    }
+    QVERIFY(!QFileInfo::exists(renamed));
+    {
+        TemporaryFile temp = TemporaryFile::create(dir.path(), u"RETEN.MDB.lista-XXXXXX"_s, 0600);
+        renamed = temp.path();
+        temp.keep();
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(renamed).fileName()});
+}
+
+// Of the program's own abandoned temporaries, the newest takes the target's
+// name and the others go; held or foreign ones stay.
+void TestOwnFiles::newestAbandonedOwnTemporaryIsAdopted() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const auto pattern = temporaryNamePattern(u"RETEN.MDB.lista-XXXXXX"_s);
+    const auto isOwn = [](int fd, const QString &) { return startsWith(fd, "RETEN"); };
+    const auto aged = [&](const QString &name, const QByteArray &bytes, int secondsAgo) {
+        writeFile(d.filePath(name), bytes);
+        QFile f(d.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                              QFileDevice::FileModificationTime));
+    };
+    aged(u"RETEN.MDB.lista-Old001"_s, "RETEN old", 120);
+    aged(u"RETEN.MDB.lista-New001"_s, "RETEN new", 10);
+    aged(u"RETEN.MDB.lista-Mid001"_s, "RETEN mid", 60);
+    aged(u"RETEN.MDB.lista-Alien1"_s, "something else", 0);
+    writeFile(d.filePath(u"RETEN.MDB.anterior"_s), "RETEN before");
+    TemporaryFile live = TemporaryFile::create(dir.path(), u"RETEN.MDB.lista-XXXXXX"_s, 0600);
+    QCOMPARE(::write(live.fd(), "RETEN live", 10), ssize_t(10));
+
+    QCOMPARE(adoptAbandoned(dir.path(), pattern, isOwn, d.filePath(u"RETEN.MDB.anterior"_s)),
+             u"RETEN.MDB.lista-New001"_s);
+    QStringList left = d.entryList(QDir::Files);
+    QStringList expected{u"RETEN.MDB.anterior"_s, u"RETEN.MDB.lista-Alien1"_s,
+                         QFileInfo(live.path()).fileName()};
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
+    QFile adopted(d.filePath(u"RETEN.MDB.anterior"_s));
+    QVERIFY(adopted.open(QIODevice::ReadOnly));
+    QCOMPARE(adopted.readAll(), QByteArray("RETEN new"));
+    QVERIFY(adoptAbandoned(dir.path(), pattern, isOwn, d.filePath(u"x"_s)).isEmpty());
+}
+
+void TestOwnFiles::contentsAreCopiedWhole_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("firstPart");
+    QTest::addColumn<bool>("otherDisk"); // the source on another file system, where there is one
+    QTest::newRow("empty") << 0 << 4096 << false;
+    QTest::newRow("less than the first part") << 100 << 4096 << false;
+    QTest::newRow("several megabytes") << (5 << 20) + 1 << 4096 << false;
+    QTest::newRow("from another file system") << (3 << 20) + 7 << 1024 << true;
+}
+
+void TestOwnFiles::contentsAreCopiedWhole() {
+    QFETCH(int, size);
+    QFETCH(int, firstPart);
+    QFETCH(bool, otherDisk);
+    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> elsewhere;
+    if (otherDisk && QFileInfo(u"/dev/shm"_s).isWritable())
+        elsewhere = std::make_unique<QTemporaryDir>(u"/dev/shm/ownfiles-XXXXXX"_s);
+    const QString sourcePath = (elsewhere ? elsewhere->path() : dir.path()) + u"/source"_s;
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + i / 4096);
+    writeFile(sourcePath, bytes);
+    const int source = ::open(QFile::encodeName(sourcePath).constData(), O_RDONLY);
+    QVERIFY(source >= 0);
+    TemporaryFile target = TemporaryFile::create(dir.path(), u"copyXXXXXX"_s, 0600);
+    copyContents(source, target.fd(), firstPart);
+    ::close(source);
+    QFile copied(target.path());
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), bytes);
+}
+
+void TestOwnFiles::sameFileMeansSameInode() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    writeFile(d.filePath(u"RETEN.MDB"_s), "base");
+    writeFile(d.filePath(u"copy.MDB"_s), "base");
+    QCOMPARE(::link(QFile::encodeName(d.filePath(u"RETEN.MDB"_s)).constData(),
+                    QFile::encodeName(d.filePath(u"hard.MDB"_s)).constData()),
+             0);
+    QVERIFY(QFile::link(d.filePath(u"RETEN.MDB"_s), d.filePath(u"soft.MDB"_s)));
+    QVERIFY(sameFile(d.filePath(u"RETEN.MDB"_s), d.filePath(u"hard.MDB"_s)));
+    QVERIFY(sameFile(d.filePath(u"soft.MDB"_s), d.filePath(u"RETEN.MDB"_s)));
+    QVERIFY(sameFile(d.filePath(u"RETEN.MDB"_s), dir.path() + u"/./RETEN.MDB"_s));
+    QVERIFY(!sameFile(d.filePath(u"RETEN.MDB"_s), d.filePath(u"copy.MDB"_s)));
+    QVERIFY(!sameFile(d.filePath(u"missing"_s), d.filePath(u"missing"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestOwnFiles)

@@ -1,4 +1,5 @@
 #include "core/Error.h"
+#include "platform/DatabaseLock.h"
 #include "platform/InstanceLock.h"
 #include "platform/Keyring.h"
 #include "platform/MessageBoxMessages.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,43 @@ class TestPlataforma : public QObject {
         QVERIFY(segunda.otraCopiaEnEjecucion());
         primera.reset();
         QVERIFY(!segunda.otraCopiaEnEjecucion());
+    }
+
+    // The base's lock: the program holds it shared (so can several), a
+    // restore alone; the lock file takes the base's mode and is never
+    // followed through a link.
+    void candadoDeLaBase() {
+        QTemporaryDir dir;
+        const QString base = dir.filePath(u"RETEN.MDB"_s);
+        QFile f(base);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(::chmod(QFile::encodeName(base).constData(), 0640), 0);
+        using E = DatabaseLock::Estado;
+        FileDatabaseLock programa;
+        FileDatabaseLock otroPrograma;
+        FileDatabaseLock restauracion;
+        QCOMPARE(programa.compartir(base), E::Tomado);
+        QCOMPARE(otroPrograma.compartir(base), E::Tomado);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(base + u".lock"_s).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0640));
+        QCOMPARE(restauracion.reservar(base), E::EnUso);
+        programa.liberar();
+        QCOMPARE(restauracion.reservar(base), E::EnUso);
+        otroPrograma.liberar();
+        QCOMPARE(restauracion.reservar(base), E::Tomado);
+        QCOMPARE(programa.compartir(base), E::EnUso);
+        QCOMPARE(otroPrograma.reservar(base), E::EnUso);
+        restauracion.liberar();
+        QCOMPARE(programa.compartir(base), E::Tomado);
+
+        const QString otraBase = dir.filePath(u"otra/RETEN.MDB"_s);
+        QVERIFY(QDir(dir.path()).mkdir(u"otra"_s));
+        QVERIFY(QFile::link(dir.filePath(u"plantado"_s), otraBase + u".lock"_s));
+        QCOMPARE(restauracion.reservar(otraBase), E::SinCandado);
+        QCOMPARE(restauracion.motivo(), u"El archivo es un enlace simbólico"_s);
+        QVERIFY(!QFile::exists(dir.filePath(u"plantado"_s)));
     }
 
     void candadoInaccesibleNoEsOtraCopia() {

@@ -3,6 +3,7 @@
 #include "store/ReferenceData.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 #include <sqlite3.h>
 
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace reten;
@@ -46,6 +49,25 @@ void writePreviousFormatCopy(const QString &source, const QString &target) {
     const QString message = QString::fromUtf8(sqlite3_errmsg(raw));
     sqlite3_close_v2(raw);
     QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// dir/RETEN.MDB in the previous format with one agent (in the subfolder
+// `sub` when given); its path.
+QString previousFormatBase(const QTemporaryDir &dir, const QString &sub = {}) {
+    QTemporaryDir work;
+    {
+        auto db = test::openTestDatabase(work);
+        test::insertCompleteAgent(*db);
+    }
+    QDir(dir.path()).mkpath(sub.isEmpty() ? u"."_s : sub);
+    const QString path = QDir(dir.filePath(sub)).filePath(u"RETEN.MDB"_s);
+    writePreviousFormatCopy(work.filePath(u"RETEN.MDB"_s), path);
+    return path;
 }
 
 } // namespace
@@ -90,6 +112,60 @@ class TestDatabase : public QObject {
         QVERIFY(again->previousFormatCopy().isEmpty());
         QCOMPARE(dump(*again), before);
         QVERIFY(isProgramDatabase(path + u".v3"_s, test::testKey));
+    }
+
+    // The updated file, and the copy kept of the old one, keep the file's
+    // permissions whatever the umask.
+    void formatUpdateKeepsTheMode_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("mask");
+        QTest::newRow("0600 under 022") << 0600 << 022;
+        QTest::newRow("0640 under 077") << 0640 << 077;
+        QTest::newRow("0644 under 002") << 0644 << 002;
+    }
+    void formatUpdateKeepsTheMode() {
+        QFETCH(int, mode);
+        QFETCH(int, mask);
+        QTemporaryDir dir;
+        const QString path = previousFormatBase(dir);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        const mode_t old = ::umask(mode_t(mask));
+        const auto db = Database::open(path, test::testKey);
+        ::umask(old);
+        QCOMPARE(db->previousFormatCopy(), path + u".v3"_s);
+        QCOMPARE(modeOf(path), mode_t(mode));
+        QCOMPARE(modeOf(path + u".v3"_s), mode_t(mode));
+    }
+
+    // An update interrupted (the process killed) leaves the engine's half
+    // written file and the copy of the old one: the next open updates the
+    // file all the same, without a second copy, and leaves nothing behind.
+    void interruptedFormatUpdateIsDoneAgain() {
+        QTemporaryDir dir;
+        const QString path = previousFormatBase(dir);
+        QVERIFY(QFile::copy(path, path + u".v3"_s));
+        QVERIFY(test::writeBytes(path + u"-migrated"_s, QByteArray(8192, 'x')));
+        QVERIFY(test::writeBytes(path + u".v3.parcial-Ab12Cd"_s, test::readBytes(path).left(1024)));
+        const QByteArray old = test::readBytes(path);
+        try {
+            const auto db = Database::open(path, test::testKey);
+            QCOMPARE(db->previousFormatCopy(), path + u".v3"_s);
+            QCOMPARE(db->queryOne(u"SELECT count(*) FROM contri"_s)->value(0).toInt(), 1);
+        } catch (const Error &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{u"RETEN.MDB"_s, u"RETEN.MDB.v3"_s}));
+        QCOMPARE(test::readBytes(path + u".v3"_s), old);
+
+        // A copy kept earlier of other contents is no copy of this file.
+        const QString other = previousFormatBase(dir, u"otra"_s);
+        QVERIFY(QFile::remove(path + u".v3"_s));
+        QVERIFY(QFile::rename(other, path + u".v3"_s));
+        QVERIFY(QFile::remove(path));
+        previousFormatBase(dir);
+        const auto db = Database::open(path, test::testKey);
+        QCOMPARE(db->previousFormatCopy(), path + u".v3-2"_s);
     }
 
     // The engine's own shell, from the same packages, reads the files the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/DatabaseLock.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
 #include "platform/RecordingMessages.h"
@@ -30,6 +31,7 @@ struct MainWindowHost {
     FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
     FixedRegionalSettings regional;
     FakeInstanceLock instancia;
+    FakeDatabaseLock candado;
     RecordingHelpViewer ayuda;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<MDIForm1> ventana;
@@ -47,7 +49,7 @@ struct MainWindowHost {
         prepare(*ctx);
         ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
                                                             [] { return testKey; },
-                                                            QStringLiteral("Consultas")});
+                                                            QStringLiteral("Consultas"), &candado});
         if (!ventana->cargar())
             return false;
         if (fill)

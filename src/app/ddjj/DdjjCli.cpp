@@ -115,9 +115,13 @@ std::optional<Opciones> Opciones::leer(const QStringList &args, const QStringLis
     return o;
 }
 
+QString rutaBase(const Opciones &opciones, const Contexto &ctx) {
+    return opciones.tiene(u"--base"_s) ? opciones.valor(u"--base"_s)
+                                       : baseJuntoAlPrograma(ctx.carpetaPrograma);
+}
+
 std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int &salida) {
-    const QString ruta = opciones.tiene(u"--base"_s) ? opciones.valor(u"--base"_s)
-                                                     : baseJuntoAlPrograma(ctx.carpetaPrograma);
+    const QString ruta = rutaBase(opciones, ctx);
     if (!QFileInfo(ruta).isFile()) {
         ctx.err << u"No existe la base de datos "_s << QDir::toNativeSeparators(ruta) << Qt::endl;
         salida = Salida::ArgumentosInvalidos;

@@ -12,6 +12,7 @@
 namespace reten {
 
 class Database;
+class DatabaseLock;
 class Drives;
 struct Declaration;
 
@@ -30,10 +31,11 @@ inline constexpr int Falla = 6; // any other failure, the database's included
 
 // What a subcommand works with: its output streams and where the program lives.
 struct Contexto {
-    QTextStream &out;         // results
-    QTextStream &err;         // messages
-    QString carpetaPrograma;  // RETEN.MDB beside the program is the default base
-    Drives *drives = nullptr; // file work of `exportar`; the real one when null
+    QTextStream &out;                // results
+    QTextStream &err;                // messages
+    QString carpetaPrograma;         // RETEN.MDB beside the program is the default base
+    Drives *drives = nullptr;        // file work of `exportar`; the real one when null
+    DatabaseLock *candado = nullptr; // the base's lock for `restaurar`; the real one when null
 };
 
 // Parsed "--name value" options and "--flag" switches of a subcommand.
@@ -50,6 +52,8 @@ class Opciones {
 };
 
 // Helpers shared by the subcommands.
+// The path of the base: --base, or RETEN.MDB beside the program.
+QString rutaBase(const Opciones &opciones, const Contexto &ctx);
 // The base of --base, or RETEN.MDB beside the program; null after a message on failure.
 std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int &salida);
 // The agent number of --agente ("NNNNNN" or "NNNNN-N"); nullopt after a message.

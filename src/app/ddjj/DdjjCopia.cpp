@@ -1,9 +1,12 @@
 #include "DdjjCopia.h"
 
 #include "core/Message.h"
+#include "files/OwnFiles.h"
 #include "platform/Clock.h"
+#include "platform/DatabaseLock.h"
 #include "platform/ErrorReport.h"
 #include "platform/Settings.h"
+#include "shell/RestoreCheck.h"
 #include "store/Backup.h"
 #include "store/Database.h"
 
@@ -40,21 +43,22 @@ int copia(const QStringList &args, Contexto &ctx, const Clock &reloj) {
         ctx.err << u"Falta --destino"_s << Qt::endl;
         return uso(ctx, UsoCopia);
     }
-    if (!QFileInfo(carpeta).isDir()) {
-        ctx.err << u"No existe la carpeta "_s << QDir::toNativeSeparators(carpeta) << Qt::endl;
+    if (const auto motivo = files::whyNotAFolder(carpeta)) {
+        ctx.err << *motivo << Qt::endl;
         return Salida::ArgumentosInvalidos;
     }
     int salida = Salida::Ok;
     const auto db = abrirBase(*opciones, ctx, salida);
     if (!db)
         return salida;
-    const QString destino = QDir(carpeta).filePath(nombreDeCopia(reloj.now().date()));
+    QString escrita;
     try {
-        copiarBase(*db, destino, claveBase());
+        escrita =
+            copiarBase(*db, QDir(carpeta).filePath(nombreDeCopia(reloj.now().date())), claveBase());
     } catch (const Error &e) {
         return falla(ctx, e);
     }
-    ctx.out << QDir::toNativeSeparators(destino) << Qt::endl;
+    ctx.out << QDir::toNativeSeparators(escrita) << Qt::endl;
     return Salida::Ok;
 }
 
@@ -67,22 +71,45 @@ int restaurar(const QStringList &args, Contexto &ctx) {
     const auto opciones = Opciones::leer(args.mid(1), {u"--base"_s}, {}, ctx);
     if (!opciones)
         return uso(ctx, UsoRestaurar);
-    if (!QFileInfo(archivo).isFile()) {
-        ctx.err << u"No existe el archivo "_s << QDir::toNativeSeparators(archivo) << Qt::endl;
+    if (const auto motivo = files::whyNotReadable(archivo)) {
+        ctx.err << *motivo << Qt::endl;
         return Salida::ArgumentosInvalidos;
+    }
+    // Never under the program's feet: it holds the base's lock while it has
+    // the base open, and so does another restore.
+    const QString ruta = rutaBase(*opciones, ctx);
+    FileDatabaseLock real;
+    DatabaseLock &candado = ctx.candado ? *ctx.candado : real;
+    if (QFileInfo(ruta).isFile()) {
+        switch (candado.reservar(ruta)) {
+        case DatabaseLock::Estado::Tomado:
+            break;
+        case DatabaseLock::Estado::EnUso:
+            ctx.err << u"La base de datos "_s << QDir::toNativeSeparators(ruta)
+                    << u" está abierta en el programa o se está restaurando otra copia;"
+                       " ciérrelo y vuelva a intentar."_s
+                    << Qt::endl;
+            return Salida::Falla;
+        case DatabaseLock::Estado::SinCandado:
+            ctx.err << u"No se puede reservar la base de datos "_s << QDir::toNativeSeparators(ruta)
+                    << u" para restaurarla: "_s << candado.motivo() << Qt::endl;
+            return Salida::Falla;
+        }
     }
     int salida = Salida::Ok;
     const auto db = abrirBase(*opciones, ctx, salida);
     if (!db)
         return salida;
-    const QString base = db->path();
+    RestoreReport informe;
     try {
-        restaurarBase(*db, archivo, claveBase());
+        informe = restaurarCopia(*db, archivo, claveBase());
     } catch (const Error &e) {
         return falla(ctx, e);
     }
     ctx.out << u"Base restaurada; la anterior quedó en "_s
-            << QDir::toNativeSeparators(archivoAnterior(base)) << Qt::endl;
+            << QDir::toNativeSeparators(archivoAnterior(db->path())) << Qt::endl;
+    for (const QString &linea : lineasDeRestauracion(informe))
+        ctx.out << linea << Qt::endl;
     return Salida::Ok;
 }
 

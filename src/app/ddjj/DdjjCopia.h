@@ -10,11 +10,15 @@ namespace cli {
 
 // `ddjj copia --destino CARPETA [--base RUTA]`: writes a consistent copy of
 // the base, with the same key, as CARPETA/RETEN-AAAA-MM-DD.MDB (the date of
-// `reloj`) and prints its path.
+// `reloj`; RETEN-AAAA-MM-DD-2.MDB and on when that name is taken) and prints
+// its path.
 int copia(const QStringList &args, Contexto &ctx, const Clock &reloj);
-// `ddjj restaurar ARCHIVO [--base RUTA]`: replaces the base by the copy
-// ARCHIVO, keeping the replaced file as RETEN.MDB.anterior; a file that is
-// not a copy of the program's database is refused (exit 6) and nothing changes.
+// `ddjj restaurar ARCHIVO [--base RUTA]`: replaces the base's agents by the
+// rows of the copy ARCHIVO (restaurarCopia()), keeping the replaced contents
+// as RETEN.MDB.anterior, and prints what it took and left out. Refused (exit
+// 6, nothing changes) while the program or another restore holds the base's
+// lock, and for a file that is no copy of the program's database or holds a
+// row the program would not store.
 int restaurar(const QStringList &args, Contexto &ctx);
 void registrarComandosCopia(Programa &programa, const Clock &reloj);
 

@@ -1,12 +1,14 @@
 #include "MDIForm1.h"
 
 #include "export/VerificarArchivo.h"
+#include "platform/DatabaseLock.h"
 #include "platform/ErrorReport.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
 #include "platform/RegionalSettings.h"
 #include "shell/ConfiguracionRegional.h"
 #include "shell/Readiness.h"
+#include "shell/RestoreCheck.h"
 #include "shell/widgets/IconosMDI.h"
 #include "store/AgentRepository.h"
 #include "store/Backup.h"
@@ -196,11 +198,24 @@ void MDIForm1::VERIFICO() {
         terminado_ = true;
         return;
     }
+    // While the base is open here, a restore from the command line must not
+    // replace it; while one runs, the program waits for it to end.
+    if (arranque_.candadoBase &&
+        arranque_.candadoBase->compartir(archivo) == DatabaseLock::Estado::EnUso) {
+        ctx_.messages.inform(u"La base de datos se está restaurando desde una copia. Vuelva a "
+                             "abrir el programa cuando termine."_s,
+                             u"ATENCION"_s, MessageIcon::Exclamation);
+        terminado_ = true;
+        return;
+    }
     const QString clave = arranque_.claveBase ? arranque_.claveBase() : QString();
     // Kept only once it is open: unload closes what was really opened.
     ctx_.baseDatos = Database::open(archivo, clave);
     if (const QString aviso = ctx_.baseDatos->formatUpdateNotice(); !aviso.isEmpty())
         ctx_.messages.inform(aviso, u"Base de Datos"_s, MessageIcon::Information);
+    // The contents a restore replaced, when it was interrupted before they
+    // got their name, take it now.
+    attempt([](const Error &) {}, [&] { recuperarAnterior(archivo, clave); });
     // A database made before the search indexes gets them, once; one that
     // cannot take them (read-only) is searched without them.
     attempt([](const Error &) {}, [this] { schema::ensureIndexes(*ctx_.baseDatos); });
@@ -269,6 +284,8 @@ void MDIForm1::closeEvent(QCloseEvent *e) {
         delete v.data();
     }
     ctx_.baseDatos.reset();
+    if (arranque_.candadoBase)
+        arranque_.candadoBase->liberar();
     e->accept();
 }
 
@@ -390,9 +407,11 @@ void MDIForm1::copiaDeSeguridad() {
     if (carpeta.isEmpty())
         return;
     const QString destino = QDir(carpeta).filePath(nombreDeCopia(ctx_.clock.now().date()));
-    if (attempt(controlarError(ctx_.messages), [&] { copiarBase(ctx_.db(), destino, clave()); }))
+    QString escrita;
+    if (attempt(controlarError(ctx_.messages),
+                [&] { escrita = copiarBase(ctx_.db(), destino, clave()); }))
         ctx_.messages.inform(u"La copia de seguridad quedó en "_s +
-                                 QDir::toNativeSeparators(destino),
+                                 QDir::toNativeSeparators(escrita),
                              titulo, MessageIcon::Information);
 }
 
@@ -418,12 +437,15 @@ void MDIForm1::restaurarCopia() {
                 QDir::toNativeSeparators(archivoAnterior(base)) + u".\n¿Desea continuar?"_s,
             titulo, MessageIcon::Question))
         return;
-    if (!attempt(controlarError(ctx_.messages), [&] { restaurarBase(ctx_.db(), copia, clave()); }))
+    RestoreReport informe;
+    if (!attempt(controlarError(ctx_.messages),
+                 [&] { informe = reten::restaurarCopia(ctx_.db(), copia, clave()); }))
         return;
     // The browser reads the agents again, as after its editors closed.
     emit editoresCerrados();
-    ctx_.messages.inform(u"Se restauró la copia "_s + QDir::toNativeSeparators(copia), titulo,
-                         MessageIcon::Information);
+    ctx_.messages.inform(u"Se restauró la copia "_s + QDir::toNativeSeparators(copia) + u".\n"_s +
+                             lineasDeRestauracion(informe).join(u'\n'),
+                         titulo, MessageIcon::Information);
 }
 
 void MDIForm1::verificarArchivoDdjj() {

@@ -16,6 +16,7 @@ class QToolBar;
 
 namespace reten {
 
+class DatabaseLock;
 class HelpViewer;
 class InstanceLock;
 class RegionalSettings;
@@ -28,6 +29,9 @@ struct Arranque {
     QString directorioAplicacion;       // where RETEN.MDB and the help page live
     std::function<QString()> claveBase; // the database password setting
     QString lineaConsultas;             // first status-bar panel
+    // The lock tied to the database file, held while the window has it open
+    // (a restore from the command line is refused meanwhile); none: no lock.
+    DatabaseLock *candadoBase = nullptr;
 };
 
 // The main window: opens the agent database, refuses a second copy and an

@@ -95,8 +95,11 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
                             u".anterior.\n¿Desea continuar?"_s,
                         Restaurar, MessageIcon::Question);
         if (acepta)
-            EXPECT_MESSAGE(messages, u"Se restauró la copia "_s + copia(), Restaurar,
-                           MessageIcon::Information);
+            EXPECT_MESSAGE(messages,
+                           u"Se restauró la copia "_s + copia() +
+                               u".\nAgentes restaurados: 1.\n"
+                               "Tablas de referencia: las de la copia."_s,
+                           Restaurar, MessageIcon::Information);
         EXPECT_NO_MESSAGE(messages);
         const QStringList antes{u"011116"_s, u"022225"_s};
         QCOMPARE(agentNumbersIn(base()), acepta ? QStringList{u"011116"_s} : antes);
@@ -105,6 +108,45 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
         QCOMPARE(QFile::exists(base() + u".anterior"_s), acepta);
         if (acepta)
             QCOMPARE(agentNumbersIn(base() + u".anterior"_s), antes);
+    }
+
+    // A copy that opens with the key but holds something the program never
+    // stores: refused with a message that says where, nothing changes, the
+    // browser goes on showing the same agents.
+    void restaurarCopiaArmada() {
+        copiarBase(ctx->db(), copia(), test::testKey);
+        {
+            auto armada = Database::open(copia(), test::testKey);
+            armada->execScript(u"CREATE TRIGGER t AFTER INSERT ON contri BEGIN"
+                               " DELETE FROM contri; END;"_s);
+            armada->execute(u"UPDATE anexo1 SET [Imp Depositado] = 0.01"_s);
+        }
+        test::insertAgent(ctx->db(), u"022225"_s, {{u"razon_social"_s, u"GOMEZ HNOS"_s}});
+        browser->mostrarAgente(u"022225"_s);
+        const QByteArray antes = test::readBytes(base());
+        dialogos.respuestas = {copia()};
+        messages.answerNext(MessageAnswer::Yes);
+        menu("mnuRestaurar");
+        QCOMPARE(messages.shown.size(), 2); // the question, then the refusal
+        QCOMPARE(messages.shown.at(1).text,
+                 u"La copia RETEN-2026-12-15.MDB no se restauró (la base no cambió): en la tabla "
+                 "anexo1, agente 01111-6, el campo Imp Depositado no es un importe en centavos "
+                 "(tiene decimales)."_s);
+        QCOMPARE(test::readBytes(base()), antes);
+        QVERIFY(!QFile::exists(base() + u".anterior"_s));
+        QCOMPARE(browser->agenteSeleccionado(), u"022225"_s);
+    }
+
+    // A second copy the same day gets a name of its own.
+    void segundaCopiaDelDia() {
+        QVERIFY(test::writeBytes(copia(), "la copia de esta mañana"));
+        dialogos.respuestas = {copias.path()};
+        menu("mnuCopia");
+        const QString segunda = copias.filePath(u"RETEN-2026-12-15-2.MDB"_s);
+        EXPECT_MESSAGE(messages, u"La copia de seguridad quedó en "_s + segunda, Copia,
+                       MessageIcon::Information);
+        QCOMPARE(test::readBytes(copia()), QByteArray("la copia de esta mañana"));
+        QCOMPARE(agentNumbersIn(segunda), QStringList{u"011116"_s});
     }
 
     void restaurarConUnEditorAbierto() {

@@ -1,3 +1,4 @@
+#include "platform/DatabaseLock.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
 #include "platform/RecordingMessages.h"
@@ -64,6 +65,7 @@ struct Banco {
     AppContext ctx{messages, clock};
     FixedRegionalSettings regional;
     FakeInstanceLock instancia;
+    FakeDatabaseLock candado;
     RecordingHelpViewer ayuda;
     QString clave = test::testKey;
     QStringList abiertas;
@@ -90,9 +92,9 @@ struct Banco {
     }
 
     MDIForm1 &crear() {
-        ventana = std::make_unique<MDIForm1>(ctx, Arranque{regional, instancia, ayuda, dir.path(),
-                                                           [this] { return clave; },
-                                                           u"Consultas: Tel. 4000-0000"_s});
+        ventana = std::make_unique<MDIForm1>(
+            ctx, Arranque{regional, instancia, ayuda, dir.path(), [this] { return clave; },
+                          u"Consultas: Tel. 4000-0000"_s, &candado});
         QObject::connect(ventana.get(), &MDIForm1::editoresCerrados, [this] { ++refrescos; });
         return *ventana;
     }
@@ -184,6 +186,29 @@ class TestMDIForm1 : public QObject {
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(b.messages);
         QVERIFY(!b.ctx.baseDatos);
+    }
+
+    // The window holds the database file's lock while it has the file open;
+    // while a restore from the command line holds it, the program does not
+    // open the file and ends.
+    void candadoDeLaBase() {
+        Banco b;
+        MDIForm1 &w = b.crear();
+        QVERIFY(w.cargar());
+        QCOMPARE(b.candado.compartidas, QStringList{b.dir.filePath(u"RETEN.MDB"_s)});
+        QCOMPARE(b.candado.liberaciones, 0);
+        w.close();
+        QCOMPARE(b.candado.liberaciones, 1);
+
+        Banco restaurando;
+        restaurando.candado.respuesta = DatabaseLock::Estado::EnUso;
+        QVERIFY(!restaurando.crear().cargar());
+        EXPECT_MESSAGE(restaurando.messages,
+                       u"La base de datos se está restaurando desde una copia. Vuelva a abrir "
+                       "el programa cuando termine."_s,
+                       u"ATENCION"_s, MessageIcon::Exclamation);
+        EXPECT_NO_MESSAGE(restaurando.messages);
+        QVERIFY(!restaurando.ctx.baseDatos);
     }
 
     void segundaCopia() {
