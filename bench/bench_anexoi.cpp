@@ -9,8 +9,9 @@
 // 10,000 lines 10 ms or more, or that median is over 1.2 times the median add
 // at 100 lines. Not a test: timings depend on the machine, so it is run by
 // hand.
+#include "support/FixedClock.h"
 #include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "screens/AnexoI/AnexoI.h"
 #include "store/ChildRowRepository.h"
 #include "store/RowInserter.h"

@@ -13,7 +13,7 @@
 #include "app/ddjj/DdjjCli.h"
 #include "export/Grabar.h"
 #include "platform/Drives.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "platform/Settings.h"
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"

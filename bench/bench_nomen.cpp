@@ -5,7 +5,7 @@
 // more. Also prints how long the streets take to be read and ordered by
 // name (opening the lookup, choosing "Por Calle"). Not a test: timings
 // depend on the machine, so it is run by hand.
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "screens/Nomen/Nomen.h"
 #include "support/Fixtures.h"
 

@@ -1,6 +1,6 @@
 #include "app/ddjj/DdjjCli.h"
 #include "export/DdjjLayout.h"
-#include "platform/FolderDrives.h"
+#include "support/FolderDrives.h"
 #include "support/Fixtures.h"
 #include "support/TestFiles.h"
 

@@ -1,3 +1,4 @@
+#include "support/FixedClock.h"
 #include "app/ddjj/DdjjCopia.h"
 #include "platform/Clock.h"
 #include "store/Backup.h"

@@ -1,7 +1,7 @@
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "print/Elementos.h"
 #include "print/ImprimirDDJJ.h"
-#include "print/RecordingPrinter.h"
+#include "support/RecordingPrinter.h"
 #include "support/Fixtures.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
-#include "print/RecordingPrinter.h"
+#include "support/RecordingPrinter.h"
 #include "support/Fixtures.h"
 
 #include <QProcess>

@@ -1,6 +1,7 @@
+#include "support/AnsweringFileDialogs.h"
 #include "app/ddjj/DdjjImprimir.h"
 #include "platform/FileDialogs.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "print/widgets/SalidasDDJJ.h"
 #include "shell/Readiness.h"
 #include "shell/widgets/Contribuy.h"

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/FixedClock.h"
 #include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "shell/widgets/AppContext.h"
 #include "store/Declaration.h"
 #include "support/Fixtures.h"

@@ -1,6 +1,6 @@
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "screens/Actividad_Secundaria/Actividad_Secundaria.h"
 #include "screens/Actividad_agente/Actividad_agente.h"

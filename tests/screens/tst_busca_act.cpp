@@ -1,4 +1,4 @@
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "screens/Busca_act/Busca_act.h"
 #include "support/Fixtures.h"
 #include "support/ScreenHarness.h"

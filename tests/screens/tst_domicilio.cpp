@@ -1,4 +1,5 @@
-#include "platform/RecordingMessages.h"
+#include "support/FixedClock.h"
+#include "support/RecordingMessages.h"
 #include "screens/Domicilio/Domicilio.h"
 #include "shell/widgets/AppContext.h"
 #include "store/AgentRepository.h"

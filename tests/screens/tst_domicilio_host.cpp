@@ -1,7 +1,7 @@
 #include "declaration/SectionCatalogue.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "screens/Domicilio/Domicilio.h"
 #include "shell/widgets/AgentFlow.h"

@@ -1,4 +1,4 @@
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "screens/Nomen/Nomen.h"
 #include "support/Fixtures.h"
 #include "support/ScreenHarness.h"

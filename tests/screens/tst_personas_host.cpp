@@ -1,7 +1,7 @@
 #include "declaration/SectionCatalogue.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "screens/PERFISICA/PERFISICA.h"
 #include "screens/PERJURID/PERJURID.h"

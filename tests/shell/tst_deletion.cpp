@@ -1,5 +1,5 @@
 #include "declaration/SectionCatalogue.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "shell/Deletion.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"

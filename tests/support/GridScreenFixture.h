@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/FixedClock.h"
 #include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "screens/common/EditorServices.h"
 #include "store/ChildRowRepository.h"
 #include "support/Fixtures.h"

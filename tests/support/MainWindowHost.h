@@ -1,10 +1,14 @@
 #pragma once
 
+#include "support/FixedClock.h"
+#include "support/FakeInstanceLock.h"
+#include "support/FakeDatabaseLock.h"
+#include "support/RecordingHelpViewer.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseLock.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "shell/widgets/AgentFlow.h"
 #include "shell/widgets/AppContext.h"

@@ -1,4 +1,4 @@
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "screens/common/LookupDialog.h"
 #include "store/ReferenceTable.h"
 #include "store/Schema.h"

@@ -1,6 +1,7 @@
+#include "support/FixedClock.h"
 #include "app/AgentGenerator.h"
 #include "declaration/SectionCatalogue.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "platform/Settings.h"
 #include "shell/Readiness.h"
 #include "shell/widgets/Contribuy.h"

@@ -1,6 +1,7 @@
+#include "support/AnsweringFileDialogs.h"
 #include "export/DdjjLayout.h"
 #include "platform/FileDialogs.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
 #include "store/Backup.h"

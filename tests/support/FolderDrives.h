@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Drives.h"
+#include "platform/Drives.h"
 #include "core/Error.h"
 
 #include <QDir>
