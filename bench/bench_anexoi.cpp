@@ -9,14 +9,14 @@
 // 10,000 lines 10 ms or more, or that median is over 1.2 times the median add
 // at 100 lines. Not a test: timings depend on the machine, so it is run by
 // hand.
-#include "support/FixedClock.h"
 #include "platform/Clock.h"
-#include "support/RecordingMessages.h"
 #include "screens/AnexoI/AnexoI.h"
 #include "store/ChildRowRepository.h"
 #include "store/RowInserter.h"
 #include "store/Schema.h"
+#include "support/FixedClock.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 #include "validation/fields/AmountField.h"
 #include "validation/fields/MaskedField.h"
 

@@ -1,7 +1,7 @@
 #include "app/ddjj/DdjjCli.h"
 #include "export/DdjjLayout.h"
-#include "support/FolderDrives.h"
 #include "support/Fixtures.h"
+#include "support/FolderDrives.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

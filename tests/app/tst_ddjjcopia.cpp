@@ -1,7 +1,7 @@
-#include "support/FixedClock.h"
 #include "app/ddjj/DdjjCopia.h"
 #include "platform/Clock.h"
 #include "store/Backup.h"
+#include "support/FixedClock.h"
 #include "support/Fixtures.h"
 #include "support/TestFiles.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "support/FixedClock.h"
 #include "platform/Clock.h"
-#include "support/RecordingMessages.h"
 #include "shell/widgets/AppContext.h"
 #include "store/Declaration.h"
+#include "support/FixedClock.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 
 #include <QApplication>
