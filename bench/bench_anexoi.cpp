@@ -10,12 +10,13 @@
 // at 100 lines. Not a test: timings depend on the machine, so it is run by
 // hand.
 #include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
 #include "screens/AnexoI/AnexoI.h"
 #include "store/ChildRowRepository.h"
 #include "store/RowInserter.h"
 #include "store/Schema.h"
+#include "support/FixedClock.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 #include "validation/fields/AmountField.h"
 #include "validation/fields/MaskedField.h"
 

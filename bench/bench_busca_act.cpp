@@ -3,10 +3,10 @@
 // into its search box. Prints the slowest and the mean keystroke; exits 1
 // when a keystroke took 10 ms or more. Not a test: timings depend on the
 // machine, so it is run by hand.
-#include "platform/RecordingMessages.h"
 #include "screens/Busca_act/Busca_act.h"
 #include "store/ReferenceTable.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

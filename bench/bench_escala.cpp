@@ -13,7 +13,6 @@
 #include "app/ddjj/DdjjCli.h"
 #include "export/Grabar.h"
 #include "platform/Drives.h"
-#include "platform/RecordingMessages.h"
 #include "platform/Settings.h"
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
@@ -24,6 +23,7 @@
 #include "store/Declaration.h"
 #include "store/ReferenceData.h"
 #include "store/Schema.h"
+#include "support/RecordingMessages.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 // more. Also prints how long the streets take to be read and ordered by
 // name (opening the lookup, choosing "Por Calle"). Not a test: timings
 // depend on the machine, so it is run by hand.
-#include "platform/RecordingMessages.h"
 #include "screens/Nomen/Nomen.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

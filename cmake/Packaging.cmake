@@ -82,17 +82,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/archite
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION share/lintian/overrides RENAME agentes-retencion)
 
-# The package's version is the changelog's latest entry: the program's
-# version and the packaging revision ("2.0-1").
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog RETEN_CHANGELOG_TOP LIMIT_COUNT 1)
-if(NOT RETEN_CHANGELOG_TOP MATCHES "^agentes-retencion \\(([^-]+)-([^)]+)\\)")
-  message(FATAL_ERROR "packaging/changelog: the first line gives no version: ${RETEN_CHANGELOG_TOP}")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "packaging/changelog is at ${CMAKE_MATCH_1}, the program at "
-                      "${PROJECT_VERSION}: add an entry for this version")
-endif()
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
+# The package's version is the changelog's latest entry (cmake/Version.cmake).
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${RETEN_PACKAGE_RELEASE})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME agentes-retencion)

@@ -19,6 +19,8 @@ PACKAGES=(
   # The package target: CPack reads the programs' library needs with `file`
   # and dpkg-shlibdeps (dpkg-dev, through build-essential).
   file
+  # The formatting check of scripts/test.sh (the repository's .clang-format).
+  clang-format
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -63,5 +65,6 @@ if [ ! -f "$BUILD/locale/es_AR.UTF-8/LC_TIME" ] || [ scripts/locale/es_AR -nt "$
   localedef -i scripts/locale/es_AR -f UTF-8 "$BUILD/locale/es_AR.UTF-8"
 fi
 
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The tests and measurements are built unless BUILD_TESTING=OFF is given.
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="${BUILD_TESTING:-ON}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"

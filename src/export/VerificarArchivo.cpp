@@ -437,7 +437,7 @@ struct Descriptor {
 Verificacion verificarArchivo(const QString &path, qsizetype listados) {
     // Never waiting for a FIFO's writer, never becoming a terminal's reader.
     Descriptor archivo{
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+        ::open(files::nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (archivo.fd < 0)
         noSePuedeLeerErrno(path, errno);
     struct stat st;

@@ -19,6 +19,82 @@ using namespace Qt::StringLiterals;
 
 namespace reten::files {
 
+namespace {
+
+// The code unit that stands for a byte that is not UTF-8.
+constexpr char16_t ForeignByteBase = 0xDC00;
+
+bool isForeignByte(QChar ch) { return ch.unicode() >= 0xDC80 && ch.unicode() <= 0xDCFF; }
+
+} // namespace
+
+QString nameFromNative(QByteArrayView bytes) {
+    QString name;
+    name.reserve(bytes.size());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const uchar lead = uchar(bytes[i]);
+        if (lead < 0x80) {
+            name += QChar(char16_t(lead));
+            ++i;
+            continue;
+        }
+        // The length of a well-formed sequence that starts with `lead`
+        // (0: none does; C0, C1 and F5..FF never start one).
+        const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                          : 0;
+        char32_t code = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool ok = length > 0 && i + length <= n;
+        for (int k = 1; ok && k < length; ++k) {
+            const uchar next = uchar(bytes[i + k]);
+            ok = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // No overlong forms, no surrogates, nothing beyond U+10FFFF.
+        ok = ok &&
+             (length == 2 || (length == 3 && code >= 0x800 && (code < 0xD800 || code > 0xDFFF)) ||
+              (length == 4 && code >= 0x10000 && code <= 0x10FFFF));
+        if (!ok) {
+            name += QChar(char16_t(ForeignByteBase + lead));
+            ++i;
+            continue;
+        }
+        name += QString::fromUcs4(&code, 1);
+        i += length;
+    }
+    return name;
+}
+
+bool holdsForeignBytes(const QString &name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+            ++i;
+        else if (isForeignByte(name[i]))
+            return true;
+    }
+    return false;
+}
+
+QByteArray nativeName(const QString &name) {
+    if (!holdsForeignBytes(name))
+        return QFile::encodeName(name);
+    QByteArray bytes;
+    bytes.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            bytes += QStringView(name).mid(i, 2).toUtf8();
+            ++i;
+        } else if (isForeignByte(name[i])) {
+            bytes += char(name[i].unicode() - ForeignByteBase);
+        } else {
+            bytes += QStringView(name).mid(i, 1).toUtf8();
+        }
+    }
+    return bytes;
+}
+
 QString describeErrno(int err) {
     switch (err) {
     case ENOSPC:
@@ -90,7 +166,7 @@ namespace {
 
 [[noreturn]] void fail(int err) { throw FileError(err); }
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+QByteArray native(const QString &path) { return nativeName(path); }
 
 // The process's umask, read from the kernel's status file; where that is not
 // available it is set and put back at once (the program has one thread).

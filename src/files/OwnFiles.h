@@ -15,6 +15,19 @@
 
 namespace reten::files {
 
+// File names as the system gives them: bytes, UTF-8 or not. A name read from
+// the system (a command line argument) keeps every byte that is not UTF-8 as
+// the code unit U+DC80 + byte (U+DC80..U+DCFF, which no UTF-8 text decodes
+// to), so that nativeName() gives back exactly those bytes and a message shows
+// them as "?" (QString::toUtf8). A name of valid UTF-8 is the usual QString and
+// nativeName() is QFile::encodeName() for it.
+QString nameFromNative(QByteArrayView bytes);
+QByteArray nativeName(const QString &name);
+// Whether `name` holds bytes that are not UTF-8 (see nameFromNative()), which
+// only the functions here and nativeName() can take: Qt's own file classes
+// would open another name.
+bool holdsForeignBytes(const QString &name);
+
 // What a file failure is, told in Spanish and about what really happened
 // ("El nombre del archivo es demasiado largo", "No queda espacio en el
 // destino", ...), for an errno value.

@@ -36,7 +36,7 @@ DatabaseLock::Estado FileDatabaseLock::tomar(const QString &base, int operation)
     liberar();
     const mode_t mode = files::modeOf(base).value_or(files::newFileMode()) & 0666;
     // Readable by whoever may read the base, so that every holder can lock it.
-    const int fd = ::open(QFile::encodeName(archivoDeCandado(base)).constData(),
+    const int fd = ::open(files::nativeName(archivoDeCandado(base)).constData(),
                           O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
     if (fd < 0) {
         motivo_ = files::describeErrno(errno);

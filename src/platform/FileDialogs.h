@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace reten {
 
@@ -18,29 +17,6 @@ class FileDialogs {
     // An existing file to read; empty when cancelled.
     virtual QString archivoParaAbrir(const QString &titulo, const QString &desde,
                                      const QString &filtro) = 0;
-};
-
-// Test double: answers from a script (empty, as a cancelled dialog, when the
-// script is done) and records every question.
-class AnsweringFileDialogs : public FileDialogs {
-  public:
-    QString archivoParaGuardar(const QString &titulo, const QString &propuesto,
-                               const QString &filtro) override {
-        preguntas.append(titulo + u'|' + propuesto + u'|' + filtro);
-        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
-    }
-    QString carpeta(const QString &titulo, const QString &desde) override {
-        preguntas.append(titulo + u'|' + desde);
-        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
-    }
-    QString archivoParaAbrir(const QString &titulo, const QString &desde,
-                             const QString &filtro) override {
-        preguntas.append(titulo + u'|' + desde + u'|' + filtro);
-        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
-    }
-
-    QStringList respuestas;
-    QStringList preguntas; // "title|offered|filter" ("title|from" for a folder), in order
 };
 
 } // namespace reten

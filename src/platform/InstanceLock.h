@@ -37,15 +37,4 @@ class LockFileInstanceLock : public InstanceLock {
     bool propio_ = false;
 };
 
-// Test double.
-class FakeInstanceLock : public InstanceLock {
-  public:
-    bool otraCopia = false;
-    int consultas = 0;
-    bool otraCopiaEnEjecucion() override {
-        ++consultas;
-        return otraCopia;
-    }
-};
-
 } // namespace reten

@@ -43,7 +43,8 @@ class SystemRegionalSettings : public RegionalSettings {
     QString hora(const QTime &hora) const override;
 };
 
-// Test double: settings given field by field (Argentine ones by default).
+// Settings given field by field (Argentine ones by default): those of an
+// editor that is given none, and the tests' own.
 class FixedRegionalSettings : public RegionalSettings {
   public:
     QString simboloMoneda = QStringLiteral("$");

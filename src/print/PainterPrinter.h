@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QPrinter>
 #include <QRectF>
 #include <QVector>
 #include <memory>
@@ -91,44 +90,6 @@ class PainterPrinter : public Printer {
     bool transparent_ = true;
     double x_ = 0, y_ = 0;
     QVector<QRectF> textosDeLaHoja_; // cells of the texts on the page, device pixels
-};
-
-// The system's default printer; every document is one print job.
-// Throws Error when no printer is installed.
-class SystemPrinter : public PainterPrinter {
-  public:
-    SystemPrinter();
-    ~SystemPrinter() override;
-
-  protected:
-    void beginDevice(QPainter &painter) override;
-    void newDevicePage() override;
-    void endDevice(QPainter &painter) override;
-    void abortDevice(QPainter &painter) override;
-
-  private:
-    std::unique_ptr<QPrinter> printer_;
-};
-
-// The pages of every document, in order, on a printer someone else owns and
-// has set up (a print preview's); the painting ends with finish().
-class DevicePrinter : public PainterPrinter {
-  public:
-    explicit DevicePrinter(QPrinter &printer);
-    ~DevicePrinter() override;
-
-    // Ends the painting; throws Error when the device refuses it.
-    void finish();
-
-  protected:
-    void beginDevice(QPainter &painter) override;
-    void newDevicePage() override;
-    void endDevice(QPainter &painter) override;
-    void abortDevice(QPainter &painter) override;
-
-  private:
-    QPrinter &printer_;
-    bool started_ = false;
 };
 
 // The steps by which a finished file reaches the disk, each as the system

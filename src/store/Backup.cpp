@@ -30,7 +30,7 @@ namespace {
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+QByteArray native(const QString &path) { return files::nativeName(path); }
 
 // The program's own files, by content: a database written with the key.
 std::function<bool(int, const QString &)> ownFile(const QString &key) {

@@ -88,9 +88,14 @@ QString descripcionEnEspanol(int extendedCode, const QString &engineText) {
 // is no whole number of pages, or a plain (unencrypted) SQLite file, is not.
 // An empty file is a database not yet written.
 bool pareceBaseCifrada(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened by its bytes: a name that is not UTF-8 is still this file.
+    const int fd = ::open(files::nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return true; // the engine reports why it cannot be opened
+    }
     const qint64 size = file.size();
     if (size % 512 != 0)
         return false;
@@ -332,7 +337,7 @@ QString keepPreviousFormatCopy(const QString &path, const QByteArray &key, mode_
             return name();
     try {
         files::TemporaryFile temp = files::TemporaryFile::create(folder, pattern, mode);
-        const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        const int source = ::open(files::nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (source < 0)
             throw Error(ErrorNumber::FormatUpdateFailed, files::describeErrno(errno));
         try {
@@ -361,7 +366,7 @@ QString keepPreviousFormatCopy(const QString &path, const QByteArray &key, mode_
 // written file): anything but a folder.
 void removeLeftover(const QString &path) {
     struct stat st;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = files::nativeName(path);
     if (::lstat(native.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
         ::unlink(native.constData());
 }
@@ -374,7 +379,7 @@ QByteArray plainName(const QByteArray &nativePath) {
 }
 
 QByteArray readOnlyUri(const QString &path) {
-    return "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
+    return "file:" + files::nativeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
            "?mode=ro&immutable=1";
 }
 
@@ -401,7 +406,7 @@ sqlite3 *openUntrustedHandle(const QString &path, const QByteArray &key, bool pr
 
 std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
-    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray nativePath = files::nativeName(path);
     sqlite3 *raw = openHandle(plainName(nativePath), flags);
     if (!create && !pareceBaseCifrada(path)) {
         sqlite3_close_v2(raw);
@@ -445,7 +450,7 @@ std::unique_ptr<Database> Database::openUpdatingFormat(const QString &path, cons
         removeLeftover(migrated + u"-journal"_s);
     };
     removeMigrated();
-    const int made = ::open(QFile::encodeName(migrated).constData(),
+    const int made = ::open(files::nativeName(migrated).constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (made >= 0) {
         ::fchmod(made, mode);
@@ -454,7 +459,7 @@ std::unique_ptr<Database> Database::openUpdatingFormat(const QString &path, cons
     // The engine writes the updated file beside this one, through a database
     // it attaches and creates: the connection must be allowed to create files.
     std::unique_ptr<Database> db(
-        new Database(openHandle(plainName(QFile::encodeName(path)),
+        new Database(openHandle(plainName(files::nativeName(path)),
                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI),
                      path));
     sqlite3_extended_result_codes(db->db_, 1);
@@ -475,7 +480,7 @@ std::unique_ptr<Database> Database::openUpdatingFormat(const QString &path, cons
             throw;
         throw formatUpdateFailed(path, copy, e.detail().isEmpty() ? e.description() : e.detail());
     }
-    ::chmod(QFile::encodeName(path).constData(), mode);
+    ::chmod(files::nativeName(path).constData(), mode);
     db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF;"));
     db->previousFormatCopy_ = copy;
     return db;
@@ -485,7 +490,7 @@ std::unique_ptr<Database> Database::openUntrusted(const QString &path, const QSt
     // A regular file (never waiting on a FIFO), encrypted: not a plain
     // database, a whole number of pages.
     const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        ::open(files::nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw Error(ErrorNumber::DamagedFile, files::describeErrno(errno));
     struct stat st;

@@ -1,14 +1,19 @@
 #include "app/ddjj/DdjjCli.h"
 #include "export/DdjjLayout.h"
-#include "platform/FolderDrives.h"
 #include "support/Fixtures.h"
+#include "support/FolderDrives.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +37,42 @@ Run runDdjj(const QStringList &args, Drives *drives = nullptr,
     cli::registrarComandosExportacion(programa);
     r.code = programa.run(args, ctx);
     return r;
+}
+
+// The program itself, through its main(), with `args` as bytes: "\xHH" in an
+// argument is the byte HH (bash's printf %b), so a name need not be UTF-8.
+// `stdoutFile`, when given, is where its standard output goes.
+Run runProgram(const QStringList &args, const QString &stdoutFile = QString()) {
+    QProcess p;
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile);
+    p.start(u"bash"_s, QStringList{u"-c"_s,
+                                   u"argumentos=(); for a in \"$@\"; do "
+                                   "argumentos+=(\"$(printf '%b' \"$a\")\"); done; "
+                                   "exec \"$0\" \"${argumentos[@]}\""_s,
+                                   QStringLiteral(DDJJ_PROGRAM)} +
+                           args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// The version of the latest entry of packaging/changelog ("2.0-1").
+QString changelogVersion() {
+    QFile changelog(QStringLiteral(RETEN_CHANGELOG));
+    if (!changelog.open(QIODevice::ReadOnly))
+        return QString();
+    static const QRegularExpression entry(u"^agentes-retencion \\(([^)]+)\\)"_s);
+    return entry.match(QString::fromUtf8(changelog.readLine())).captured(1);
+}
+
+// `path` with the byte 0xF1 (ñ in Latin-1) before its extension, as bytes.
+QByteArray latin1Name(const QString &folder, const QByteArray &stem, const QByteArray &ext) {
+    return QFile::encodeName(folder) + '/' + stem + '\xf1' + ext;
 }
 
 } // namespace
@@ -375,6 +416,190 @@ class TestDdjjCli : public QObject {
         QCOMPARE(r.out.count(u'\n'), 2);
         const Run none = runDdjj({u"listar"_s}, nullptr, baseDir.filePath(u"vacia"_s));
         QCOMPARE(none.code, 2);
+    }
+
+    // Command lines as the parser takes them: help and version, options in
+    // any order and as --opción=VALOR, "--" before an operand that starts
+    // with a dash, and the errors of today's parsing kept.
+    void commandLines_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out"); // its beginning
+        QTest::addColumn<QString>("err");
+        const QString ayuda = u"ddjj: la declaración jurada de los agentes de retención"_s;
+        const QString lista = u"011116\tLA ESTRELLA DEL SUR SA\t30700000008\tlisto\n"_s;
+        QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << ayuda << QString();
+        QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << ayuda << QString();
+        QTest::newRow("help after a command")
+            << QStringList{u"exportar"_s, u"--agente"_s, u"011116"_s, u"--help"_s} << 0 << ayuda
+            << QString();
+        QTest::newRow("--version") << QStringList{u"--version"_s} << 0
+                                   << u"ddjj "_s + changelogVersion() + u'\n' << QString();
+        QTest::newRow("--base=RUTA")
+            << QStringList{u"listar"_s, u"--base=@base"_s} << 0 << lista << QString();
+        QTest::newRow("options in another order")
+            << QStringList{u"exportar"_s, u"--base"_s,   u"@base"_s, u"--destino"_s,
+                           u"@"_s,        u"--agente"_s, u"011116"_s}
+            << 0 << u"El Proceso se realizó con éxito.-\n"_s << QString();
+        QTest::newRow("option after the file")
+            << QStringList{u"verificar"_s, u"@/DDJJ.TXT"_s, u"--base"_s, u"@base"_s} << 2
+            << QString() << u"Opción desconocida: --base\nUso: ddjj verificar ARCHIVO\n"_s;
+        QTest::newRow("a file whose name starts with a dash")
+            << QStringList{u"verificar"_s, u"--"_s, u"-x.txt"_s} << 2 << QString()
+            << u"No se puede leer el archivo -x.txt: no existe el archivo o la carpeta\n"_s;
+        QTest::newRow("a file too many")
+            << QStringList{u"verificar"_s, u"a.txt"_s, u"b.txt"_s} << 2 << QString()
+            << u"Opción desconocida: b.txt\nUso: ddjj verificar ARCHIVO\n"_s;
+        QTest::newRow("value given to a switch")
+            << QStringList{u"exportar"_s,  u"--agente"_s, u"011116"_s,
+                           u"--destino"_s, u"@"_s,        u"--reemplazar=si"_s}
+            << 2 << QString() << u"La opción --reemplazar no lleva valor\n"_s;
+        QTest::newRow("repeated as --opción=VALOR")
+            << QStringList{u"listar"_s, u"--base=@base"_s, u"--base"_s, u"@base"_s} << 2
+            << QString() << u"Opción repetida: --base\n"_s;
+        QTest::newRow("unknown option as --opción=VALOR")
+            << QStringList{u"listar"_s, u"--copias=2"_s} << 2 << QString()
+            << u"Opción desconocida: --copias\n"_s;
+        QTest::newRow("unknown short option")
+            << QStringList{u"listar"_s, u"-x"_s} << 2 << QString() << u"Opción desconocida: -x\n"_s;
+        QTest::newRow("operand of a command that takes none")
+            << QStringList{u"listar"_s, u"todos"_s} << 2 << QString()
+            << u"Opción desconocida: todos\n"_s;
+    }
+
+    void commandLines() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir disk;
+        args.replaceInStrings(u"@base"_s, base);
+        args.replaceInStrings(u"@"_s, disk.path());
+        const Run r = runDdjj(args);
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.out.startsWith(out), qPrintable(r.out));
+        if (out.isEmpty())
+            QCOMPARE(r.out, QString());
+    }
+
+    // The help states every command's usage and where the rest is; the
+    // program's options come only before the command.
+    void helpStatesEveryCommand() {
+        const Run r = runDdjj({u"--help"_s});
+        for (const QString &uso :
+             {u"  ddjj listar [--base RUTA]\n"_s, u"  ddjj verificar ARCHIVO\n"_s,
+              u"  ddjj exportar --agente NNNNNN --destino CARPETA [--base RUTA] [--reemplazar]\n"_s,
+              u"  ddjj --version\n"_s, u"man agentes-retencion-ddjj"_s})
+            QVERIFY2(r.out.contains(uso), qPrintable(uso));
+        const Run antes = runDdjj({u"--base"_s, base, u"listar"_s});
+        QCOMPARE(antes.code, 2);
+        QVERIFY(antes.err.startsWith(u"Opción desconocida: --base\nUso:\n"_s));
+    }
+
+    // The program itself: the printing module's help and version are the program's.
+    void programAnswersHelpAndVersion() {
+        const Run version = runProgram({u"--version"_s});
+        QCOMPARE(version.code, 0);
+        QCOMPARE(version.out, u"ddjj "_s + changelogVersion() + u'\n');
+        const Run ayuda = runProgram({u"--help"_s});
+        QCOMPARE(ayuda.code, 0);
+        QVERIFY(ayuda.out.contains(u"  ddjj imprimir --agente NNNNNN --pdf ARCHIVO"_s));
+        const Run ayudaImprimir = runProgram({u"imprimir"_s, u"-h"_s});
+        QCOMPARE(ayudaImprimir.code, 0);
+        QCOMPARE(ayudaImprimir.out, ayuda.out);
+    }
+
+    // Output that cannot be written is a failure with its cause; a reader
+    // that went away is not worth a message.
+    void outputThatCannotBeWritten() {
+        for (const QStringList &args :
+             {QStringList{u"listar"_s, u"--base"_s, base}, QStringList{u"--version"_s}}) {
+            const Run r = runProgram(args, u"/dev/full"_s);
+            QCOMPARE(r.code, 6);
+            QCOMPARE(r.err, u"No se pudo escribir la salida estándar: No queda espacio en el "
+                            "disco de destino\n"_s);
+        }
+    }
+
+    void readerThatWentAway_data() {
+        QTest::addColumn<bool>("ignoreSigpipe");
+        QTest::newRow("SIGPIPE") << false;
+        QTest::newRow("EPIPE") << true;
+    }
+
+    void readerThatWentAway() {
+        QFETCH(bool, ignoreSigpipe);
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        ::close(ends[0]); // nobody reads
+        QProcess p;
+        p.setChildProcessModifier([&ends, ignoreSigpipe] {
+            ::signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
+            ::dup2(ends[1], STDOUT_FILENO);
+        });
+        p.start(QStringLiteral(DDJJ_PROGRAM), {u"listar"_s, u"--base"_s, base});
+        QVERIFY(p.waitForFinished(60000));
+        ::close(ends[1]);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+        if (ignoreSigpipe) {
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p.exitCode(), 6);
+        } else {
+            QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        }
+    }
+
+    // File names that are not UTF-8 (here Latin-1 "ñ") are used as the bytes
+    // they are, and shown with "?" for each byte that is not UTF-8.
+    void namesThatAreNotUtf8() {
+        QTemporaryDir dir;
+        const QByteArray baseLatin1 = latin1Name(dir.path(), "base", ".mdb");
+        const QByteArray carpeta = latin1Name(dir.path(), "carpeta", "");
+        const QByteArray verificable = latin1Name(dir.path(), "agente", ".txt");
+        // Qt cannot remove what it cannot name: these go by their bytes.
+        const auto borrar = qScopeGuard([&] {
+            for (const QByteArray &archivo : {baseLatin1, verificable, carpeta + "/DDJJ.TXT"})
+                ::unlink(archivo.constData());
+            ::rmdir(carpeta.constData());
+        });
+        QCOMPARE(::link(QFile::encodeName(base).constData(), baseLatin1.constData()), 0);
+        QCOMPARE(::mkdir(carpeta.constData(), 0700), 0);
+        const QString comoArgumento = dir.path() + u"/%1\\xf1%2"_s; // for printf %b
+        const QString comoSeMuestra = dir.path() + u"/%1?%2"_s;
+
+        const Run listado =
+            runProgram({u"listar"_s, u"--base"_s, comoArgumento.arg(u"base"_s, u".mdb"_s)});
+        QCOMPARE(listado.err, QString());
+        QCOMPARE(listado.code, 0);
+        QCOMPARE(listado.out.count(u'\n'), 2);
+
+        const Run exportado = runProgram({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
+                                          comoArgumento.arg(u"carpeta"_s, QString()),
+                                          u"--base="_s + comoArgumento.arg(u"base"_s, u".mdb"_s)});
+        QCOMPARE(exportado.err, QString());
+        QCOMPARE(exportado.code, 0);
+        const QByteArray archivo = carpeta + "/DDJJ.TXT";
+        struct stat st;
+        QCOMPARE(::stat(archivo.constData(), &st), 0);
+        QVERIFY(st.st_size > 0);
+
+        QCOMPARE(::rename(archivo.constData(), verificable.constData()), 0);
+        const Run verificado =
+            runProgram({u"verificar"_s, comoArgumento.arg(u"agente"_s, u".txt"_s)});
+        QCOMPARE(verificado.out + verificado.err, QString());
+        QCOMPARE(verificado.code, 0);
+
+        const Run faltante = runProgram({u"verificar"_s, comoArgumento.arg(u"otro"_s, u".txt"_s)});
+        QCOMPARE(faltante.code, 2);
+        QCOMPARE(faltante.err, u"No se puede leer el archivo "_s +
+                                   comoSeMuestra.arg(u"otro"_s, u".txt"_s) +
+                                   u": no existe el archivo o la carpeta\n"_s);
+        const Run sinBase =
+            runProgram({u"listar"_s, u"--base"_s, comoArgumento.arg(u"otra"_s, u".mdb"_s)});
+        QCOMPARE(sinBase.code, 2);
+        QCOMPARE(sinBase.err, u"No existe la base de datos "_s +
+                                  comoSeMuestra.arg(u"otra"_s, u".mdb"_s) + u'\n');
     }
 
     // The installed program itself, through its main().

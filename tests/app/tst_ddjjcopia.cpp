@@ -1,6 +1,7 @@
 #include "app/ddjj/DdjjCopia.h"
 #include "platform/Clock.h"
 #include "store/Backup.h"
+#include "support/FixedClock.h"
 #include "support/Fixtures.h"
 #include "support/TestFiles.h"
 

@@ -1,9 +1,9 @@
 #include "app/ddjj/DdjjCli.h"
 #include "export/widgets/GenerarTXT.h"
-#include "platform/FolderDrives.h"
-#include "platform/RecordingMessages.h"
 #include "shell/Readiness.h"
 #include "support/Fixtures.h"
+#include "support/FolderDrives.h"
+#include "support/RecordingMessages.h"
 #include "support/TestFiles.h"
 
 #include <QComboBox>

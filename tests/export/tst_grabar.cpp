@@ -1,10 +1,10 @@
 #include "export/DdjjLayout.h"
 #include "export/Grabar.h"
-#include "platform/FolderDrives.h"
-#include "platform/RecordingMessages.h"
 #include "shell/Readiness.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
+#include "support/FolderDrives.h"
+#include "support/RecordingMessages.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

@@ -55,6 +55,8 @@ class TestOwnFiles : public QObject {
     void contentsAreCopiedWhole_data();
     void contentsAreCopiedWhole();
     void sameFileMeansSameInode();
+    void namesKeepTheirBytes_data();
+    void namesKeepTheirBytes();
 };
 
 void TestOwnFiles::temporaryIsNewPrivateAndGoesUnlessMoved() {
@@ -412,6 +414,34 @@ void TestOwnFiles::sameFileMeansSameInode() {
     QVERIFY(sameFile(d.filePath(u"RETEN.MDB"_s), dir.path() + u"/./RETEN.MDB"_s));
     QVERIFY(!sameFile(d.filePath(u"RETEN.MDB"_s), d.filePath(u"copy.MDB"_s)));
     QVERIFY(!sameFile(d.filePath(u"missing"_s), d.filePath(u"missing"_s)));
+}
+
+// A name from the system gives back its very bytes, UTF-8 or not, and shows
+// each byte that is not UTF-8 as "?"; a UTF-8 name is the usual text.
+void TestOwnFiles::namesKeepTheirBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ASCII") << QByteArray("/tmp/DDJJ.TXT") << u"/tmp/DDJJ.TXT"_s;
+    QTest::newRow("UTF-8") << QByteArray("a\xc3\xb1o \xe2\x82\xac \xf0\x9f\x98\x80")
+                           << u"año € \U0001F600"_s;
+    QTest::newRow("Latin-1") << QByteArray("agente\xf1.txt") << u"agente?.txt"_s;
+    QTest::newRow("sequence cut short") << QByteArray("x\xe2\x82") << u"x??"_s;
+    QTest::newRow("sequence cut by ASCII") << QByteArray("\xc3(") << u"?("_s;
+    QTest::newRow("stray continuation") << QByteArray("\x80\xbf") << u"??"_s;
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << u"??"_s;
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << u"???"_s;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << u"????"_s;
+}
+
+void TestOwnFiles::namesKeepTheirBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const QString name = nameFromNative(bytes);
+    QCOMPARE(nativeName(name), bytes);
+    QCOMPARE(QString::fromUtf8(name.toUtf8()), shown);
+    QCOMPARE(holdsForeignBytes(name), shown != QString::fromUtf8(bytes));
+    if (!holdsForeignBytes(name))
+        QCOMPARE(name, QFile::decodeName(bytes));
 }
 
 QTEST_GUILESS_MAIN(TestOwnFiles)

@@ -1,5 +1,5 @@
 #include "platform/ErrorReport.h"
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "platform/RecordingMessages.h"
 #include "print/Elementos.h"
 #include "print/ImprimirDDJJ.h"
-#include "print/RecordingPrinter.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
+#include "support/RecordingPrinter.h"
 
 #include <QColor>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
-#include "print/RecordingPrinter.h"
 #include "support/Fixtures.h"
+#include "support/RecordingPrinter.h"
 
 #include <QProcess>
 #include <QStandardPaths>

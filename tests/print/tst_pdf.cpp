@@ -1,10 +1,11 @@
 #include "app/ddjj/DdjjImprimir.h"
-#include "platform/FolderDrives.h"
-#include "platform/RecordingMessages.h"
 #include "print/Elementos.h"
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
+#include "print/widgets/QtPrinters.h"
 #include "support/Fixtures.h"
+#include "support/FolderDrives.h"
+#include "support/RecordingMessages.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
-#include "platform/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "screens/Actividad_Secundaria/Actividad_Secundaria.h"
 #include "screens/Actividad_agente/Actividad_agente.h"
@@ -9,6 +8,7 @@
 #include "shell/widgets/MDIForm1.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHost.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 #include "validation/fields/MaskedField.h"
 

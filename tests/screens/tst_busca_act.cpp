@@ -1,6 +1,6 @@
-#include "platform/RecordingMessages.h"
 #include "screens/Busca_act/Busca_act.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 
 #include <QDialog>

@@ -1,10 +1,11 @@
-#include "platform/RecordingMessages.h"
 #include "screens/Domicilio/Domicilio.h"
 #include "shell/widgets/AppContext.h"
 #include "store/AgentRepository.h"
 #include "store/Declaration.h"
 #include "store/Schema.h"
+#include "support/FixedClock.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 #include "validation/fields/InputField.h"
 

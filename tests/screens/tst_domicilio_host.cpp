@@ -1,7 +1,6 @@
 #include "declaration/SectionCatalogue.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
-#include "platform/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "screens/Domicilio/Domicilio.h"
 #include "shell/widgets/AgentFlow.h"
@@ -11,6 +10,7 @@
 #include "store/Schema.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHost.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 
 #include <QAction>

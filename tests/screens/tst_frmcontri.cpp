@@ -1,9 +1,10 @@
-#include "platform/RecordingMessages.h"
 #include "screens/FrmContri/FrmContri.h"
 #include "shell/widgets/AppContext.h"
 #include "store/Declaration.h"
 #include "store/Schema.h"
+#include "support/FixedClock.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 #include "validation/fields/MaskedField.h"
 

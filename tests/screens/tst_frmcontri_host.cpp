@@ -1,6 +1,5 @@
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
-#include "platform/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "screens/FrmContri/FrmContri.h"
 #include "shell/widgets/AgentFlow.h"
@@ -9,6 +8,7 @@
 #include "store/Declaration.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHost.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "platform/RecordingMessages.h"
 #include "screens/Nomen/Nomen.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 
 #include <QDialog>

@@ -1,7 +1,6 @@
 #include "declaration/SectionCatalogue.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
-#include "platform/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "screens/PERFISICA/PERFISICA.h"
 #include "screens/PERJURID/PERJURID.h"
@@ -13,6 +12,7 @@
 #include "store/Schema.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHost.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 
 #include <QAction>

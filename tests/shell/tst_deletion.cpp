@@ -1,8 +1,8 @@
 #include "declaration/SectionCatalogue.h"
-#include "platform/RecordingMessages.h"
 #include "shell/Deletion.h"
 #include "store/Schema.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 
 #include <QTest>
 

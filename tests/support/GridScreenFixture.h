@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
 #include "screens/common/EditorServices.h"
 #include "store/ChildRowRepository.h"
+#include "support/FixedClock.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 
 #include <QPointer>

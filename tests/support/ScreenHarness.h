@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/RecordingMessages.h"
+#include "support/RecordingMessages.h"
 #include "validation/DateRules.h"
 
 #include <QTest>

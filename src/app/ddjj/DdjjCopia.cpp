@@ -63,14 +63,14 @@ int copia(const QStringList &args, Contexto &ctx, const Clock &reloj) {
 }
 
 int restaurar(const QStringList &args, Contexto &ctx) {
-    if (args.isEmpty() || args.first().startsWith(u"--"_s)) {
+    const auto opciones = Opciones::leer(args, {u"--base"_s}, {}, ctx, 1);
+    if (!opciones)
+        return uso(ctx, UsoRestaurar);
+    if (opciones->operandos().isEmpty()) {
         ctx.err << u"Falta el archivo de la copia"_s << Qt::endl;
         return uso(ctx, UsoRestaurar);
     }
-    const QString archivo = args.first();
-    const auto opciones = Opciones::leer(args.mid(1), {u"--base"_s}, {}, ctx);
-    if (!opciones)
-        return uso(ctx, UsoRestaurar);
+    const QString archivo = opciones->operandos().first();
     if (const auto motivo = files::whyNotReadable(archivo)) {
         ctx.err << *motivo << Qt::endl;
         return Salida::ArgumentosInvalidos;
@@ -114,10 +114,12 @@ int restaurar(const QStringList &args, Contexto &ctx) {
 }
 
 void registrarComandosCopia(Programa &programa, const Clock &reloj) {
-    programa.registerCommand(u"copia"_s, UsoCopia, [&reloj](const QStringList &a, Contexto &c) {
-        return copia(a, c, reloj);
-    });
-    programa.registerCommand(u"restaurar"_s, UsoRestaurar, restaurar);
+    programa.registerCommand(
+        u"copia"_s, UsoCopia,
+        [&reloj](const QStringList &a, Contexto &c) { return copia(a, c, reloj); },
+        u"graba en CARPETA una copia de la base y escribe su ruta"_s);
+    programa.registerCommand(u"restaurar"_s, UsoRestaurar, restaurar,
+                             u"reemplaza los agentes de la base por los de la copia ARCHIVO"_s);
 }
 
 } // namespace reten::cli

@@ -63,7 +63,7 @@ int imprimir(const QStringList &args, Contexto &ctx) {
 }
 
 void registrarComandoImpresion(Programa &programa) {
-    programa.registerCommand(u"imprimir"_s, usoImprimir, imprimir);
+    programa.registerCommand(u"imprimir"_s, usoImprimir, imprimir, ResumenImprimir);
 }
 
 } // namespace reten::cli

@@ -1,8 +1,10 @@
 // The printing part of `ddjj`, a module the program loads only for
-// `imprimir`: it alone brings in the painting libraries (Qt Gui and Print
-// Support), so `listar` and `exportar` start without them.
+// `imprimir`: it alone brings in the painting library (Qt Gui), so `listar`
+// and `exportar` start without it. It needs no widgets.
 #include "app/ddjj/DdjjCli.h"
+#include "app/ddjj/DdjjCopia.h"
 #include "app/ddjj/DdjjImprimir.h"
+#include "platform/Clock.h"
 
 #include <QGuiApplication>
 
@@ -13,12 +15,14 @@ extern "C" Q_DECL_EXPORT int reten_ddjj_imprimir(int argc, char *argv[]) {
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    reten::cli::Contexto ctx{out, err, QCoreApplication::applicationDirPath()};
+    reten::cli::Consola consola;
+    reten::cli::Contexto ctx{consola.out, consola.err, QCoreApplication::applicationDirPath()};
 
+    // Every command, so that the usage and the help are the program's.
     reten::cli::Programa ddjj;
     reten::cli::registrarComandosExportacion(ddjj);
+    const reten::SystemClock reloj;
+    reten::cli::registrarComandosCopia(ddjj, reloj);
     reten::cli::registrarComandoImpresion(ddjj);
-    return ddjj.run(QCoreApplication::arguments().mid(1), ctx);
+    return consola.terminar(ddjj.run(reten::cli::argumentosDe(argc, argv), ctx));
 }

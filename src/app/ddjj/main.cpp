@@ -25,28 +25,41 @@ int imprimirConModulo(int argc, char *argv[]) {
     const auto entrada =
         reinterpret_cast<int (*)(int, char *[])>(modulo.resolve("reten_ddjj_imprimir"));
     if (!entrada) {
-        QTextStream(stderr) << u"No se pudo cargar la impresión: "_s << modulo.errorString()
-                            << Qt::endl;
-        return reten::cli::Salida::Falla;
+        reten::cli::Consola consola;
+        consola.err << u"No se pudo cargar la impresión: "_s << modulo.errorString() << Qt::endl;
+        return consola.terminar(reten::cli::Salida::Falla);
     }
     return entrada(argc, argv);
+}
+
+// Whether the command is `imprimir`: the first argument that is no option of
+// the program's own (they take no value), up to "--" included.
+bool esImprimir(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return i + 1 < argc && std::strcmp(argv[i + 1], "imprimir") == 0;
+        if (argv[i][0] != '-')
+            return std::strcmp(argv[i], "imprimir") == 0;
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (argc > 1 && std::strcmp(argv[1], "imprimir") == 0)
+    if (esImprimir(argc, argv))
         return imprimirConModulo(argc, argv);
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    reten::cli::Contexto ctx{out, err, QCoreApplication::applicationDirPath()};
+    reten::cli::Consola consola;
+    reten::cli::Contexto ctx{consola.out, consola.err, QCoreApplication::applicationDirPath()};
 
     reten::cli::Programa ddjj;
     reten::cli::registrarComandosExportacion(ddjj);
     const reten::SystemClock reloj;
     reten::cli::registrarComandosCopia(ddjj, reloj);
-    // `imprimir` is listed in the usage; the module runs it.
-    ddjj.registerCommand(u"imprimir"_s, reten::cli::UsoImprimir, {});
-    return ddjj.run(QCoreApplication::arguments().mid(1), ctx);
+    // `imprimir` is listed in the usage and the help; the module runs it.
+    ddjj.registerCommand(u"imprimir"_s, reten::cli::UsoImprimir, {}, reten::cli::ResumenImprimir);
+    // The arguments as the system gave them: a file name that is not UTF-8
+    // keeps its bytes (QCoreApplication::arguments() would not).
+    return consola.terminar(ddjj.run(reten::cli::argumentosDe(argc, argv), ctx));
 }

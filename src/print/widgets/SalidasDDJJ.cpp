@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "print/ImprimirDDJJ.h"
 #include "print/PainterPrinter.h"
+#include "print/widgets/QtPrinters.h"
 
 #include <QDir>
 #include <QFileInfo>

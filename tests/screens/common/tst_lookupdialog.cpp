@@ -1,9 +1,9 @@
-#include "platform/RecordingMessages.h"
 #include "screens/common/LookupDialog.h"
 #include "store/ReferenceTable.h"
 #include "store/Schema.h"
 #include "store/Tables.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 
 #include <QDialog>

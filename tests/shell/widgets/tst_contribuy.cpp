@@ -1,10 +1,11 @@
 #include "app/AgentGenerator.h"
 #include "declaration/SectionCatalogue.h"
-#include "platform/RecordingMessages.h"
 #include "platform/Settings.h"
 #include "shell/Readiness.h"
 #include "shell/widgets/Contribuy.h"
+#include "support/FixedClock.h"
 #include "support/Fixtures.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 
 #include <QApplication>

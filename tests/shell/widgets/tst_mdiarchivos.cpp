@@ -1,11 +1,12 @@
 #include "export/DdjjLayout.h"
 #include "platform/FileDialogs.h"
-#include "platform/RecordingMessages.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
 #include "store/Backup.h"
+#include "support/AnsweringFileDialogs.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHost.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 #include "support/TestFiles.h"
 

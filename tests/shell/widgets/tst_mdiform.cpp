@@ -1,10 +1,14 @@
 #include "platform/DatabaseLock.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
-#include "platform/RecordingMessages.h"
 #include "platform/RegionalSettings.h"
 #include "shell/widgets/MDIForm1.h"
+#include "support/FakeDatabaseLock.h"
+#include "support/FakeInstanceLock.h"
+#include "support/FixedClock.h"
 #include "support/Fixtures.h"
+#include "support/RecordingHelpViewer.h"
+#include "support/RecordingMessages.h"
 #include "support/ScreenHarness.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Drives.h"
 #include "core/Error.h"
+#include "platform/Drives.h"
 
 #include <QDir>
 #include <QFileInfo>

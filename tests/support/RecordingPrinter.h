@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Printer.h"
 #include "core/Error.h"
+#include "print/Printer.h"
 
 #include <QVector>
 #include <functional>
