@@ -169,7 +169,7 @@ void AnexoI::buildFields() {
     enterAdvances(kind_);
     setMinimumSize(1000, 520);
 
-    // An emptied entry shows no amounts as 0; "Tipo" keeps its choice from
+    // An emptied entry shows 0 in both amounts; "Tipo" keeps its choice from
     // one line to the next.
     fields().bind(f::Cuota, instalment_);
     fields().bind(f::Anio, year_);
