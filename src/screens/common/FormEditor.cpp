@@ -31,12 +31,13 @@ bool FormEditor::loadAgentRow() {
 
 FormButtons FormEditor::addButtonRow(QVBoxLayout *layout, std::initializer_list<FormButton> buttons,
                                      bool enterPresses) {
-    // By FormButton::Action.
+    // By FormButton::Purpose.
     static constexpr QStyle::StandardPixmap icons[] = {QStyle::SP_DialogApplyButton,
                                                        QStyle::SP_ArrowBack, QStyle::SP_TrashIcon};
     static constexpr const char16_t *captions[] = {u"&Aceptar", u"&Volver", u"&Borrar"};
     FormButtons made;
-    QPushButton **const madeByAction[] = {&made.acceptButton, &made.backButton, &made.deleteButton};
+    QPushButton **const madeByPurpose[] = {&made.acceptButton, &made.backButton,
+                                           &made.deleteButton};
     auto *row = new QHBoxLayout;
     row->addStretch();
     for (const FormButton &b : buttons) {
@@ -46,7 +47,7 @@ FormButtons FormEditor::addButtonRow(QVBoxLayout *layout, std::initializer_list<
         button->setToolTip(b.toolTip);
         button->setAutoDefault(enterPresses);
         row->addWidget(button);
-        *madeByAction[b.what] = button;
+        *madeByPurpose[b.what] = button;
     }
     layout->addSpacing(8);
     layout->addLayout(row);

@@ -11,8 +11,8 @@ namespace reten {
 // One button of a form screen's row: what it does, its element of the
 // "Command1" array and its tool-tip.
 struct FormButton {
-    enum Action { Accept, Back, Delete };
-    Action what;
+    enum Purpose { Accept, Back, Delete };
+    Purpose what;
     int index;
     QString toolTip;
 };
