@@ -15,16 +15,16 @@ using namespace Qt::StringLiterals;
 namespace reten {
 
 void registerProductEditors(EditorRegistry &editors) {
-    editors.insert(u"FrmContri"_s, &FrmContri::crear);
-    editors.insert(u"domiciliofiscal"_s, &Domicilio::crearFiscal);
-    editors.insert(u"domicilioEspecial"_s, &Domicilio::crearEspecial);
-    editors.insert(u"PERFISICA"_s, &PERFISICA::crear);
-    editors.insert(u"PERJURID"_s, &PERJURID::crear);
-    editors.insert(u"Actividad_Secundaria"_s, &Actividad_Secundaria::crear);
-    editors.insert(u"Actividad_agente"_s, &Actividad_agente::crear);
-    editors.insert(u"FrmIntegrantes"_s, &FrmIntegrantes::crear);
-    editors.insert(u"AnexoI"_s, &AnexoI::crear);
-    editors.insert(u"firmante"_s, &firmante::crear);
+    editors.insert(u"FrmContri"_s, &FrmContri::create);
+    editors.insert(u"domiciliofiscal"_s, &Domicilio::createFiscal);
+    editors.insert(u"domicilioEspecial"_s, &Domicilio::createSpecial);
+    editors.insert(u"PERFISICA"_s, &PERFISICA::create);
+    editors.insert(u"PERJURID"_s, &PERJURID::create);
+    editors.insert(u"Actividad_Secundaria"_s, &Actividad_Secundaria::create);
+    editors.insert(u"Actividad_agente"_s, &Actividad_agente::create);
+    editors.insert(u"FrmIntegrantes"_s, &FrmIntegrantes::create);
+    editors.insert(u"AnexoI"_s, &AnexoI::create);
+    editors.insert(u"firmante"_s, &firmante::create);
 }
 
 } // namespace reten

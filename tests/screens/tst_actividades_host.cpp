@@ -51,8 +51,8 @@ class TstActividadesHost : public QObject, public MainWindowHost {
     void init() {
         QVERIFY(start(
             [&](AppContext &c) {
-                c.editors.insert(u"Actividad_Secundaria"_s, &Actividad_Secundaria::crear);
-                c.editors.insert(u"Actividad_agente"_s, &Actividad_agente::crear);
+                c.editors.insert(u"Actividad_Secundaria"_s, &Actividad_Secundaria::create);
+                c.editors.insert(u"Actividad_agente"_s, &Actividad_agente::create);
             },
             {1000, 700},
             [&](Database &db) {

@@ -27,11 +27,11 @@ class TstBuscaAct : public QObject {
     // code and description chosen ("" when none).
     QStringList run(const std::function<void(QDialog *)> &drive) {
         OnNextModal driver(drive);
-        const std::optional<Busca_act::Actividad> chosen =
-            Busca_act::elegir(*database, controlarError(messages));
+        const std::optional<Busca_act::Activity> chosen =
+            Busca_act::choose(*database, controlarError(messages));
         if (!driver.ran())
             QTest::qFail("the lookup was not shown", __FILE__, __LINE__);
-        return chosen ? QStringList{chosen->codigo, chosen->descripcion} : QStringList{};
+        return chosen ? QStringList{chosen->code, chosen->description} : QStringList{};
     }
     static QString currentCode(QDialog *dialog) {
         auto *grid = find<QTableView>(dialog, "DBGrid1");

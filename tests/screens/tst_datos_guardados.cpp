@@ -47,14 +47,14 @@ using Factory = SectionEditor *(*)(const EditorServices &, const QString &);
 
 Factory factory(const QString &screen) {
     if (screen == u"domiciliofiscal"_s)
-        return &Domicilio::crearFiscal;
+        return &Domicilio::createFiscal;
     if (screen == u"domicilioEspecial"_s)
-        return &Domicilio::crearEspecial;
+        return &Domicilio::createSpecial;
     if (screen == u"PERFISICA"_s)
-        return &PERFISICA::crear;
+        return &PERFISICA::create;
     if (screen == u"firmante"_s)
-        return &firmante::crear;
-    return &FrmContri::crear;
+        return &firmante::create;
+    return &FrmContri::create;
 }
 
 } // namespace

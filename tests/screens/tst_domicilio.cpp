@@ -26,8 +26,8 @@ using namespace reten;
 using namespace reten::test;
 
 namespace f = reten::schema::contri;
-using domicilio::Tipo;
-Q_DECLARE_METATYPE(reten::domicilio::Tipo)
+using addresses::AddressKind;
+Q_DECLARE_METATYPE(reten::addresses::AddressKind)
 
 // The ten values of one address, in the order of the screens' Text1 array
 // (0 to 9, the province in 5).
@@ -62,21 +62,21 @@ class TstDomicilio : public QObject {
     Database &db() { return ctx->db(); }
     Record contri() { return loadContri(db(), agent).value_or(Record()); }
     // The stored address of one kind; a null column reads "(null)".
-    Direccion stored(Tipo tipo) {
+    Direccion stored(AddressKind tipo) {
         const Record row = contri();
         Direccion values;
-        for (int ordinal : domicilio::columnas(tipo))
+        for (int ordinal : addresses::columns(tipo))
             values << (row.isPresent(ordinal) ? row.text(ordinal) : u"(null)"_s);
         return values;
     }
-    void store(Tipo tipo, const Direccion &address) {
+    void store(AddressKind tipo, const Direccion &address) {
         ColumnValues values;
-        for (int i = 0; i < domicilio::CampoCount; ++i)
-            values.append({domicilio::columnas(tipo)[i], address.at(i)});
+        for (int i = 0; i < addresses::AddressFieldCount; ++i)
+            values.append({addresses::columns(tipo)[i], address.at(i)});
         AgentRepository(db()).update(agent, values);
     }
 
-    void open(Tipo tipo) {
+    void open(AddressKind tipo) {
         screen = new Domicilio(ctx->editorServices(), agent, tipo);
         connect(screen, &SectionEditor::agentSaved, this, [this](const QString &n) { saved << n; });
         screen->show();
@@ -100,8 +100,8 @@ class TstDomicilio : public QObject {
     // What the screen shows, as the address columns hold it.
     Direccion shown() {
         Direccion values;
-        for (int i = 0; i < domicilio::CampoCount; ++i) {
-            if (i == domicilio::Provincia && screen->tipo() == Tipo::Fiscal)
+        for (int i = 0; i < addresses::AddressFieldCount; ++i) {
+            if (i == addresses::ProvinceField && screen->kind() == AddressKind::Fiscal)
                 values << province()->currentText();
             else
                 values << text(i)->text();
@@ -140,7 +140,7 @@ class TstDomicilio : public QObject {
     }
     // Leaves the number field as Tab does and lets its check run.
     void leaveNumber() {
-        press(text(domicilio::Numero), Qt::Key_Tab);
+        press(text(addresses::DoorNumberField), Qt::Key_Tab);
         settle();
     }
     // Whether the fiscal screen shows the configuration of CAPITAL FEDERAL
@@ -171,7 +171,7 @@ class TstDomicilio : public QObject {
     }
 
     void fiscalScreenAsOpened() {
-        open(Tipo::Fiscal);
+        open(AddressKind::Fiscal);
         QCOMPARE(screen->windowTitle(), u"Domicilio Fiscal"_s);
         QCOMPARE(screen->objectName(), u"domiciliofiscal"_s);
         QStringList items;
@@ -207,7 +207,7 @@ class TstDomicilio : public QObject {
         QCOMPARE(shown(), (Direccion{{}, {}, {}, {}, {}, u"CAPITAL FEDERAL"_s, {}, {}, {}, {}}));
         // Max lengths of Text1(0) to Text1(9); 32767 is no limit.
         const QList<int> lengths{5, 32767, 5, 3, 4, 20, 20, 6, 12, 40};
-        for (int i = 0; i < domicilio::CampoCount; ++i)
+        for (int i = 0; i < addresses::AddressFieldCount; ++i)
             QCOMPARE(text(i)->maxLength(), lengths.at(i));
         QVERIFY(text(2)->streetNumberFilter());
         QVERIFY(text(5)->isHidden());
@@ -238,8 +238,8 @@ class TstDomicilio : public QObject {
     }
 
     void specialScreenAsOpened() {
-        store(Tipo::Especial, ohiggins);
-        open(Tipo::Especial);
+        store(AddressKind::Special, ohiggins);
+        open(AddressKind::Special);
         QCOMPARE(screen->windowTitle(), u"Domicilio Especial"_s);
         QCOMPARE(screen->objectName(), u"domicilioEspecial"_s);
         QVERIFY(!screen->findChild<QComboBox *>());
@@ -281,13 +281,13 @@ class TstDomicilio : public QObject {
     void provinceOnLoading() {
         QFETCH(QVariant, stored);
         QFETCH(QString, entry);
-        store(Tipo::Fiscal, salta);
+        store(AddressKind::Fiscal, salta);
         AgentRepository(db()).update(agent, {{f::provf, stored}});
-        open(Tipo::Fiscal);
+        open(AddressKind::Fiscal);
         QCOMPARE(province()->currentText(), entry);
         verifyConfiguration(entry == u"CAPITAL FEDERAL"_s);
         Direccion expected = salta;
-        expected[domicilio::Provincia] = entry;
+        expected[addresses::ProvinceField] = entry;
         QCOMPARE(shown(), expected);
         EXPECT_NO_MESSAGE(messages);
     }
@@ -295,9 +295,9 @@ class TstDomicilio : public QObject {
     // Another province empties the address and types it freely; its street
     // code is a single blank. The special address is left as it was.
     void anotherProvinceStoresABlankCode() {
-        store(Tipo::Fiscal, ohiggins);
-        store(Tipo::Especial, ohiggins);
-        open(Tipo::Fiscal);
+        store(AddressKind::Fiscal, ohiggins);
+        store(AddressKind::Special, ohiggins);
+        open(AddressKind::Fiscal);
         chooseProvince(u"SALTA"_s);
         QCOMPARE(shown(), (Direccion{u" "_s, {}, {}, {}, {}, u"SALTA"_s, {}, {}, {}, {}}));
         QCOMPARE(limit(0), QString());
@@ -311,8 +311,8 @@ class TstDomicilio : public QObject {
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(closed());
         QCOMPARE(saved, QStringList{agent});
-        QCOMPARE(stored(Tipo::Fiscal), salta);
-        QCOMPARE(stored(Tipo::Especial), ohiggins);
+        QCOMPARE(stored(AddressKind::Fiscal), salta);
+        QCOMPARE(stored(AddressKind::Special), ohiggins);
     }
 
     // "Si": the accepted address is the special address too, in the same
@@ -324,8 +324,8 @@ class TstDomicilio : public QObject {
     }
     void siWritesBothAddresses() {
         QFETCH(bool, thenSalta);
-        store(Tipo::Especial, salta);
-        open(Tipo::Fiscal);
+        store(AddressKind::Special, salta);
+        open(AddressKind::Fiscal);
         lookup(u"o'h"_s);
         QCOMPARE(shown(), (Direccion{u"16009"_s,
                                      u"O'HIGGINS"_s,
@@ -353,24 +353,24 @@ class TstDomicilio : public QObject {
             for (int i : {1, 2, 6, 7})
                 type(text(i), salta.at(i));
             expected = salta;
-            expected[domicilio::Telefono] = QString();
+            expected[addresses::PhoneField] = QString();
         }
         accept();
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(closed());
-        QCOMPARE(stored(Tipo::Fiscal), expected);
-        QCOMPARE(stored(Tipo::Especial), expected);
+        QCOMPARE(stored(AddressKind::Fiscal), expected);
+        QCOMPARE(stored(AddressKind::Special), expected);
     }
 
     void noLeavesTheSpecialAddress() {
-        store(Tipo::Especial, salta);
-        store(Tipo::Fiscal, ohiggins);
-        open(Tipo::Fiscal);
+        store(AddressKind::Special, salta);
+        store(AddressKind::Fiscal, ohiggins);
+        open(AddressKind::Fiscal);
         click(find<QRadioButton>(screen, "Option1_1"));
         accept();
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(stored(Tipo::Fiscal), ohiggins);
-        QCOMPARE(stored(Tipo::Especial), salta);
+        QCOMPARE(stored(AddressKind::Fiscal), ohiggins);
+        QCOMPARE(stored(AddressKind::Special), salta);
     }
 
     // The number of a street chosen in the lookup, when the field is left:
@@ -394,9 +394,9 @@ class TstDomicilio : public QObject {
         QFETCH(qint64, to);
         QFETCH(QString, number);
         QFETCH(bool, refused);
-        for (Tipo tipo : {Tipo::Fiscal, Tipo::Especial}) {
+        for (AddressKind tipo : {AddressKind::Fiscal, AddressKind::Special}) {
             open(tipo);
-            screen->asignarCalle({u"1234"_s, u"CALLE"_s, u"1000"_s, from, to});
+            screen->assignStreet({u"1234"_s, u"CALLE"_s, u"1000"_s, from, to});
             type(text(2), number);
             leaveNumber();
             if (refused) {
@@ -416,7 +416,7 @@ class TstDomicilio : public QObject {
 
     // Accepting with the focus still in the number field checks it, once.
     void acceptChecksTheHeight() {
-        open(Tipo::Fiscal);
+        open(AddressKind::Fiscal);
         lookup(u"o'h"_s);
         type(text(2), u"2000"_s);
         QVERIFY(!screen->accept());
@@ -426,21 +426,21 @@ class TstDomicilio : public QObject {
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(!closed());
         QCOMPARE(text(2)->text(), QString());
-        QCOMPARE(stored(Tipo::Fiscal).at(0), u"(null)"_s);
+        QCOMPARE(stored(AddressKind::Fiscal).at(0), u"(null)"_s);
         type(text(2), u"1800"_s);
         accept();
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(closed());
-        QCOMPARE(stored(Tipo::Fiscal).at(2), u"1800"_s);
+        QCOMPARE(stored(AddressKind::Fiscal).at(2), u"1800"_s);
     }
 
     // A stored number is not compared with any range until a street is
     // chosen again in this visit.
     void reopenedAddressIsComparedOnlyAfterTheLookup() {
         Direccion outside = ohiggins;
-        outside[domicilio::Numero] = u"9999"_s;
-        store(Tipo::Fiscal, outside);
-        open(Tipo::Fiscal);
+        outside[addresses::DoorNumberField] = u"9999"_s;
+        store(AddressKind::Fiscal, outside);
+        open(AddressKind::Fiscal);
         type(text(2), u"5"_s);
         leaveNumber();
         EXPECT_NO_MESSAGE(messages);
@@ -467,7 +467,7 @@ class TstDomicilio : public QObject {
         QTest::addColumn<QString>("province"); // empty: the street from the lookup
         QTest::addColumn<QList<int>>("emptied");
         QTest::addColumn<QString>("focus");
-        const int fiscal = int(Tipo::Fiscal), especial = int(Tipo::Especial);
+        const int fiscal = int(AddressKind::Fiscal), especial = int(AddressKind::Special);
         QTest::newRow("fiscal, nothing") << fiscal << u"-"_s << QList<int>{} << u"Text1_0"_s;
         QTest::newRow("fiscal, number") << fiscal << u""_s << QList<int>{2} << u"Text1_2"_s;
         QTest::newRow("fiscal, locality and number")
@@ -487,7 +487,7 @@ class TstDomicilio : public QObject {
         QFETCH(QString, province);
         QFETCH(QList<int>, emptied);
         QFETCH(QString, focus);
-        open(Tipo(tipo));
+        open(AddressKind(tipo));
         if (province.isEmpty()) {
             lookup(u"aerolineas"_s); // no postal code: it can be typed
             type(text(7), u"1107"_s);
@@ -500,7 +500,7 @@ class TstDomicilio : public QObject {
         for (int i : emptied)
             type(text(i), {});
         accept();
-        if (Tipo(tipo) == Tipo::Fiscal)
+        if (AddressKind(tipo) == AddressKind::Fiscal)
             EXPECT_MESSAGE(messages, u"    Faltan Cargar Datos    "_s, u"Atención "_s,
                            MessageIcon::Exclamation);
         else
@@ -509,14 +509,14 @@ class TstDomicilio : public QObject {
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(focused(), focus);
         QVERIFY(!closed());
-        QCOMPARE(stored(Tipo(tipo)).at(0), u"(null)"_s);
+        QCOMPARE(stored(AddressKind(tipo)).at(0), u"(null)"_s);
         QVERIFY(saved.isEmpty());
     }
 
     // The special address: street code, name and postal code come only
     // from the lookup; a street without postal code lets it be typed.
     void specialAddressThroughTheLookup() {
-        open(Tipo::Especial);
+        open(AddressKind::Special);
         for (int i : {0, 1, 7})
             type(text(i), u"123"_s);
         type(text(2), u"10"_s);
@@ -548,22 +548,22 @@ class TstDomicilio : public QObject {
         accept();
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(closed());
-        QCOMPARE(stored(Tipo::Especial), (Direccion{u"1002"_s,
-                                                    u"AEROLINEAS ARGENTINAS"_s,
-                                                    u"99999"_s,
-                                                    {},
-                                                    {},
-                                                    u"CAPITAL FEDERAL"_s,
-                                                    u"CAPITAL FEDERAL"_s,
-                                                    u"1107"_s,
-                                                    {},
-                                                    {}}));
-        QCOMPARE(stored(Tipo::Fiscal).at(0), u"(null)"_s);
+        QCOMPARE(stored(AddressKind::Special), (Direccion{u"1002"_s,
+                                                          u"AEROLINEAS ARGENTINAS"_s,
+                                                          u"99999"_s,
+                                                          {},
+                                                          {},
+                                                          u"CAPITAL FEDERAL"_s,
+                                                          u"CAPITAL FEDERAL"_s,
+                                                          u"1107"_s,
+                                                          {},
+                                                          {}}));
+        QCOMPARE(stored(AddressKind::Fiscal).at(0), u"(null)"_s);
     }
 
     void escapeInTheLookupChangesNothing() {
-        store(Tipo::Fiscal, ohiggins);
-        open(Tipo::Fiscal);
+        store(AddressKind::Fiscal, ohiggins);
+        open(AddressKind::Fiscal);
         lookup(u"san"_s, false);
         QCOMPARE(shown(), ohiggins);
         QCOMPARE(limit(0), QString());
@@ -572,13 +572,13 @@ class TstDomicilio : public QObject {
     }
 
     void deleteFiscal() {
-        store(Tipo::Fiscal, salta);
-        store(Tipo::Especial, ohiggins);
-        open(Tipo::Fiscal);
+        store(AddressKind::Fiscal, salta);
+        store(AddressKind::Special, ohiggins);
+        open(AddressKind::Fiscal);
         click(button("Command1_4"));
         EXPECT_QUESTION(messages, u"Está seguro de Borrar ?"_s, u"Atención "_s,
                         MessageIcon::Exclamation);
-        QCOMPARE(stored(Tipo::Fiscal), salta);
+        QCOMPARE(stored(AddressKind::Fiscal), salta);
         QCOMPARE(shown(), salta);
 
         messages.answerNext(MessageAnswer::Yes);
@@ -586,25 +586,25 @@ class TstDomicilio : public QObject {
         EXPECT_QUESTION(messages, u"Está seguro de Borrar ?"_s, u"Atención "_s,
                         MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(stored(Tipo::Fiscal), Direccion(10, u"(null)"_s));
-        QCOMPARE(stored(Tipo::Especial), ohiggins);
+        QCOMPARE(stored(AddressKind::Fiscal), Direccion(10, u"(null)"_s));
+        QCOMPARE(stored(AddressKind::Special), ohiggins);
         QCOMPARE(shown(), (Direccion{{}, {}, {}, {}, {}, u"CAPITAL FEDERAL"_s, {}, {}, {}, {}}));
         verifyConfiguration(true);
         QVERIFY(!closed());
     }
 
     void deleteSpecial() {
-        store(Tipo::Fiscal, salta);
-        store(Tipo::Especial, ohiggins);
-        open(Tipo::Especial);
+        store(AddressKind::Fiscal, salta);
+        store(AddressKind::Special, ohiggins);
+        open(AddressKind::Special);
         lookup(u"aerolineas"_s); // postal code opened, range 0 to 0
         messages.answerNext(MessageAnswer::Yes);
         click(button("Command1_2"));
         EXPECT_QUESTION(messages, u"Está seguro de borrar"_s, u"Atención"_s,
                         MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(stored(Tipo::Especial), Direccion(10, u"(null)"_s));
-        QCOMPARE(stored(Tipo::Fiscal), salta);
+        QCOMPARE(stored(AddressKind::Special), Direccion(10, u"(null)"_s));
+        QCOMPARE(stored(AddressKind::Fiscal), salta);
         QCOMPARE(shown(), Direccion(10, QString()));
         QVERIFY(text(7)->isLocked());
         QCOMPARE(limit(0), QString());
@@ -615,14 +615,15 @@ class TstDomicilio : public QObject {
     // presses it: the stored address is saved with the change and the
     // screen closes.
     void enterOnTheAcceptButtonAccepts_data() {
-        QTest::addColumn<Tipo>("tipo");
+        QTest::addColumn<AddressKind>("tipo");
         QTest::addColumn<QStringList>("chain"); // from the e-mail to the accept button
-        QTest::newRow("fiscal") << Tipo::Fiscal
+        QTest::newRow("fiscal") << AddressKind::Fiscal
                                 << QStringList{u"Text1_9"_s, u"Option1_0"_s, u"Command1_0"_s};
-        QTest::newRow("special") << Tipo::Especial << QStringList{u"Text1_9"_s, u"Command1_0"_s};
+        QTest::newRow("special") << AddressKind::Special
+                                 << QStringList{u"Text1_9"_s, u"Command1_0"_s};
     }
     void enterOnTheAcceptButtonAccepts() {
-        QFETCH(Tipo, tipo);
+        QFETCH(AddressKind, tipo);
         QFETCH(QStringList, chain);
         store(tipo, ohiggins);
         open(tipo);
@@ -639,25 +640,25 @@ class TstDomicilio : public QObject {
         QVERIFY(closed());
         QCOMPARE(saved, QStringList{agent});
         Direccion expected = ohiggins;
-        expected[domicilio::Telefono] = u"4555-1111"_s;
+        expected[addresses::PhoneField] = u"4555-1111"_s;
         QCOMPARE(stored(tipo), expected);
     }
 
     void backClosesWithoutSaving() {
-        store(Tipo::Fiscal, ohiggins);
-        open(Tipo::Fiscal);
+        store(AddressKind::Fiscal, ohiggins);
+        open(AddressKind::Fiscal);
         chooseProvince(u"SALTA"_s);
         type(text(1), u"otra"_s);
         click(button("Command1_1"));
         QVERIFY(closed());
-        QCOMPARE(stored(Tipo::Fiscal), ohiggins);
+        QCOMPARE(stored(AddressKind::Fiscal), ohiggins);
         QVERIFY(saved.isEmpty());
         EXPECT_NO_MESSAGE(messages);
     }
 
     // Pasted text keeps to the street-number filter.
     void pastedNumber() {
-        open(Tipo::Fiscal);
+        open(AddressKind::Fiscal);
         type(text(2), u"12"_s);
         QApplication::clipboard()->setText(u"3a4"_s);
         text(2)->paste();
@@ -675,10 +676,10 @@ class TstDomicilio : public QObject {
     }
     void databaseFailure() {
         QFETCH(QString, action);
-        store(Tipo::Fiscal, salta);
+        store(AddressKind::Fiscal, salta);
         db().execScript(u"CREATE TRIGGER sin_cambios BEFORE UPDATE ON contri "
                         "BEGIN SELECT RAISE(ABORT, 'sin cambios'); END;"_s);
-        open(Tipo::Fiscal);
+        open(AddressKind::Fiscal);
         type(text(1), u"otra calle"_s);
         if (action == u"accept"_s) {
             accept();
@@ -693,7 +694,7 @@ class TstDomicilio : public QObject {
         QVERIFY(messages.last().text.endsWith(u"  : sin cambios"_s));
         QCOMPARE(messages.last().title, u"ERROR"_s);
         QVERIFY(!closed());
-        QCOMPARE(stored(Tipo::Fiscal), salta);
+        QCOMPARE(stored(AddressKind::Fiscal), salta);
         QCOMPARE(text(1)->text(), u"OTRA CALLE"_s);
         QCOMPARE(province()->currentText(), u"SALTA"_s);
         QVERIFY(saved.isEmpty());

@@ -70,8 +70,8 @@ class TstDomicilioHost : public QObject, public MainWindowHost {
     void init() {
         QVERIFY(start(
             [&](AppContext &c) {
-                c.editors.insert(u"domiciliofiscal"_s, &Domicilio::crearFiscal);
-                c.editors.insert(u"domicilioEspecial"_s, &Domicilio::crearEspecial);
+                c.editors.insert(u"domiciliofiscal"_s, &Domicilio::createFiscal);
+                c.editors.insert(u"domicilioEspecial"_s, &Domicilio::createSpecial);
             },
             {1100, 750},
             [&](Database &db) {

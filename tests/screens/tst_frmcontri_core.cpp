@@ -8,11 +8,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace reten;
-using namespace reten::frmcontri;
+using namespace reten::maindata;
 
 namespace f = reten::schema::contri;
 
-Q_DECLARE_METATYPE(reten::frmcontri::Regimen)
+Q_DECLARE_METATYPE(reten::maindata::GrossIncomeRegime)
 
 class TstFrmContriCore : public QObject {
     Q_OBJECT
@@ -20,19 +20,19 @@ class TstFrmContriCore : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
 
-    static DatosAgente nuevo() {
-        DatosAgente d;
-        d.tipoDdjj = u"Rectificativa"_s;
-        d.razonSocial = u"la estrella"_s;
-        d.nroAgente = u"123451"_s;
-        d.exento = u"SI"_s;
-        d.norma = u"res. 12/99"_s;
-        d.tipoCont = u"Individual"_s;
-        d.regimen = Regimen::IBL;
-        d.ingresosBrutos = u"000000011"_s;
-        d.ingresosBrutosMostrado = u"0000000-11"_s;
+    static AgentForm nuevo() {
+        AgentForm d;
+        d.declarationKind = u"Rectificativa"_s;
+        d.businessName = u"la estrella"_s;
+        d.agentNumber = u"123451"_s;
+        d.exemptChoice = u"SI"_s;
+        d.exemptionNorm = u"res. 12/99"_s;
+        d.taxpayerKind = u"Individual"_s;
+        d.regime = GrossIncomeRegime::IBL;
+        d.grossIncomeNumber = u"000000011"_s;
+        d.grossIncomeShown = u"0000000-11"_s;
         d.cuit = u"20123456786"_s;
-        d.cuitMostrado = u"20-12345678-6"_s;
+        d.cuitShown = u"20-12345678-6"_s;
         return d;
     }
 
@@ -53,21 +53,24 @@ class TstFrmContriCore : public QObject {
     }
 
     void mapping_data() {
-        QTest::addColumn<Regimen>("regimen");
+        QTest::addColumn<GrossIncomeRegime>("regimen");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("imp");
         QTest::addColumn<QString>("nroIbCm");
-        QTest::newRow("C.M.") << Regimen::CM << u"9011234563"_s << u"CM"_s << u"9011234563"_s;
-        QTest::newRow("I.B.L.") << Regimen::IBL << u"000000011"_s << u"IB"_s << u"000000011"_s;
-        QTest::newRow("EXENTO, empty field") << Regimen::Exento << u""_s << u" "_s << u" "_s;
-        QTest::newRow("none chosen") << Regimen::Ninguno << u""_s << u" "_s << u""_s;
+        QTest::newRow("C.M.") << GrossIncomeRegime::CM << u"9011234563"_s << u"CM"_s
+                              << u"9011234563"_s;
+        QTest::newRow("I.B.L.") << GrossIncomeRegime::IBL << u"000000011"_s << u"IB"_s
+                                << u"000000011"_s;
+        QTest::newRow("EXENTO, empty field")
+            << GrossIncomeRegime::Exempt << u""_s << u" "_s << u" "_s;
+        QTest::newRow("none chosen") << GrossIncomeRegime::None << u""_s << u" "_s << u""_s;
     }
     void mapping() {
-        QFETCH(Regimen, regimen);
+        QFETCH(GrossIncomeRegime, regimen);
         QFETCH(QString, typed);
-        DatosAgente d = nuevo();
-        d.regimen = regimen;
-        d.ingresosBrutos = typed;
+        AgentForm d = nuevo();
+        d.regime = regimen;
+        d.grossIncomeNumber = typed;
         GraboContri(*db, d, QString());
         const Record r = contri(u"123451"_s);
         QCOMPARE(r.text(f::tipoddjj), u"RECTIFICATIVA"_s);
@@ -85,8 +88,8 @@ class TstFrmContriCore : public QObject {
     }
 
     void normWrittenWhenNotExempt() {
-        DatosAgente d = nuevo();
-        d.exento = u"NO"_s;
+        AgentForm d = nuevo();
+        d.exemptChoice = u"NO"_s;
         GraboContri(*db, d, QString());
         QCOMPARE(contri(u"123451"_s).text(f::norma), u"RES. 12/99"_s);
     }
@@ -105,10 +108,10 @@ class TstFrmContriCore : public QObject {
                            {u"sucesion"_s, u"Si"_s},
                            {u"sexo"_s, u"Femenino"_s}});
         const Record before = contri(u"011116"_s);
-        auto loaded = cargarAgente(*db, u"011116"_s);
+        auto loaded = loadAgent(*db, u"011116"_s);
         QVERIFY(loaded);
-        loaded->datos.tipoCont = type;
-        GraboContri(*db, loaded->datos, u"011116"_s);
+        loaded->form.taxpayerKind = type;
+        GraboContri(*db, loaded->form, u"011116"_s);
         const Record after = contri(u"011116"_s);
         for (int ordinal = f::sucesion; ordinal <= f::duracion; ++ordinal)
             QCOMPARE(after.isPresent(ordinal), !cleared && before.isPresent(ordinal));
@@ -125,9 +128,9 @@ class TstFrmContriCore : public QObject {
         test::insertAgent(*db, u"000000"_s);
         test::insertRubroII(*db, u"000000"_s, {u"011111"_s});
         QCOMPARE(children(u"011116"_s), 4);
-        auto loaded = cargarAgente(*db, u"011116"_s);
-        loaded->datos.nroAgente = u"123451"_s;
-        GraboContri(*db, loaded->datos, u"011116"_s);
+        auto loaded = loadAgent(*db, u"011116"_s);
+        loaded->form.agentNumber = u"123451"_s;
+        GraboContri(*db, loaded->form, u"011116"_s);
         QVERIFY(!loadContri(*db, u"011116"_s));
         QCOMPARE(contri(u"123451"_s).text(f::razon_social), u"LA ESTRELLA DEL SUR SA"_s);
         QCOMPARE(children(u"011116"_s), 0);
@@ -141,20 +144,20 @@ class TstFrmContriCore : public QObject {
     void failedRenumberingWritesNothing() {
         db->execScript(u"CREATE TRIGGER no_anexo BEFORE UPDATE ON anexo1 "
                        "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;"_s);
-        auto loaded = cargarAgente(*db, u"011116"_s);
-        loaded->datos.nroAgente = u"123451"_s;
-        loaded->datos.razonSocial = u"OTRO NOMBRE"_s;
-        QVERIFY_THROWS_EXCEPTION(Error, GraboContri(*db, loaded->datos, u"011116"_s));
+        auto loaded = loadAgent(*db, u"011116"_s);
+        loaded->form.agentNumber = u"123451"_s;
+        loaded->form.businessName = u"OTRO NOMBRE"_s;
+        QVERIFY_THROWS_EXCEPTION(Error, GraboContri(*db, loaded->form, u"011116"_s));
         QCOMPARE(contri(u"011116"_s).text(f::razon_social), u"LA ESTRELLA DEL SUR SA"_s);
         QVERIFY(!loadContri(*db, u"123451"_s));
         QCOMPARE(children(u"011116"_s), 4);
     }
 
     void vanishedAgentIsNoCurrentRecord() {
-        auto loaded = cargarAgente(*db, u"011116"_s);
+        auto loaded = loadAgent(*db, u"011116"_s);
         db->execute(u"DELETE FROM contri"_s);
         try {
-            GraboContri(*db, loaded->datos, u"011116"_s);
+            GraboContri(*db, loaded->form, u"011116"_s);
             QFAIL("no error");
         } catch (const Error &e) {
             QCOMPARE(e.number(), ErrorNumber::NoCurrentRecord);
@@ -164,71 +167,73 @@ class TstFrmContriCore : public QObject {
 
     void load_data() {
         QTest::addColumn<QVariant>("imp");
-        QTest::addColumn<Regimen>("regimen");
+        QTest::addColumn<GrossIncomeRegime>("regimen");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("ibViejo");
-        QTest::newRow("C.M.") << QVariant(u"CM"_s) << Regimen::CM << u"9011234563"_s
+        QTest::newRow("C.M.") << QVariant(u"CM"_s) << GrossIncomeRegime::CM << u"9011234563"_s
                               << u"9011234563"_s;
-        QTest::newRow("I.B.L.") << QVariant(u"IB"_s) << Regimen::IBL << u"9011234563"_s
+        QTest::newRow("I.B.L.") << QVariant(u"IB"_s) << GrossIncomeRegime::IBL << u"9011234563"_s
                                 << u"9011234563"_s;
-        QTest::newRow("one blank: EXENTO") << QVariant(u" "_s) << Regimen::Exento << u""_s << u""_s;
-        QTest::newRow("null: none") << QVariant() << Regimen::Ninguno << u""_s << u""_s;
+        QTest::newRow("one blank: EXENTO")
+            << QVariant(u" "_s) << GrossIncomeRegime::Exempt << u""_s << u""_s;
+        QTest::newRow("null: none") << QVariant() << GrossIncomeRegime::None << u""_s << u""_s;
     }
     void load() {
         QFETCH(QVariant, imp);
         db->execute(u"UPDATE contri SET [imp] = ?1, [tipoddjj] = 'RECTIFICATIVA', "
                     "[exento] = 'SI', [norma] = 'LEY 1', [tipo_cont] = 'X'"_s,
                     {imp});
-        const auto a = cargarAgente(*db, u"011116"_s);
+        const auto a = loadAgent(*db, u"011116"_s);
         QVERIFY(a);
-        QCOMPARE(a->datos.tipoDdjj, u"Rectificativa"_s);
-        QCOMPARE(a->datos.razonSocial, u"LA ESTRELLA DEL SUR SA"_s);
-        QCOMPARE(a->datos.exento, u"SI"_s);
-        QCOMPARE(a->datos.norma, u"LEY 1"_s);
-        QCOMPARE(a->datos.tipoCont, u"Individual"_s);
-        QTEST(a->datos.regimen, "regimen");
-        QTEST(a->datos.ingresosBrutos, "shown");
-        QCOMPARE(a->datos.cuit, u"30700000008"_s);
-        QCOMPARE(a->viejos.numero, u"011116"_s);
-        QTEST(a->viejos.ib, "ibViejo");
-        QCOMPARE(a->viejos.cuit, u"30700000008"_s);
-        QVERIFY(!cargarAgente(*db, u"999999"_s));
+        QCOMPARE(a->form.declarationKind, u"Rectificativa"_s);
+        QCOMPARE(a->form.businessName, u"LA ESTRELLA DEL SUR SA"_s);
+        QCOMPARE(a->form.exemptChoice, u"SI"_s);
+        QCOMPARE(a->form.exemptionNorm, u"LEY 1"_s);
+        QCOMPARE(a->form.taxpayerKind, u"Individual"_s);
+        QTEST(a->form.regime, "regimen");
+        QTEST(a->form.grossIncomeNumber, "shown");
+        QCOMPARE(a->form.cuit, u"30700000008"_s);
+        QCOMPARE(a->previous.agentNumber, u"011116"_s);
+        QTEST(a->previous.grossIncome, "ibViejo");
+        QCOMPARE(a->previous.cuit, u"30700000008"_s);
+        QVERIFY(!loadAgent(*db, u"999999"_s));
     }
 
     // The duplicate rules; the other checks are driven through the screen.
     void duplicates_data() {
         QTest::addColumn<QString>("numero");
-        QTest::addColumn<Regimen>("regimen");
+        QTest::addColumn<GrossIncomeRegime>("regimen");
         QTest::addColumn<QString>("ib");
         QTest::addColumn<QString>("cuit");
         QTest::addColumn<bool>("modificando");
         QTest::addColumn<QString>("mensaje");
         const QString ok;
-        QTest::newRow("new, free values")
-            << u"123451"_s << Regimen::IBL << u"000000011"_s << u"20123456786"_s << false << ok;
+        QTest::newRow("new, free values") << u"123451"_s << GrossIncomeRegime::IBL << u"000000011"_s
+                                          << u"20123456786"_s << false << ok;
         QTest::newRow("new, existing number")
-            << u"011116"_s << Regimen::IBL << u"000000011"_s << u"20123456786"_s << false
+            << u"011116"_s << GrossIncomeRegime::IBL << u"000000011"_s << u"20123456786"_s << false
             << u"Carga rechazada: Nro. de AGENTE existente"_s;
         QTest::newRow("new, C.M. never looked up")
-            << u"123451"_s << Regimen::CM << u"9011234563"_s << u"20123456786"_s << false << ok;
+            << u"123451"_s << GrossIncomeRegime::CM << u"9011234563"_s << u"20123456786"_s << false
+            << ok;
         QTest::newRow("new, existing I.B.L.")
-            << u"123451"_s << Regimen::IBL << u"123456709"_s << u"20123456786"_s << false
+            << u"123451"_s << GrossIncomeRegime::IBL << u"123456709"_s << u"20123456786"_s << false
             << u"Carga rechazada: Nro. de INGRESOS BRUTOS existente"_s;
         QTest::newRow("new, existing CUIT")
-            << u"123451"_s << Regimen::IBL << u"000000011"_s << u"30700000008"_s << false
+            << u"123451"_s << GrossIncomeRegime::IBL << u"000000011"_s << u"30700000008"_s << false
             << u"Carga rechazada: Nro. de CUIT existente"_s;
-        QTest::newRow("modify, unchanged")
-            << u"000000"_s << Regimen::IBL << u"123456709"_s << u"20000000001"_s << true << ok;
+        QTest::newRow("modify, unchanged") << u"000000"_s << GrossIncomeRegime::IBL
+                                           << u"123456709"_s << u"20000000001"_s << true << ok;
         QTest::newRow("modify, to an existing number")
-            << u"011116"_s << Regimen::IBL << u"123456709"_s << u"20000000001"_s << true
+            << u"011116"_s << GrossIncomeRegime::IBL << u"123456709"_s << u"20000000001"_s << true
             << u"Carga rechazada: Nro. de AGENTE existente"_s;
         QTest::newRow("modify, to an existing CUIT")
-            << u"000000"_s << Regimen::IBL << u"123456709"_s << u"30700000008"_s << true
+            << u"000000"_s << GrossIncomeRegime::IBL << u"123456709"_s << u"30700000008"_s << true
             << u"Carga rechazada: Nro. de CUIT existente"_s;
     }
     void duplicates() {
         QFETCH(QString, numero);
-        QFETCH(Regimen, regimen);
+        QFETCH(GrossIncomeRegime, regimen);
         QFETCH(QString, ib);
         QFETCH(QString, cuit);
         QFETCH(bool, modificando);
@@ -236,23 +241,23 @@ class TstFrmContriCore : public QObject {
         test::insertAgent(
             *db, u"000000"_s,
             {{u"imp"_s, u"IB"_s}, {u"nro_ib_cm"_s, u"123456709"_s}, {u"cuit"_s, u"20000000001"_s}});
-        Viejos viejos;
+        PreviousValues viejos;
         if (modificando)
-            viejos = cargarAgente(*db, u"000000"_s)->viejos;
-        DatosAgente d = nuevo();
-        d.nroAgente = numero;
-        d.regimen = regimen;
-        d.ingresosBrutos = ib;
-        d.ingresosBrutosMostrado = regimen == Regimen::CM
-                                       ? ib.left(3) + u'-' + ib.mid(3, 6) + u'-' + ib.right(1)
-                                       : ib.left(7) + u'-' + ib.right(2);
+            viejos = loadAgent(*db, u"000000"_s)->previous;
+        AgentForm d = nuevo();
+        d.agentNumber = numero;
+        d.regime = regimen;
+        d.grossIncomeNumber = ib;
+        d.grossIncomeShown = regimen == GrossIncomeRegime::CM
+                                 ? ib.left(3) + u'-' + ib.mid(3, 6) + u'-' + ib.right(1)
+                                 : ib.left(7) + u'-' + ib.right(2);
         d.cuit = cuit;
-        d.cuitMostrado = cuit.left(2) + u'-' + cuit.mid(2, 8) + u'-' + cuit.right(1);
+        d.cuitShown = cuit.left(2) + u'-' + cuit.mid(2, 8) + u'-' + cuit.right(1);
         const auto falla = ControlarCarga(*db, d, viejos);
-        QCOMPARE(falla ? falla->aviso.text : QString(), mensaje);
+        QCOMPARE(falla ? falla->message.text : QString(), mensaje);
         if (falla) {
-            QCOMPARE(falla->aviso.title, u"Datos del Agente"_s);
-            QVERIFY(falla->seleccionar);
+            QCOMPARE(falla->message.title, u"Datos del Agente"_s);
+            QVERIFY(falla->selectAll);
         }
     }
 

@@ -41,7 +41,7 @@ class TstFrmContriHost : public QObject, public MainWindowHost {
 
   private slots:
     void init() {
-        QVERIFY(start([&](AppContext &c) { c.editors.insert(u"FrmContri"_s, &FrmContri::crear); },
+        QVERIFY(start([&](AppContext &c) { c.editors.insert(u"FrmContri"_s, &FrmContri::create); },
                       {1000, 700}));
     }
     void cleanup() { stop(); }

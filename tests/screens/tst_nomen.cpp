@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 using namespace reten;
 using namespace reten::test;
 
-namespace col = reten::nomen;
+namespace streetColumns = reten::streets;
 
 // The street lookup over the streets of the shipped nomenclator (3,608
 // rows), driven through its search box, options, grid and buttons while it
@@ -29,10 +29,10 @@ class TstNomen : public QObject {
 
     // Opens the lookup over `streets` (the shipped nomenclator by default),
     // runs `drive` on it while it shows and gives the street it handed back.
-    std::optional<Calle> run(const std::function<void(QDialog *)> &drive,
-                             Database *streets = nullptr) {
+    std::optional<Street> run(const std::function<void(QDialog *)> &drive,
+                              Database *streets = nullptr) {
         OnNextModal driver(drive);
-        std::optional<Calle> chosen = Nomen::elegir(streets ? *streets : *database, messages);
+        std::optional<Street> chosen = Nomen::choose(streets ? *streets : *database, messages);
         if (!driver.ran())
             QTest::qFail("the lookup was not shown", __FILE__, __LINE__);
         return chosen;
@@ -40,7 +40,7 @@ class TstNomen : public QObject {
     static QTableView *grid(QDialog *dialog) { return find<QTableView>(dialog, "DBGrid1"); }
     static QLineEdit *text(QDialog *dialog) { return find<QLineEdit>(dialog, "Text1"); }
     // A column of the grid's current row.
-    static QString current(QDialog *dialog, int column = col::Nombre) {
+    static QString current(QDialog *dialog, int column = streetColumns::NameColumn) {
         const QModelIndex index = grid(dialog)->currentIndex();
         return index.isValid() ? grid(dialog)->model()->index(index.row(), column).data().toString()
                                : u"(none)"_s;
@@ -120,7 +120,7 @@ class TstNomen : public QObject {
             title = dialog->windowTitle();
             for (int i = 0; i < grid(dialog)->model()->columnCount(); ++i)
                 captions << grid(dialog)->model()->headerData(i, Qt::Horizontal).toString();
-            names = column(dialog, col::Nombre);
+            names = column(dialog, streetColumns::NameColumn);
             row = currentRow(dialog);
             gridCaption = find<QLabel>(dialog, "DBGrid1Caption")->text();
             byName = find<QRadioButton>(dialog, "Option1_0")->isChecked();
@@ -271,7 +271,7 @@ class TstNomen : public QObject {
             QCOMPARE(message.text, noStreets().text);
     }
 
-    // Por Calle the streets are in Spanish alphabetical order: Ñ after N
+    // Por Street the streets are in Spanish alphabetical order: Ñ after N
     // (ZAÑARTU between ZANNI and ZAPALA, ÑANDUTI after every N), an accented
     // letter with its plain letter (ÁLVAREZ among the ALV), the plain name
     // before its accented twin; the same after Por Código and back, each row
@@ -280,11 +280,11 @@ class TstNomen : public QObject {
         QStringList names, codes, again;
         run(
             [&](QDialog *dialog) {
-                names = column(dialog, col::Nombre);
-                codes = column(dialog, col::Codigo);
+                names = column(dialog, streetColumns::NameColumn);
+                codes = column(dialog, streetColumns::CodeColumn);
                 click(find<QRadioButton>(dialog, "Option1_1"));
                 click(find<QRadioButton>(dialog, "Option1_0"));
-                again = column(dialog, col::Nombre);
+                again = column(dialog, streetColumns::NameColumn);
                 dialog->reject();
             },
             own.get());
@@ -325,7 +325,7 @@ class TstNomen : public QObject {
             [&](QDialog *dialog) {
                 type(text(dialog), typed);
                 found = current(dialog);
-                code = current(dialog, col::Codigo);
+                code = current(dialog, streetColumns::CodeColumn);
                 row = currentRow(dialog);
                 dialog->reject();
             },
@@ -341,7 +341,7 @@ class TstNomen : public QObject {
         QStringList codes;
         run([&](QDialog *dialog) {
             click(find<QRadioButton>(dialog, "Option1_1"));
-            codes = column(dialog, col::Codigo);
+            codes = column(dialog, streetColumns::CodeColumn);
             // Typed into an empty box, or (+) added to what it holds.
             for (const QString &typed :
                  {u"16009"_s, u"+x"_s, u"1001"_s, u"+99"_s, u" 16008 "_s, u"abc"_s}) {
@@ -349,7 +349,8 @@ class TstNomen : public QObject {
                     typeMore(text(dialog), typed.mid(1));
                 else
                     type(text(dialog), typed);
-                seen << current(dialog, col::Codigo) + u' ' + current(dialog, col::CodigoPostal);
+                seen << current(dialog, streetColumns::CodeColumn) + u' ' +
+                            current(dialog, streetColumns::PostalCodeColumn);
             }
             dialog->reject();
         });
@@ -370,12 +371,13 @@ class TstNomen : public QObject {
         run([&](QDialog *dialog) {
             type(text(dialog), u"O'H"_s);
             click(find<QRadioButton>(dialog, "Option1_1"));
-            seen << text(dialog)->text() << current(dialog, col::Codigo)
-                 << column(dialog, col::Codigo).value(1);
+            seen << text(dialog)->text() << current(dialog, streetColumns::CodeColumn)
+                 << column(dialog, streetColumns::CodeColumn).value(1);
             QCOMPARE(dialog->focusWidget(), text(dialog));
             type(text(dialog), u"16009"_s);
             click(find<QRadioButton>(dialog, "Option1_0"));
-            seen << text(dialog)->text() << current(dialog) << column(dialog, col::Nombre).last();
+            seen << text(dialog)->text() << current(dialog)
+                 << column(dialog, streetColumns::NameColumn).last();
             QCOMPARE(dialog->focusWidget(), text(dialog));
             dialog->reject();
         });
@@ -398,7 +400,7 @@ class TstNomen : public QObject {
     void leaving() {
         QFETCH(QString, how);
         QFETCH(bool, chooses);
-        const std::optional<Calle> chosen = run([&](QDialog *dialog) {
+        const std::optional<Street> chosen = run([&](QDialog *dialog) {
             type(text(dialog), u"o'h"_s);
             QTableView *view = grid(dialog);
             if (how == u"Esc"_s) {
@@ -410,7 +412,7 @@ class TstNomen : public QObject {
             } else if (how == u"exit"_s) {
                 click(find<QPushButton>(dialog, "Command1_1"));
             } else if (how == u"double click"_s) {
-                doubleClickRow(view, view->currentIndex().row(), col::Nombre);
+                doubleClickRow(view, view->currentIndex().row(), streetColumns::NameColumn);
             } else if (how == u"Enter"_s) {
                 press(text(dialog), Qt::Key_Return);
             } else {
@@ -421,13 +423,13 @@ class TstNomen : public QObject {
             QCOMPARE(chosen, std::nullopt);
             return;
         }
-        QCOMPARE(chosen, (Calle{u"16009"_s, u"O'HIGGINS"_s, u"1426"_s, 1301, 1800}));
+        QCOMPARE(chosen, (Street{u"16009"_s, u"O'HIGGINS"_s, u"1426"_s, 1301, 1800}));
         EXPECT_NO_MESSAGE(messages);
     }
 
     // A click on a grid row, then the arrow keys, choose another row.
     void gridKeysMoveTheChoice() {
-        const std::optional<Calle> chosen = run([&](QDialog *dialog) {
+        const std::optional<Street> chosen = run([&](QDialog *dialog) {
             type(text(dialog), u"o'h"_s);
             QTableView *view = grid(dialog);
             clickRow(view, view->currentIndex().row());
@@ -435,17 +437,17 @@ class TstNomen : public QObject {
             QTest::keyClick(view, Qt::Key_Down);
             click(find<QPushButton>(dialog, "Command1_0"));
         });
-        QCOMPARE(chosen, (Calle{u"16009"_s, u"O'HIGGINS"_s, u"1429"_s, 2801, 3600}));
+        QCOMPARE(chosen, (Street{u"16009"_s, u"O'HIGGINS"_s, u"1429"_s, 2801, 3600}));
     }
 
     // A street without postal code and without door numbers is handed back
     // as it is.
     void streetWithGaps() {
-        const std::optional<Calle> chosen = run([&](QDialog *dialog) {
+        const std::optional<Street> chosen = run([&](QDialog *dialog) {
             type(text(dialog), u"aerolineas"_s);
             click(find<QPushButton>(dialog, "Command1_0"));
         });
-        QCOMPARE(chosen, (Calle{u"1002"_s, u"AEROLINEAS ARGENTINAS"_s, QString(), 0, 0}));
+        QCOMPARE(chosen, (Street{u"1002"_s, u"AEROLINEAS ARGENTINAS"_s, QString(), 0, 0}));
     }
 
     void emptyTableHandsNothingBack() {
@@ -463,7 +465,7 @@ class TstNomen : public QObject {
                     click(find<QPushButton>(dialog, "Command1_0"));
                 }
             });
-            QCOMPARE(Nomen::elegir(*db, messages), std::nullopt);
+            QCOMPARE(Nomen::choose(*db, messages), std::nullopt);
             QVERIFY(driver.ran());
         }
         EXPECT_MESSAGE(messages, notFound(u"A"_s).text, notFound({}).title,
@@ -482,7 +484,7 @@ class TstNomen : public QObject {
             rows = grid(dialog)->model()->rowCount();
             click(find<QPushButton>(dialog, "Command1_0"));
         });
-        QCOMPARE(Nomen::elegir(*db, messages), std::nullopt);
+        QCOMPARE(Nomen::choose(*db, messages), std::nullopt);
         QVERIFY(driver.ran());
         QCOMPARE(rows, 0);
         EXPECT_MESSAGE(messages,

@@ -7,9 +7,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace reten;
-using namespace reten::nomen;
+using namespace reten::streets;
 
-Q_DECLARE_METATYPE(reten::nomen::PatronNombre)
+Q_DECLARE_METATYPE(reten::streets::NamePattern)
 
 // The street lookup's rules without its window: the name pattern and the
 // indexes over the shipped streets.
@@ -22,9 +22,9 @@ class TstNomenCore : public QObject {
 
     // The first position whose name the pattern matches, by looking at
     // every name in turn.
-    int firstByScan(const PatronNombre &pattern) const {
+    int firstByScan(const NamePattern &pattern) const {
         for (int i = 0; i < folded.size(); ++i)
-            if (pattern.coincide(folded.at(i)))
+            if (pattern.matches(folded.at(i)))
                 return i;
         return -1;
     }
@@ -32,9 +32,9 @@ class TstNomenCore : public QObject {
   private slots:
     void initTestCase() {
         auto db = test::openTestDatabase(dir);
-        const ReferenceTable table(*db, reference::nomcal::table().name, columnas());
-        for (const Row &row : table.rows({Nombre}, ReferenceTable::TextOrder::Spanish))
-            names << row.value(Nombre).toString();
+        const ReferenceTable table(*db, reference::nomcal::table().name, columns());
+        for (const Row &row : table.rows({NameColumn}, ReferenceTable::TextOrder::Spanish))
+            names << row.value(NameColumn).toString();
         for (const QString &name : std::as_const(names))
             folded << ReferenceTable::folded(name);
         QCOMPARE(names.size(), 3608);
@@ -61,17 +61,17 @@ class TstNomenCore : public QObject {
     }
     void ArmaNomCal() {
         QFETCH(QString, typed);
-        const PatronNombre pattern = nomen::ArmaNomCal(typed);
-        QTEST(pattern.texto, "texto");
-        QTEST(pattern.comodin, "comodin");
-        QTEST(pattern.prohibido, "prohibido");
+        const NamePattern pattern = streets::ArmaNomCal(typed);
+        QTEST(pattern.text, "texto");
+        QTEST(pattern.wildcard, "comodin");
+        QTEST(pattern.forbidden, "prohibido");
     }
 
     // The index finds what looking at every name finds, for the beginnings
     // of every street name as typed in either case, with the apostrophe
     // in the second place, and for beginnings of no street.
     void nameIndexAgreesWithAScan() {
-        const IndiceDeNombres index(names);
+        const NameIndex index(names);
         QSet<QString> typed;
         for (const QString &name : std::as_const(names)) {
             for (int length = 1; length <= qMin(name.size(), qsizetype(3)); ++length) {
@@ -84,9 +84,9 @@ class TstNomenCore : public QObject {
         }
         int found = 0;
         for (const QString &text : std::as_const(typed)) {
-            const PatronNombre pattern = nomen::ArmaNomCal(text);
+            const NamePattern pattern = streets::ArmaNomCal(text);
             const int expected = firstByScan(pattern);
-            QVERIFY2(index.primero(pattern) == expected, qPrintable(text));
+            QVERIFY2(index.first(pattern) == expected, qPrintable(text));
             found += expected >= 0;
         }
         QVERIFY(found > 1000);
@@ -94,9 +94,9 @@ class TstNomenCore : public QObject {
     }
 
     void nameIndexOfNoRows() {
-        QCOMPARE(IndiceDeNombres().primero(nomen::ArmaNomCal(u""_s)), -1);
-        QCOMPARE(IndiceDeNombres().primero(nomen::ArmaNomCal(u"a"_s)), -1);
-        QCOMPARE(IndiceDeNombres({u"B"_s}).primero(nomen::ArmaNomCal(u""_s)), 0);
+        QCOMPARE(NameIndex().first(streets::ArmaNomCal(u""_s)), -1);
+        QCOMPARE(NameIndex().first(streets::ArmaNomCal(u"a"_s)), -1);
+        QCOMPARE(NameIndex({u"B"_s}).first(streets::ArmaNomCal(u""_s)), 0);
     }
 
     void codeIndex_data() {
@@ -113,9 +113,8 @@ class TstNomenCore : public QObject {
     }
     void codeIndex() {
         QFETCH(QString, typed);
-        const IndiceDeCodigos index(
-            {u"1000"_s, u"16008"_s, u"16009"_s, u"16009"_s, u"X"_s, u" 7 "_s});
-        QTEST(index.primero(typed), "position");
+        const CodeIndex index({u"1000"_s, u"16008"_s, u"16009"_s, u"16009"_s, u"X"_s, u" 7 "_s});
+        QTEST(index.first(typed), "position");
     }
 };
 

@@ -72,9 +72,9 @@ class TstPersonasHost : public QObject, public MainWindowHost {
     void init() {
         QVERIFY(start(
             [&](AppContext &c) {
-                c.editors.insert(u"PERFISICA"_s, &PERFISICA::crear);
-                c.editors.insert(u"PERJURID"_s, &PERJURID::crear);
-                c.editors.insert(u"firmante"_s, &firmante::crear);
+                c.editors.insert(u"PERFISICA"_s, &PERFISICA::create);
+                c.editors.insert(u"PERJURID"_s, &PERJURID::create);
+                c.editors.insert(u"firmante"_s, &firmante::create);
             },
             {1100, 750},
             [&](Database &db) {

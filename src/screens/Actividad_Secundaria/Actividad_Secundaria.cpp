@@ -21,47 +21,69 @@ namespace actividades = reference::actividades;
 
 namespace {
 
-const QString atencion = u"Atención"_s;
-const QString errorDeDatos = u"Error de Datos"_s;
+const QString attention = u"Atención"_s;
+const QString dataError = u"Error de Datos"_s;
+
+GridOptions screenOptions() {
+    return {
+        .name = u"Actividad_Secundaria"_s,
+        .title = u"Actividad Ingresos Brutos"_s,
+        .table = tables::rubroII(),
+        .columns = {GridColumn::agentNumber(u"Nro Insc"_s, f::NroAgente).withWidth(90),
+                    GridColumn::field(u"Cód. Act."_s, f::CodigoActividad).withWidth(80),
+                    GridColumn::field(u"Descripción"_s, f::Descripcion).withWidth(420),
+                    GridColumn::field(u"Fec de Inicio"_s, f::FecInicio)},
+        .orderBy = {f::CodigoActividad},
+        .toolTips = {u"Agregar Actividad Secundaria"_s, u"Modificar un Registro de la Grilla"_s,
+                     u"Eliminar un Registro de la Grilla"_s, u"Aceptar los Cambios"_s,
+                     u"Cancelar los Cambios"_s, u"Volver a la Pantalla Inicial"_s},
+        .buttonIndexes = {6, 5, 4, 3, 2, 1},
+        .reportsEmptyOnClose = true,
+        .deleteQuestion = {u"Está Seguro de Borrar ?"_s, attention, MessageIcon::Exclamation},
+        .modifiedRowMissing = Message{u"No existen Códigos de Actividad para Modificar "_s,
+                                      attention, MessageIcon::Exclamation},
+        .deletedRowMissing = Message{u"No existen Códigos de Actividad para Borrar "_s, attention,
+                                     MessageIcon::Exclamation},
+    };
+}
 
 } // namespace
 
 Actividad_Secundaria::Actividad_Secundaria(const EditorServices &services,
                                            const QString &agentNumber, QWidget *parent)
-    : GridEditor(services, agentNumber, tables::rubroII(), parent) {
-    setObjectName(u"Actividad_Secundaria"_s);
-    setWindowTitle(u"Actividad Ingresos Brutos"_s);
-    construir();
+    : GridEditor(services, agentNumber, screenOptions(), parent) {
+    buildFields();
     start();
 }
 
-SectionEditor *Actividad_Secundaria::crear(const EditorServices &services,
-                                           const QString &agentNumber) {
+SectionEditor *Actividad_Secundaria::create(const EditorServices &services,
+                                            const QString &agentNumber) {
     return new Actividad_Secundaria(services, agentNumber);
 }
 
-void Actividad_Secundaria::construir() {
+void Actividad_Secundaria::buildFields() {
     QWidget *area = entryArea();
-    codigo_ = new MaskedField(area);
-    codigo_->setObjectName(u"TDBMask1"_s);
-    codigo_->setMask(u"999999"_s, u' ');
-    codigo_->setMinimumWidth(codigo_->fontMetrics().horizontalAdvance(u"0"_s) * 10);
+    code_ = new MaskedField(area);
+    code_->setObjectName(u"TDBMask1"_s);
+    code_->setMask(u"999999"_s, u' ');
+    code_->setMinimumWidth(code_->fontMetrics().horizontalAdvance(u"0"_s) * 10);
 
-    buscar_ = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), {}, area);
-    buscar_->setObjectName(u"Command1_0"_s);
-    buscar_->setAutoDefault(false);
+    lookupButton_ =
+        new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), {}, area);
+    lookupButton_->setObjectName(u"Command1_0"_s);
+    lookupButton_->setAutoDefault(false);
 
-    fecha_ = new DateField(area);
-    fecha_->setObjectName(u"TDBDate1"_s);
-    fecha_->setRange(QDate(1850, 1, 1), QDate(2001, 12, 31));
-    fecha_->setMinimumWidth(fecha_->fontMetrics().horizontalAdvance(u"0"_s) * 14);
+    startDate_ = new DateField(area);
+    startDate_->setObjectName(u"TDBDate1"_s);
+    startDate_->setRange(QDate(1850, 1, 1), QDate(2001, 12, 31));
+    startDate_->setMinimumWidth(startDate_->fontMetrics().horizontalAdvance(u"0"_s) * 14);
 
-    descripcion_ = new QLabel(area);
-    descripcion_->setObjectName(u"Text1_1"_s);
-    descripcion_->setWordWrap(true);
-    descripcion_->setFrameShape(QFrame::StyledPanel);
-    descripcion_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    descripcion_->setMinimumHeight(descripcion_->fontMetrics().lineSpacing() * 3);
+    description_ = new QLabel(area);
+    description_->setObjectName(u"Text1_1"_s);
+    description_->setWordWrap(true);
+    description_->setFrameShape(QFrame::StyledPanel);
+    description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    description_->setMinimumHeight(description_->fontMetrics().lineSpacing() * 3);
 
     auto caption = [area](const QString &text, QWidget *buddy) {
         auto *label = new QLabel(text, area);
@@ -70,93 +92,60 @@ void Actividad_Secundaria::construir() {
     };
     auto *layout = new QGridLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(caption(u"Actividad Secundaria"_s, codigo_), 0, 0);
-    layout->addWidget(codigo_, 0, 1);
-    layout->addWidget(buscar_, 0, 2);
-    layout->addWidget(caption(u"Fecha de Inicio "_s, fecha_), 0, 3, Qt::AlignRight);
-    layout->addWidget(fecha_, 0, 4);
-    layout->addWidget(caption(u"Descripción"_s, descripcion_), 1, 0, Qt::AlignTop);
-    layout->addWidget(descripcion_, 1, 1, 1, 5);
+    layout->addWidget(caption(u"Actividad Secundaria"_s, code_), 0, 0);
+    layout->addWidget(code_, 0, 1);
+    layout->addWidget(lookupButton_, 0, 2);
+    layout->addWidget(caption(u"Fecha de Inicio "_s, startDate_), 0, 3, Qt::AlignRight);
+    layout->addWidget(startDate_, 0, 4);
+    layout->addWidget(caption(u"Descripción"_s, description_), 1, 0, Qt::AlignTop);
+    layout->addWidget(description_, 1, 1, 1, 5);
     layout->setColumnStretch(5, 1);
 
-    onKey(codigo_, Qt::Key_Return, [this] { buscarCodigo(); });
+    onKey(code_, Qt::Key_Return, [this] { lookUpCode(); });
     // A description shown for another code does not describe the one typed.
-    connect(codigo_, &QLineEdit::textEdited, descripcion_, &QLabel::clear);
-    connect(buscar_, &QPushButton::clicked, this, [this] {
-        if (abrirBusqueda())
-            fecha_->setFocus(Qt::OtherFocusReason);
+    connect(code_, &QLineEdit::textEdited, description_, &QLabel::clear);
+    connect(lookupButton_, &QPushButton::clicked, this, [this] {
+        if (openLookup())
+            startDate_->setFocus(Qt::OtherFocusReason);
     });
     setMinimumSize(780, 460);
+
+    fields().bind(f::CodigoActividad, code_);
+    fields().bind(f::FecInicio, startDate_);
 }
 
-QString Actividad_Secundaria::descripcionGuardada(const QString &descripcion) {
-    return descripcion.left(58) + u' ';
+QString Actividad_Secundaria::storedDescription(const QString &description) {
+    return description.left(58) + u' ';
 }
-
-QVector<GridColumn> Actividad_Secundaria::columns() const {
-    QVector<GridColumn> list{GridColumn::agentNumber(u"Nro Insc"_s, f::NroAgente),
-                             GridColumn::field(u"Cód. Act."_s, f::CodigoActividad),
-                             GridColumn::field(u"Descripción"_s, f::Descripcion),
-                             GridColumn::field(u"Fec de Inicio"_s, f::FecInicio)};
-    list[0].width = 90;
-    list[1].width = 80;
-    list[2].width = 420;
-    return list;
-}
-
-QVector<int> Actividad_Secundaria::orderBy() const { return {f::CodigoActividad}; }
-
-QString Actividad_Secundaria::toolTip(Button which) const {
-    switch (which) {
-    case Add:
-        return u"Agregar Actividad Secundaria"_s;
-    case Modify:
-        return u"Modificar un Registro de la Grilla"_s;
-    case Delete:
-        return u"Eliminar un Registro de la Grilla"_s;
-    case Accept:
-        return u"Aceptar los Cambios"_s;
-    case Cancel:
-        return u"Cancelar los Cambios"_s;
-    case Back:
-        return u"Volver a la Pantalla Inicial"_s;
-    }
-    return {};
-}
-
-int Actividad_Secundaria::buttonIndex(Button which) const { return ButtonCount - which; }
 
 void Actividad_Secundaria::clearFields() {
-    codigo_->clearValue();
-    fecha_->setDateText({});
-    descripcion_->clear();
+    GridEditor::clearFields();
+    description_->clear();
 }
 
 void Actividad_Secundaria::rowToFields(const Record &row) {
-    codigo_->setValue(row.text(f::CodigoActividad));
+    GridEditor::rowToFields(row);
+    // The description shown is the code's activity's.
     bool failed = false;
-    if (const std::optional<Row> actividad = actividadDelCodigo(failed))
-        mostrar(actividad->value(actividades::Codigo).toString(),
-                actividad->value(actividades::Descripcion).toString());
-    fecha_->setDateText(row.text(f::FecInicio));
+    if (const std::optional<Row> activityRow = activityOfCode(failed))
+        showActivity(activityRow->value(actividades::Codigo).toString(),
+                     activityRow->value(actividades::Descripcion).toString());
 }
 
 Row Actividad_Secundaria::fieldsToRow() const {
-    Row row(f::FieldCount);
-    row[f::CodigoActividad] = codigo_->value();
-    row[f::Descripcion] = descripcionGuardada(descripcion_->text());
-    row[f::FecInicio] = fecha_->dateText();
+    Row row = GridEditor::fieldsToRow();
+    row[f::Descripcion] = storedDescription(description_->text());
     return row;
 }
 
-bool Actividad_Secundaria::validoCampos() {
-    if (codigo_->isEmpty()) {
-        messages().inform(u"Debe completar el campo Código de Actividad"_s, errorDeDatos,
+bool Actividad_Secundaria::fieldsFilled() {
+    if (code_->isEmpty()) {
+        messages().inform(u"Debe completar el campo Código de Actividad"_s, dataError,
                           MessageIcon::Exclamation);
         return false;
     }
-    if (fecha_->dateText().isEmpty()) {
-        messages().inform(u"Debe completar el campo Fecha de Alta"_s, errorDeDatos,
+    if (startDate_->dateText().isEmpty()) {
+        messages().inform(u"Debe completar el campo Fecha de Alta"_s, dataError,
                           MessageIcon::Exclamation);
         return false;
     }
@@ -165,79 +154,68 @@ bool Actividad_Secundaria::validoCampos() {
 
 bool Actividad_Secundaria::check(const std::optional<StoredRow> &modified) {
     // Adding checks the fields first; modifying, the code first.
-    if (!modified && !validoCampos())
+    if (!modified && !fieldsFilled())
         return false;
     bool failed = false;
-    const std::optional<Row> actividad = actividadDelCodigo(failed);
+    const std::optional<Row> activityRow = activityOfCode(failed);
     if (failed)
         return false;
-    if (!actividad) {
+    if (!activityRow) {
         messages().inform(
-            u"Código de Actividad Inexistente, verifique en la tabla de actividades"_s, atencion,
+            u"Código de Actividad Inexistente, verifique en la tabla de actividades"_s, attention,
             MessageIcon::Exclamation);
         return false;
     }
-    if (modified && !validoCampos())
+    if (modified && !fieldsFilled())
         return false;
-    const QString codigo = actividad->value(actividades::Codigo).toString();
-    const std::optional<bool> repetido = attemptValue(failureReport(), [&] {
-        return rubros::hasActivity(db(), agentNumber(), codigo,
+    const QString code = activityRow->value(actividades::Codigo).toString();
+    const std::optional<bool> repeated = attemptValue(failureReport(), [&] {
+        return rubros::hasActivity(db(), agentNumber(), code,
                                    modified ? std::optional<qint64>(modified->id) : std::nullopt);
     });
-    if (!repetido)
+    if (!repeated)
         return false;
-    if (*repetido) {
-        messages().inform(u"Código de Actividad Existente"_s, atencion, MessageIcon::Exclamation);
+    if (*repeated) {
+        messages().inform(u"Código de Actividad Existente"_s, attention, MessageIcon::Exclamation);
         return false;
     }
     // What is stored is the activity of the code, whether or not its
     // description was looked up before accepting.
-    mostrar(codigo, actividad->value(actividades::Descripcion).toString());
+    showActivity(code, activityRow->value(actividades::Descripcion).toString());
     return true;
 }
 
-Message Actividad_Secundaria::deleteQuestion(const StoredRow &) const {
-    return {u"Está Seguro de Borrar ?"_s, atencion, MessageIcon::Exclamation};
-}
-
-std::optional<Message> Actividad_Secundaria::missingRowMessage(Button action) const {
-    const QString text = action == Delete ? u"No existen Códigos de Actividad para Borrar "_s
-                                          : u"No existen Códigos de Actividad para Modificar "_s;
-    return Message{text, atencion, MessageIcon::Exclamation};
-}
-
-std::optional<Row> Actividad_Secundaria::actividadDelCodigo(bool &failed) {
-    const QString codigo = codigo_->value();
-    const auto found =
-        attemptValue(failureReport(), [&] { return rubros::actividad(db(), codigo); });
+std::optional<Row> Actividad_Secundaria::activityOfCode(bool &failed) {
+    const QString code = code_->value();
+    const auto found = attemptValue(failureReport(), [&] { return rubros::actividad(db(), code); });
     failed = !found.has_value();
     return found ? *found : std::nullopt;
 }
 
-void Actividad_Secundaria::mostrar(const QString &codigo, const QString &descripcion) {
-    codigo_->setValue(codigo);
-    descripcion_->setText(descripcion);
+void Actividad_Secundaria::showActivity(const QString &code, const QString &description) {
+    code_->setValue(code);
+    description_->setText(description);
 }
 
-void Actividad_Secundaria::buscarCodigo() {
+void Actividad_Secundaria::lookUpCode() {
     bool failed = false;
-    const std::optional<Row> actividad = actividadDelCodigo(failed);
+    const std::optional<Row> activityRow = activityOfCode(failed);
     if (failed)
         return;
-    if (actividad)
-        mostrar(actividad->value(actividades::Codigo).toString(),
-                actividad->value(actividades::Descripcion).toString());
+    if (activityRow)
+        showActivity(activityRow->value(actividades::Codigo).toString(),
+                     activityRow->value(actividades::Descripcion).toString());
     else
-        abrirBusqueda();
-    fecha_->setFocus(Qt::TabFocusReason);
+        openLookup();
+    startDate_->setFocus(Qt::TabFocusReason);
 }
 
-bool Actividad_Secundaria::abrirBusqueda() {
-    const std::optional<Busca_act::Actividad> elegida =
-        Busca_act::elegir(db(), failureReport(), this);
-    if (!elegida)
+bool Actividad_Secundaria::openLookup() {
+    const std::optional<Busca_act::Activity> chosen =
+        Busca_act::choose(db(), failureReport(), this);
+    if (!chosen)
         return false;
-    mostrar(elegida->codigo, elegida->descripcion);
+    showActivity(chosen->code, chosen->description);
     return true;
 }
 

@@ -21,44 +21,37 @@ class Actividad_Secundaria : public GridEditor {
                          QWidget *parent = nullptr);
 
     // The factory registered under the screen name "Actividad_Secundaria".
-    static SectionEditor *crear(const EditorServices &services, const QString &agentNumber);
+    static SectionEditor *create(const EditorServices &services, const QString &agentNumber);
 
     // Enter in the code field: a known code shows its activity, an unknown
     // one opens the lookup; then the focus goes to the date.
-    void buscarCodigo();
+    void lookUpCode();
     // Opens the activities lookup; true when an activity was chosen (it is
     // shown in the code and the description).
-    bool abrirBusqueda();
+    bool openLookup();
 
     // The stored description: its first 58 characters and one blank.
-    static QString descripcionGuardada(const QString &descripcion);
+    static QString storedDescription(const QString &description);
 
   protected:
-    QVector<GridColumn> columns() const override;
-    QVector<int> orderBy() const override;
-    QString toolTip(Button which) const override;
-    int buttonIndex(Button which) const override;
     void clearFields() override;
     void rowToFields(const Record &row) override;
     Row fieldsToRow() const override;
     bool check(const std::optional<StoredRow> &modified) override;
-    Message deleteQuestion(const StoredRow &row) const override;
-    std::optional<Message> missingRowMessage(Button action) const override;
-    bool reportsEmptyOnClose() const override { return true; }
 
   private:
-    void construir();
+    void buildFields();
     // Code and date filled in; reports the first one missing.
-    bool validoCampos();
+    bool fieldsFilled();
     // The Actividades row of the code typed; nullopt when there is none or
     // it cannot be read (reported; `failed` tells the two apart).
-    std::optional<Row> actividadDelCodigo(bool &failed);
-    void mostrar(const QString &codigo, const QString &descripcion);
+    std::optional<Row> activityOfCode(bool &failed);
+    void showActivity(const QString &code, const QString &description);
 
-    MaskedField *codigo_ = nullptr;
-    QPushButton *buscar_ = nullptr;
-    DateField *fecha_ = nullptr;
-    QLabel *descripcion_ = nullptr;
+    MaskedField *code_ = nullptr;
+    QPushButton *lookupButton_ = nullptr;
+    DateField *startDate_ = nullptr;
+    QLabel *description_ = nullptr; // the activity's, from Actividades
 };
 
 } // namespace reten

@@ -24,52 +24,92 @@ namespace normas = reference::normas;
 
 namespace {
 
-const QString atencion = u"Atención"_s;
-const QString errorDeDatos = u"Error de Datos"_s;
+const QString attention = u"Atención"_s;
+const QString dataError = u"Error de Datos"_s;
+
+GridOptions screenOptions() {
+    return {
+        .name = u"Actividad_agente"_s,
+        .title = u"Actividad de Agente de Recaudación"_s,
+        .table = tables::rubroIII(),
+        .columns = {GridColumn::agentNumber(u"Nro Agente"_s, f::NroAgente).withWidth(80),
+                    GridColumn::field(u"Régimen"_s, f::Regimen).withWidth(90),
+                    GridColumn::field(u"Disposición"_s, rubros::normaOfRegime).withWidth(100),
+                    GridColumn::field(u"Descripción"_s, f::Descripcion).withWidth(300),
+                    GridColumn::field(u"Fec Inicio"_s, f::FecInicio),
+                    GridColumn::field(u"Criterio Liq"_s, f::CriterioLiq),
+                    GridColumn::field(u"Código"_s, f::Disposicion)},
+        .orderBy = {f::Regimen},
+        .toolTips = {u"Agregar Actividad de Agente de Recaudación"_s,
+                     u"Modificar un Registro de la Grilla"_s,
+                     u"Eliminar un Registro de la Grilla"_s, u"Aceptar los Cambios"_s,
+                     u"Cancelar los Cambios"_s, u"Volver a la Pantalla Inicial"_s},
+        .buttonIndexes = {6, 5, 4, 3, 2, 1},
+        .deleteQuestion = {u"Está Seguro de Borrar ?"_s, attention, MessageIcon::Exclamation},
+        .modifiedRowMissing = Message{u"No existen Códigos de Actividad para Modificar "_s,
+                                      attention, MessageIcon::Exclamation},
+        .deletedRowMissing = Message{u"No existen Códigos de Actividad para Borrar "_s, attention,
+                                     MessageIcon::Exclamation},
+    };
+}
+
+// A list's stored text as its item spells it (compared in any case); a text
+// that is no item as it is.
+FieldBindings::ToShown itemSpelling(const QStringList &items) {
+    return [items](const QString &stored) {
+        for (const QString &item : items)
+            if (item.compare(stored, Qt::CaseInsensitive) == 0)
+                return item;
+        return stored;
+    };
+}
 
 } // namespace
 
 Actividad_agente::Actividad_agente(const EditorServices &services, const QString &agentNumber,
                                    QWidget *parent)
-    : GridEditor(services, agentNumber, tables::rubroIII(), parent) {
-    setObjectName(u"Actividad_agente"_s);
-    setWindowTitle(u"Actividad de Agente de Recaudación"_s);
+    : GridEditor(services, agentNumber, screenOptions(), parent) {
     if (const auto read = attemptValue(
             failureReport(), [&] { return ReferenceTable(db(), normas::table()).rows(); }))
         normas_ = *read;
-    construir();
+    buildFields();
     start();
 }
 
-SectionEditor *Actividad_agente::crear(const EditorServices &services, const QString &agentNumber) {
+SectionEditor *Actividad_agente::create(const EditorServices &services,
+                                        const QString &agentNumber) {
     return new Actividad_agente(services, agentNumber);
 }
 
-void Actividad_agente::construir() {
+void Actividad_agente::buildFields() {
     QWidget *area = entryArea();
-    regimen_ = new QComboBox(area);
-    regimen_->setObjectName(u"Combo1_0"_s);
+    const QStringList regimes{u"Retención"_s, u"Percepción"_s};
+    const QStringList criteria{u"Percibido"_s, u"Devengado"_s};
+    regime_ = new QComboBox(area);
+    regime_->setObjectName(u"Combo1_0"_s);
+    regime_->addItems(regimes);
 
-    disposicion_ = new QComboBox(area);
-    disposicion_->setObjectName(u"DBCombo1"_s);
-    disposicion_->setEditable(true);
-    disposicion_->setInsertPolicy(QComboBox::NoInsert);
-    disposicion_->setMinimumContentsLength(16);
+    disposition_ = new QComboBox(area);
+    disposition_->setObjectName(u"DBCombo1"_s);
+    disposition_->setEditable(true);
+    disposition_->setInsertPolicy(QComboBox::NoInsert);
+    disposition_->setMinimumContentsLength(16);
 
-    fecha_ = new DateField(area);
-    fecha_->setObjectName(u"TDBDate1"_s);
-    fecha_->setRange(QDate(1800, 1, 1), QDate(2002, 1, 1));
-    fecha_->setMinimumWidth(fecha_->fontMetrics().horizontalAdvance(u"0"_s) * 14);
+    startDate_ = new DateField(area);
+    startDate_->setObjectName(u"TDBDate1"_s);
+    startDate_->setRange(QDate(1800, 1, 1), QDate(2002, 1, 1));
+    startDate_->setMinimumWidth(startDate_->fontMetrics().horizontalAdvance(u"0"_s) * 14);
 
-    criterio_ = new QComboBox(area);
-    criterio_->setObjectName(u"Combo2"_s);
+    criterion_ = new QComboBox(area);
+    criterion_->setObjectName(u"Combo2"_s);
+    criterion_->addItems(criteria);
 
-    descripcion_ = new QLabel(area);
-    descripcion_->setObjectName(u"Text1_1"_s);
-    descripcion_->setWordWrap(true);
-    descripcion_->setFrameShape(QFrame::StyledPanel);
-    descripcion_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    descripcion_->setMinimumHeight(descripcion_->fontMetrics().lineSpacing() * 3);
+    description_ = new QLabel(area);
+    description_->setObjectName(u"Text1_1"_s);
+    description_->setWordWrap(true);
+    description_->setFrameShape(QFrame::StyledPanel);
+    description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    description_->setMinimumHeight(description_->fontMetrics().lineSpacing() * 3);
 
     auto caption = [area](const QString &text, QWidget *buddy) {
         auto *label = new QLabel(text, area);
@@ -78,65 +118,33 @@ void Actividad_agente::construir() {
     };
     auto *layout = new QGridLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(caption(u"Régimen"_s, regimen_), 0, 0);
-    layout->addWidget(regimen_, 0, 1);
-    layout->addWidget(caption(u"Disposición Legal"_s, disposicion_), 0, 2, Qt::AlignRight);
-    layout->addWidget(disposicion_, 0, 3);
-    layout->addWidget(caption(u"Fec.de Inicio"_s, fecha_), 1, 0);
-    layout->addWidget(fecha_, 1, 1, Qt::AlignLeft);
-    layout->addWidget(caption(u"Criterio de Liquidación"_s, criterio_), 1, 2, Qt::AlignRight);
-    layout->addWidget(criterio_, 1, 3, Qt::AlignLeft);
-    layout->addWidget(caption(u"Descripción de la Disposición Legal"_s, descripcion_), 2, 0, 1, 4);
-    layout->addWidget(descripcion_, 3, 0, 1, 5);
+    layout->addWidget(caption(u"Régimen"_s, regime_), 0, 0);
+    layout->addWidget(regime_, 0, 1);
+    layout->addWidget(caption(u"Disposición Legal"_s, disposition_), 0, 2, Qt::AlignRight);
+    layout->addWidget(disposition_, 0, 3);
+    layout->addWidget(caption(u"Fec.de Inicio"_s, startDate_), 1, 0);
+    layout->addWidget(startDate_, 1, 1, Qt::AlignLeft);
+    layout->addWidget(caption(u"Criterio de Liquidación"_s, criterion_), 1, 2, Qt::AlignRight);
+    layout->addWidget(criterion_, 1, 3, Qt::AlignLeft);
+    layout->addWidget(caption(u"Descripción de la Disposición Legal"_s, description_), 2, 0, 1, 4);
+    layout->addWidget(description_, 3, 0, 1, 5);
     layout->setColumnStretch(4, 1);
 
     // A change of regime offers its dispositions and empties the one chosen.
-    connect(regimen_, &QComboBox::currentIndexChanged, this,
-            &Actividad_agente::filtrarDisposiciones);
-    disposicion_->installEventFilter(this);
+    connect(regime_, &QComboBox::currentIndexChanged, this, &Actividad_agente::filterDispositions);
+    disposition_->installEventFilter(this);
 
-    enterAdvances(regimen_, disposicion_);
-    enterAdvances(disposicion_, fecha_);
-    enterAdvances(criterio_);
+    enterAdvances(regime_, disposition_);
+    enterAdvances(disposition_, startDate_);
+    enterAdvances(criterion_);
     setMinimumSize(900, 500);
+
+    // The disposition and its description are the screen's own: the list
+    // depends on the regime.
+    fields().bind(f::Regimen, regime_, itemSpelling(regimes));
+    fields().bind(f::FecInicio, startDate_);
+    fields().bind(f::CriterioLiq, criterion_, itemSpelling(criteria));
 }
-
-QVector<GridColumn> Actividad_agente::columns() const {
-    QVector<GridColumn> list{GridColumn::agentNumber(u"Nro Agente"_s, f::NroAgente),
-                             GridColumn::field(u"Régimen"_s, f::Regimen),
-                             GridColumn::field(u"Disposición"_s, rubros::normaOfRegime),
-                             GridColumn::field(u"Descripción"_s, f::Descripcion),
-                             GridColumn::field(u"Fec Inicio"_s, f::FecInicio),
-                             GridColumn::field(u"Criterio Liq"_s, f::CriterioLiq),
-                             GridColumn::field(u"Código"_s, f::Disposicion)};
-    list[0].width = 80;
-    list[1].width = 90;
-    list[2].width = 100;
-    list[3].width = 300;
-    return list;
-}
-
-QString Actividad_agente::toolTip(Button which) const {
-    switch (which) {
-    case Add:
-        return u"Agregar Actividad de Agente de Recaudación"_s;
-    case Modify:
-        return u"Modificar un Registro de la Grilla"_s;
-    case Delete:
-        return u"Eliminar un Registro de la Grilla"_s;
-    case Accept:
-        return u"Aceptar los Cambios"_s;
-    case Cancel:
-        return u"Cancelar los Cambios"_s;
-    case Back:
-        return u"Volver a la Pantalla Inicial"_s;
-    }
-    return {};
-}
-
-int Actividad_agente::buttonIndex(Button which) const { return ButtonCount - which; }
-
-QVector<int> Actividad_agente::orderBy() const { return {f::Regimen}; }
 
 QVector<StoredRow> Actividad_agente::readRows() const {
     return rubros::regimesWithNorma(db(), agentNumber());
@@ -146,170 +154,147 @@ std::optional<StoredRow> Actividad_agente::readRow(qint64 id) const {
     return rubros::regimeWithNorma(db(), id);
 }
 
-void Actividad_agente::filtrarDisposiciones() {
-    const QString regimen = regimen_->currentText();
-    const QSignalBlocker blocker(disposicion_);
-    disposicion_->clear();
-    for (const Row &norma : std::as_const(normas_)) {
-        const QString codigo = norma.value(normas::Codigo).toString();
-        if (regimen.isEmpty() || codigo.startsWith(regimen.left(1), Qt::CaseInsensitive))
-            disposicion_->addItem(norma.value(normas::Norma).toString(), codigo);
+void Actividad_agente::filterDispositions() {
+    const QString regime = regime_->currentText();
+    const QSignalBlocker blocker(disposition_);
+    disposition_->clear();
+    for (const Row &normRow : std::as_const(normas_)) {
+        const QString code = normRow.value(normas::Codigo).toString();
+        if (regime.isEmpty() || code.startsWith(regime.left(1), Qt::CaseInsensitive))
+            disposition_->addItem(normRow.value(normas::Norma).toString(), code);
     }
-    disposicion_->setCurrentIndex(-1);
-    disposicion_->setEditText({});
-    descripcion_->clear();
+    disposition_->setCurrentIndex(-1);
+    disposition_->setEditText({});
+    description_->clear();
 }
 
 void Actividad_agente::clearFields() {
     {
-        const QSignalBlocker blocker(regimen_);
-        regimen_->clear();
-        regimen_->addItems({u"Retención"_s, u"Percepción"_s});
-        regimen_->setCurrentIndex(-1);
+        const QSignalBlocker blocker(regime_);
+        GridEditor::clearFields();
     }
-    criterio_->clear();
-    criterio_->addItems({u"Percibido"_s, u"Devengado"_s});
-    criterio_->setCurrentIndex(-1);
-    filtrarDisposiciones();
-    fecha_->setDateText({});
+    filterDispositions();
 }
 
 void Actividad_agente::rowToFields(const Record &row) {
     {
-        const QSignalBlocker blocker(regimen_);
-        regimen_->setCurrentIndex(regimen_->findText(row.text(f::Regimen), Qt::MatchFixedString));
+        const QSignalBlocker blocker(regime_);
+        GridEditor::rowToFields(row);
     }
-    filtrarDisposiciones();
-    const int disposicion = disposicion_->findData(row.text(f::Disposicion));
-    disposicion_->setCurrentIndex(disposicion);
-    if (disposicion < 0)
-        disposicion_->setEditText({});
-    descripcion_->setText(row.text(f::Descripcion));
-    fecha_->setDateText(row.text(f::FecInicio));
-    criterio_->setCurrentIndex(criterio_->findText(row.text(f::CriterioLiq), Qt::MatchFixedString));
+    filterDispositions();
+    const int disposition = disposition_->findData(row.text(f::Disposicion));
+    disposition_->setCurrentIndex(disposition);
+    if (disposition < 0)
+        disposition_->setEditText({});
+    description_->setText(row.text(f::Descripcion));
 }
 
 Row Actividad_agente::fieldsToRow() const {
-    Row row(f::FieldCount);
-    row[f::Regimen] = regimen_->currentText();
-    row[f::Disposicion] = codigoElegido();
-    row[f::Descripcion] = descripcion_->text();
-    row[f::FecInicio] = fecha_->dateText();
-    row[f::CriterioLiq] = criterio_->currentText();
+    Row row = GridEditor::fieldsToRow();
+    row[f::Disposicion] = chosenCode();
+    row[f::Descripcion] = description_->text();
     return row;
 }
 
-QString Actividad_agente::codigoElegido() const {
-    const QString text = disposicion_->currentText().trimmed();
+QString Actividad_agente::chosenCode() const {
+    const QString text = disposition_->currentText().trimmed();
     if (text.isEmpty())
         return {};
-    int index = disposicion_->currentIndex();
-    if (index < 0 || disposicion_->itemText(index).compare(text, Qt::CaseInsensitive) != 0)
-        index = disposicion_->findText(text, Qt::MatchFixedString);
-    return index >= 0 ? disposicion_->itemData(index).toString() : QString();
+    int index = disposition_->currentIndex();
+    if (index < 0 || disposition_->itemText(index).compare(text, Qt::CaseInsensitive) != 0)
+        index = disposition_->findText(text, Qt::MatchFixedString);
+    return index >= 0 ? disposition_->itemData(index).toString() : QString();
 }
 
-void Actividad_agente::normaInexistente() {
-    descripcion_->clear();
+void Actividad_agente::unknownNorma() {
+    description_->clear();
     messages().inform(u"Norma o Decreto Inexistente"_s, u"Atención "_s, MessageIcon::Exclamation);
-    disposicion_->setCurrentIndex(-1);
-    disposicion_->setEditText({});
-    disposicion_->setFocus(Qt::OtherFocusReason);
+    disposition_->setCurrentIndex(-1);
+    disposition_->setEditText({});
+    disposition_->setFocus(Qt::OtherFocusReason);
 }
 
-void Actividad_agente::dejarDisposicion() {
-    if (disposicion_->currentText().trimmed().isEmpty()) {
-        descripcion_->clear();
+void Actividad_agente::leaveDisposition() {
+    if (disposition_->currentText().trimmed().isEmpty()) {
+        description_->clear();
         return;
     }
-    const QString codigo = codigoElegido();
-    std::optional<Row> norma;
-    if (!codigo.isEmpty()) {
-        const auto found =
-            attemptValue(failureReport(), [&] { return rubros::norma(db(), codigo); });
+    const QString code = chosenCode();
+    std::optional<Row> normRow;
+    if (!code.isEmpty()) {
+        const auto found = attemptValue(failureReport(), [&] { return rubros::norma(db(), code); });
         if (!found)
             return;
-        norma = *found;
+        normRow = *found;
     }
-    if (!norma) {
-        normaInexistente();
+    if (!normRow) {
+        unknownNorma();
         return;
     }
-    descripcion_->setText(norma->value(normas::descripcion_norma).toString());
+    description_->setText(normRow->value(normas::descripcion_norma).toString());
 }
 
 bool Actividad_agente::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == disposicion_ && event->type() == QEvent::FocusOut && state() == State::Entry) {
+    if (watched == disposition_ && event->type() == QEvent::FocusOut && state() == State::Entry) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Opening the list or leaving the window is not leaving the field.
-        const bool listaAbierta = disposicion_->view() && disposicion_->view()->isVisible();
+        const bool listOpen = disposition_->view() && disposition_->view()->isVisible();
         // Once the focus has moved: a message shown while it moves would
         // leave the window's focus between the two fields.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !listaAbierta)
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !listOpen)
             QMetaObject::invokeMethod(
                 this,
                 [this] {
                     if (state() == State::Entry)
-                        dejarDisposicion();
+                        leaveDisposition();
                 },
                 Qt::QueuedConnection);
     }
     return GridEditor::eventFilter(watched, event);
 }
 
-bool Actividad_agente::validoCampos() {
-    auto falta = [this](const QString &text, QWidget *field) {
-        messages().inform(text, errorDeDatos, MessageIcon::Exclamation);
+bool Actividad_agente::fieldsFilled() {
+    auto fail = [this](const QString &text, QWidget *field) {
+        messages().inform(text, dataError, MessageIcon::Exclamation);
         field->setFocus(Qt::OtherFocusReason);
         return false;
     };
-    if (regimen_->currentIndex() < 0)
-        return falta(u"Debe completar Régimen"_s, regimen_);
-    if (codigoElegido().isEmpty())
-        return falta(u"Debe completar la Disposición Legal"_s, disposicion_);
-    if (fecha_->dateText().isEmpty())
-        return falta(u"Debe completar el campo Fecha de Alta"_s, fecha_);
-    if (criterio_->currentIndex() < 0)
-        return falta(u"Debe completar El Criterio de Liquidación"_s, criterio_);
+    if (regime_->currentIndex() < 0)
+        return fail(u"Debe completar Régimen"_s, regime_);
+    if (chosenCode().isEmpty())
+        return fail(u"Debe completar la Disposición Legal"_s, disposition_);
+    if (startDate_->dateText().isEmpty())
+        return fail(u"Debe completar el campo Fecha de Alta"_s, startDate_);
+    if (criterion_->currentIndex() < 0)
+        return fail(u"Debe completar El Criterio de Liquidación"_s, criterion_);
     return true;
 }
 
 bool Actividad_agente::check(const std::optional<StoredRow> &modified) {
-    if (!validoCampos())
+    if (!fieldsFilled())
         return false;
-    const QString codigo = codigoElegido();
-    const auto norma = attemptValue(failureReport(), [&] { return rubros::norma(db(), codigo); });
-    if (!norma)
+    const QString code = chosenCode();
+    const auto normRow = attemptValue(failureReport(), [&] { return rubros::norma(db(), code); });
+    if (!normRow)
         return false;
-    if (!*norma) {
-        normaInexistente();
+    if (!*normRow) {
+        unknownNorma();
         return false;
     }
-    const auto repetido = attemptValue(failureReport(), [&] {
-        return rubros::hasRegime(db(), agentNumber(), regimen_->currentText(), codigo,
+    const auto repeated = attemptValue(failureReport(), [&] {
+        return rubros::hasRegime(db(), agentNumber(), regime_->currentText(), code,
                                  modified ? std::optional<qint64>(modified->id) : std::nullopt);
     });
-    if (!repetido)
+    if (!repeated)
         return false;
-    if (*repetido) {
-        messages().inform(u"Código de Actividad Existente"_s, atencion, MessageIcon::Exclamation);
-        disposicion_->setFocus(Qt::OtherFocusReason);
+    if (*repeated) {
+        messages().inform(u"Código de Actividad Existente"_s, attention, MessageIcon::Exclamation);
+        disposition_->setFocus(Qt::OtherFocusReason);
         return false;
     }
     // The description stored is the chosen disposition's.
-    descripcion_->setText((*norma)->value(normas::descripcion_norma).toString());
+    description_->setText((*normRow)->value(normas::descripcion_norma).toString());
     return true;
-}
-
-Message Actividad_agente::deleteQuestion(const StoredRow &) const {
-    return {u"Está Seguro de Borrar ?"_s, atencion, MessageIcon::Exclamation};
-}
-
-std::optional<Message> Actividad_agente::missingRowMessage(Button action) const {
-    const QString text = action == Delete ? u"No existen Códigos de Actividad para Borrar "_s
-                                          : u"No existen Códigos de Actividad para Modificar "_s;
-    return Message{text, atencion, MessageIcon::Exclamation};
 }
 
 } // namespace reten

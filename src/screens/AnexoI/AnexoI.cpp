@@ -25,71 +25,98 @@ namespace f = schema::anexo1;
 
 namespace {
 
-const QString atencion = u"Atención"_s;
-const QString errorDeDatos = u"Error de Datos"_s;
+const QString attention = u"Atención"_s;
+const QString dataError = u"Error de Datos"_s;
 // Steps 1 to 5 write "Completar", steps 7 and 8 "completar".
-const QString faltanCompletar = u"Faltan Completar Datos"_s;
-const QString faltancompletar = u"Faltan completar Datos"_s;
+const QString missingData = u"Faltan Completar Datos"_s;
+const QString missingDataLower = u"Faltan completar Datos"_s;
 
-bool entre(int n, int desde, int hasta) { return n >= desde && n <= hasta; }
+bool between(int n, int lowest, int highest) { return n >= lowest && n <= highest; }
+
+GridOptions screenOptions(const RegionalSettings &regional) {
+    return {
+        .name = u"AnexoI"_s,
+        .title = u"Anexo I "_s,
+        .table = tables::anexo1(),
+        .columns =
+            {GridColumn::agentNumber(u"Nro Agente"_s, f::NroAgente).withWidth(85),
+             GridColumn::field(u"  Cuota"_s, f::Cuota).withWidth(60),
+             GridColumn::field(u"   Año"_s, f::Anio).withWidth(60),
+             GridColumn::amount(u"Imp Ret/Perc"_s, f::ImpRetPerc, regional).withWidth(130),
+             GridColumn::field(u"Fec Pres DDJJ"_s, f::FecPresDDJJ).withWidth(105),
+             GridColumn::field(u"Ori/Rec"_s, f::OriRec).withWidth(60),
+             GridColumn::amount(u"Imp Depositado"_s, f::ImpDepositado, regional).withWidth(130),
+             GridColumn::field(u"Fec Deposito"_s, f::FecDeposito).withWidth(105),
+             GridColumn::field(u"Tipo"_s, f::tipo)},
+        .orderBy = {f::Anio, f::Cuota},
+        .toolTips = {u"Agregar una Cuota"_s, QString(), u"Eliminar una Cuota"_s, u"Aceptar"_s,
+                     u"Cancelar"_s, u"Volver a la Pantalla Inicial"_s},
+        .buttonIndexes = {6, 5, 4, 3, 2, 1},
+        .modifiesRows = false,
+        .focusAddAfterAccept = true,
+        .reportsEmptyOnClose = true,
+        .deleteQuestion = {u"Está Seguro de Borrar la Cuota ?"_s, attention,
+                           MessageIcon::Exclamation},
+        .deletedRowMissing = Message{u"No existen Códigos de Actividad para Borrar "_s, attention,
+                                     MessageIcon::Exclamation},
+    };
+}
 
 } // namespace
 
 AnexoI::AnexoI(const EditorServices &services, const QString &agentNumber, QWidget *parent)
-    : GridEditor(services, agentNumber, tables::anexo1(), parent) {
-    setObjectName(u"AnexoI"_s);
-    setWindowTitle(u"Anexo I "_s);
-    construir();
+    : GridEditor(services, agentNumber, screenOptions(regionalOf(services)), parent) {
+    buildFields();
     start();
 }
 
-SectionEditor *AnexoI::crear(const EditorServices &services, const QString &agentNumber) {
+SectionEditor *AnexoI::create(const EditorServices &services, const QString &agentNumber) {
     return new AnexoI(services, agentNumber);
 }
 
-void AnexoI::construir() {
+void AnexoI::buildFields() {
     QWidget *area = entryArea();
     const int digit = fontMetrics().horizontalAdvance(u"0"_s);
-    const SeparadoresNumericos separadores = regional().separadores();
+    const SeparadoresNumericos separators = regional().separadores();
 
-    cuota_ = new MaskedField(u"99"_s, area);
-    cuota_->setObjectName(u"TDBMask1_0"_s);
-    cuota_->setMinimumWidth(digit * 5);
+    instalment_ = new MaskedField(u"99"_s, area);
+    instalment_->setObjectName(u"TDBMask1_0"_s);
+    instalment_->setMinimumWidth(digit * 5);
 
-    anio_ = new MaskedField(u"9999"_s, area);
-    anio_->setObjectName(u"TDBMask1_1"_s);
-    anio_->setMinimumWidth(digit * 7);
+    year_ = new MaskedField(u"9999"_s, area);
+    year_->setObjectName(u"TDBMask1_1"_s);
+    year_->setMinimumWidth(digit * 7);
 
-    const auto importe = [&](const QString &name) {
+    const auto newAmountField = [&](const QString &name) {
         auto *field = new AmountField(area);
         field->setObjectName(name);
-        field->setSeparadores(separadores);
+        field->setSeparadores(separators);
         field->setMinimumWidth(digit * 17);
         return field;
     };
-    const auto fecha = [&](const QString &name) {
+    const auto newDateField = [&](const QString &name) {
         auto *field = new DateField(area);
         field->setObjectName(name);
         field->setRange(QDate(1999, 1, 1), QDate(2001, 12, 31));
         field->setMinimumWidth(digit * 13);
         return field;
     };
-    importeRetenido_ = importe(u"TDBNumber1_0"_s);
-    fechaPresentacion_ = fecha(u"TDBDate1_0"_s);
+    withheldAmount_ = newAmountField(u"TDBNumber1_0"_s);
+    filingDate_ = newDateField(u"TDBDate1_0"_s);
 
-    marca_ = new MaskedField(u"A"_s, area);
-    marca_->setObjectName(u"TDBMask1_3"_s);
-    marca_->setMinimumWidth(digit * 4);
+    filingMark_ = new MaskedField(u"A"_s, area);
+    filingMark_->setObjectName(u"TDBMask1_3"_s);
+    filingMark_->setMinimumWidth(digit * 4);
 
-    importeDepositado_ = importe(u"TDBNumber1_1"_s);
-    fechaDeposito_ = fecha(u"TDBDate1_1"_s);
+    depositedAmount_ = newAmountField(u"TDBNumber1_1"_s);
+    depositDate_ = newDateField(u"TDBDate1_1"_s);
 
-    tipo_ = new QComboBox(area);
-    tipo_->setObjectName(u"Combo1"_s);
-    tipo_->addItems({u"Retención"_s, u"Percepción"_s});
-    tipo_->setCurrentIndex(0);
+    kind_ = new QComboBox(area);
+    kind_->setObjectName(u"Combo1"_s);
+    kind_->addItems({u"Retención"_s, u"Percepción"_s});
+    kind_->setCurrentIndex(0);
 
-    const auto marco = [area](const QString &title, const QString &name, QLabel *&total) {
+    const auto totalFrame = [area](const QString &title, const QString &name, QLabel *&total) {
         auto *box = new QGroupBox(title, area);
         box->setObjectName(name);
         total = new QLabel(box);
@@ -100,8 +127,8 @@ void AnexoI::construir() {
         inside->addWidget(total);
         return box;
     };
-    marcoRetenido_ = marco(u"Total Importe Ret./Perc."_s, u"Frame1_0"_s, totalRetenido_);
-    marcoDepositado_ = marco(u"Total Importe Depositado"_s, u"Frame1_1"_s, totalDepositado_);
+    withheldFrame_ = totalFrame(u"Total Importe Ret./Perc."_s, u"Frame1_0"_s, withheldTotal_);
+    depositedFrame_ = totalFrame(u"Total Importe Depositado"_s, u"Frame1_1"_s, depositedTotal_);
 
     auto caption = [area](const QString &text, QWidget *buddy) {
         auto *label = new QLabel(text, area);
@@ -109,116 +136,68 @@ void AnexoI::construir() {
         return label;
     };
     // The initials of the mark, in bold colour.
-    const QString inicial = u"<b><font color=\"#0000c0\">%1</font></b>"_s;
-    QLabel *marcaCaption =
-        caption(inicial.arg(u"O"_s) + u"rig./"_s + inicial.arg(u"R"_s) + u"ectif"_s, marca_);
-    marcaCaption->setObjectName(u"Label1_4"_s);
-    marcaCaption->setTextFormat(Qt::RichText);
-    tipoCaption_ = caption(u"Tipo"_s, tipo_);
+    const QString initial = u"<b><font color=\"#0000c0\">%1</font></b>"_s;
+    QLabel *markCaption =
+        caption(initial.arg(u"O"_s) + u"rig./"_s + initial.arg(u"R"_s) + u"ectif"_s, filingMark_);
+    markCaption->setObjectName(u"Label1_4"_s);
+    markCaption->setTextFormat(Qt::RichText);
+    kindCaption_ = caption(u"Tipo"_s, kind_);
 
     auto *layout = new QGridLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QVector<std::pair<QLabel *, QWidget *>> fields{
-        {caption(u"Cuota"_s, cuota_), cuota_},
-        {caption(u"Año"_s, anio_), anio_},
-        {caption(u"Importe Ret./Perc."_s, importeRetenido_), importeRetenido_},
-        {caption(u"Fec.Pres.DDJJ"_s, fechaPresentacion_), fechaPresentacion_},
-        {marcaCaption, marca_},
-        {caption(u"Importe Depositado"_s, importeDepositado_), importeDepositado_},
-        {caption(u"Fec. Depósito"_s, fechaDeposito_), fechaDeposito_},
-        {tipoCaption_, tipo_},
+    const QVector<std::pair<QLabel *, QWidget *>> captioned{
+        {caption(u"Cuota"_s, instalment_), instalment_},
+        {caption(u"Año"_s, year_), year_},
+        {caption(u"Importe Ret./Perc."_s, withheldAmount_), withheldAmount_},
+        {caption(u"Fec.Pres.DDJJ"_s, filingDate_), filingDate_},
+        {markCaption, filingMark_},
+        {caption(u"Importe Depositado"_s, depositedAmount_), depositedAmount_},
+        {caption(u"Fec. Depósito"_s, depositDate_), depositDate_},
+        {kindCaption_, kind_},
     };
-    for (int column = 0; column < fields.size(); ++column) {
-        layout->addWidget(fields[column].first, 0, column);
-        layout->addWidget(fields[column].second, 1, column);
+    for (int column = 0; column < captioned.size(); ++column) {
+        layout->addWidget(captioned[column].first, 0, column);
+        layout->addWidget(captioned[column].second, 1, column);
     }
-    auto *totales = new QHBoxLayout;
-    totales->addWidget(marcoRetenido_);
-    totales->addWidget(marcoDepositado_);
-    totales->addStretch(1);
-    layout->addLayout(totales, 2, 0, 1, int(fields.size()));
-    layout->setColumnStretch(int(fields.size()), 1);
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(withheldFrame_);
+    totals->addWidget(depositedFrame_);
+    totals->addStretch(1);
+    layout->addLayout(totals, 2, 0, 1, int(captioned.size()));
+    layout->setColumnStretch(int(captioned.size()), 1);
 
-    enterAdvances(tipo_);
+    enterAdvances(kind_);
     setMinimumSize(1000, 520);
+
+    // An emptied entry shows 0 in both amounts; "Tipo" keeps its choice from
+    // one line to the next.
+    fields().bind(f::Cuota, instalment_);
+    fields().bind(f::Anio, year_);
+    fields().bind(f::ImpRetPerc, withheldAmount_).clearsTo(u"0"_s);
+    fields().bind(f::FecPresDDJJ, filingDate_);
+    fields().bind(f::OriRec, filingMark_);
+    fields().bind(f::ImpDepositado, depositedAmount_).clearsTo(u"0"_s);
+    fields().bind(f::FecDeposito, depositDate_);
+    fields().bind(f::tipo, kind_).keptOnClear();
+    keepEnabledWhileBrowsing({kind_, kindCaption_, withheldFrame_, depositedFrame_});
 }
 
-QString AnexoI::textoTotal(qint64 centavos, const SeparadoresNumericos &separadores) {
-    return u"$ "_s + importes::mostrar(centavos, separadores);
-}
-
-QVector<GridColumn> AnexoI::columns() const {
-    const RegionalSettings *settings = &regional();
-    const auto moneda = [settings](const QString &caption, int ordinal) {
-        GridColumn column;
-        column.caption = caption;
-        column.display = [settings, ordinal](const Record &row) {
-            const std::optional<qint64> centavos = row.integer(ordinal);
-            return centavos ? settings->moneda(*centavos) : QString();
-        };
-        column.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        column.width = 130;
-        return column;
-    };
-    QVector<GridColumn> list{GridColumn::agentNumber(u"Nro Agente"_s, f::NroAgente),
-                             GridColumn::field(u"  Cuota"_s, f::Cuota),
-                             GridColumn::field(u"   Año"_s, f::Anio),
-                             moneda(u"Imp Ret/Perc"_s, f::ImpRetPerc),
-                             GridColumn::field(u"Fec Pres DDJJ"_s, f::FecPresDDJJ),
-                             GridColumn::field(u"Ori/Rec"_s, f::OriRec),
-                             moneda(u"Imp Depositado"_s, f::ImpDepositado),
-                             GridColumn::field(u"Fec Deposito"_s, f::FecDeposito),
-                             GridColumn::field(u"Tipo"_s, f::tipo)};
-    list[0].width = 85;
-    list[1].width = 60;
-    list[2].width = 60;
-    list[4].width = 105;
-    list[5].width = 60;
-    list[7].width = 105;
-    return list;
-}
-
-QVector<int> AnexoI::orderBy() const { return {f::Anio, f::Cuota}; }
-
-QString AnexoI::toolTip(Button which) const {
-    switch (which) {
-    case Add:
-        return u"Agregar una Cuota"_s;
-    case Modify:
-        return {};
-    case Delete:
-        return u"Eliminar una Cuota"_s;
-    case Accept:
-        return u"Aceptar"_s;
-    case Cancel:
-        return u"Cancelar"_s;
-    case Back:
-        return u"Volver a la Pantalla Inicial"_s;
-    }
-    return {};
-}
-
-int AnexoI::buttonIndex(Button which) const { return ButtonCount - which; }
-
-QWidgetList AnexoI::enabledWhileBrowsing() const {
-    return {tipo_, tipoCaption_, marcoRetenido_, marcoDepositado_};
+QString AnexoI::totalText(qint64 centavos, const SeparadoresNumericos &separators) {
+    return u"$ "_s + importes::mostrar(centavos, separators);
 }
 
 void AnexoI::rowsRead() { actualiza_label2(); }
 
-QWidget *AnexoI::focusAfterAccept() const { return button(Add); }
-
 bool AnexoI::actualiza_label2() {
-    std::optional<QVector<qint64>> sumas;
+    std::optional<QVector<qint64>> sums;
     if (!attempt(failureReport(), [&] {
-            sumas = repository().sums(agentNumber(), {f::ImpRetPerc, f::ImpDepositado});
+            sums = repository().sums(agentNumber(), {f::ImpRetPerc, f::ImpDepositado});
         })) {
-        totales_.reset();
+        totals_.reset();
         return false;
     }
-    totales_ =
-        sumas ? std::array<qint64, 2>{sumas->at(0), sumas->at(1)} : std::array<qint64, 2>{0, 0};
-    mostrarTotales(sumas.has_value());
+    totals_ = sums ? std::array<qint64, 2>{sums->at(0), sums->at(1)} : std::array<qint64, 2>{0, 0};
+    showTotals(sums.has_value());
     return true;
 }
 
@@ -227,112 +206,73 @@ void AnexoI::rowChanged(const std::optional<StoredRow> &before,
     // Moves the sums by the amounts of the line that left and of the one that
     // entered, exactly; a stored amount that is no whole number, or a sum
     // past 64 bits, is left to the reading, which reports it.
-    const auto mover = [](std::array<qint64, 2> &sumas, const std::optional<StoredRow> &linea,
-                          bool resta) {
-        if (!linea)
+    const auto move = [](std::array<qint64, 2> &sums, const std::optional<StoredRow> &line,
+                         bool subtract) {
+        if (!line)
             return true;
-        const int columnas[] = {f::ImpRetPerc, f::ImpDepositado};
-        for (std::size_t i = 0; i < sumas.size(); ++i) {
-            const QVariant &importe = linea->record.value(columnas[i]);
-            if (!importe.isValid())
+        const int columns[] = {f::ImpRetPerc, f::ImpDepositado};
+        for (std::size_t i = 0; i < sums.size(); ++i) {
+            const QVariant &amount = line->record.value(columns[i]);
+            if (!amount.isValid())
                 continue; // an absent amount adds nothing
-            if (importe.typeId() != QMetaType::LongLong)
+            if (amount.typeId() != QMetaType::LongLong)
                 return false;
-            const qint64 centavos = importe.toLongLong();
-            if (resta ? qSubOverflow(sumas[i], centavos, &sumas[i])
-                      : qAddOverflow(sumas[i], centavos, &sumas[i]))
+            const qint64 centavos = amount.toLongLong();
+            if (subtract ? qSubOverflow(sums[i], centavos, &sums[i])
+                         : qAddOverflow(sums[i], centavos, &sums[i]))
                 return false;
         }
         return true;
     };
-    std::optional<std::array<qint64, 2>> sumas = totales_;
-    if (sumas && mover(*sumas, before, true) && mover(*sumas, after, false)) {
-        totales_ = sumas;
-        mostrarTotales(!rows().isEmpty());
+    std::optional<std::array<qint64, 2>> sums = totals_;
+    if (sums && move(*sums, before, true) && move(*sums, after, false)) {
+        totals_ = sums;
+        showTotals(!rows().isEmpty());
     } else {
         actualiza_label2();
     }
 }
 
-void AnexoI::mostrarTotales(bool lineas) {
-    const SeparadoresNumericos separadores = regional().separadores();
-    totalRetenido_->setText(lineas ? textoTotal(totales_->at(0), separadores) : QString());
-    totalDepositado_->setText(lineas ? textoTotal(totales_->at(1), separadores) : QString());
+void AnexoI::showTotals(bool hasLines) {
+    const SeparadoresNumericos separators = regional().separadores();
+    withheldTotal_->setText(hasLines ? totalText(totals_->at(0), separators) : QString());
+    depositedTotal_->setText(hasLines ? totalText(totals_->at(1), separators) : QString());
 }
 
-void AnexoI::clearFields() {
-    // "Tipo" keeps its choice from one line to the next.
-    cuota_->clearValue();
-    anio_->clearValue();
-    marca_->clearValue();
-    importeRetenido_->setValue(0);
-    importeDepositado_->setValue(0);
-    fechaPresentacion_->setDateText({});
-    fechaDeposito_->setDateText({});
-}
-
-void AnexoI::rowToFields(const Record &row) {
-    cuota_->setValue(row.text(f::Cuota));
-    anio_->setValue(row.text(f::Anio));
-    importeRetenido_->setValue(row.integer(f::ImpRetPerc));
-    fechaPresentacion_->setDateText(row.text(f::FecPresDDJJ));
-    marca_->setValue(row.text(f::OriRec));
-    importeDepositado_->setValue(row.integer(f::ImpDepositado));
-    fechaDeposito_->setDateText(row.text(f::FecDeposito));
-    if (const int index = tipo_->findText(row.text(f::tipo)); index >= 0)
-        tipo_->setCurrentIndex(index);
-}
-
-Row AnexoI::fieldsToRow() const {
-    const auto centavos = [](const AmountField *field) {
-        const std::optional<qint64> value = field->value();
-        return value ? QVariant(qlonglong(*value)) : QVariant();
-    };
-    Row row(f::FieldCount);
-    row[f::Cuota] = cuota_->value();
-    row[f::Anio] = anio_->value();
-    row[f::ImpRetPerc] = centavos(importeRetenido_);
-    row[f::FecPresDDJJ] = fechaPresentacion_->dateText();
-    row[f::OriRec] = marca_->value();
-    row[f::ImpDepositado] = centavos(importeDepositado_);
-    row[f::FecDeposito] = fechaDeposito_->dateText();
-    row[f::tipo] = tipo_->currentText();
-    return row;
-}
-
-bool AnexoI::falla(const QString &texto, QWidget *field) {
-    messages().inform(texto, errorDeDatos, MessageIcon::Exclamation);
+bool AnexoI::fail(const QString &text, QWidget *field) {
+    messages().inform(text, dataError, MessageIcon::Exclamation);
     field->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
 bool AnexoI::ControlarCuota() {
-    if (cuota_->isEmpty())
-        return falla(faltanCompletar, cuota_);
-    if (cuota_->value().size() == 1)
-        cuota_->setValue(u'0' + cuota_->value());
-    if (anio_->isEmpty())
-        return falla(faltanCompletar, anio_);
-    if (importeRetenido_->isEmpty())
-        return falla(faltanCompletar, importeRetenido_);
-    if (fechaPresentacion_->dateText().isEmpty())
-        return falla(faltanCompletar, fechaPresentacion_);
-    if (marca_->isEmpty())
-        return falla(faltanCompletar, marca_);
-    if (marca_->value() != u"O"_s && marca_->value() != u"R"_s)
-        return falla(u"Solo puede ingresar 'O' para Original o 'R' para Rectificativa"_s, marca_);
-    if (importeDepositado_->isEmpty())
-        return falla(faltancompletar, importeDepositado_);
-    if (fechaDeposito_->dateText().isEmpty())
-        return falla(faltancompletar, fechaDeposito_);
-    const QString anio = anio_->value();
-    if (anio != u"1999"_s && anio != u"2000"_s && anio != u"2001"_s)
-        return falla(u"Solo puede ingresar Año 1999,2000 o 2001"_s, anio_);
-    const int cuota = cuota_->value().toInt();
-    if (anio != u"2001"_s && !entre(cuota, 1, 12) && !entre(cuota, 20, 43))
-        return falla(u"Rango de Cuotas: 1 a 12 o 20 a 43"_s, cuota_);
-    if (anio == u"2001"_s && !entre(cuota, 1, 4) && !entre(cuota, 20, 27))
-        return falla(u"Rango de Cuotas: 1 a 4 o 20 a 27"_s, cuota_);
+    if (instalment_->isEmpty())
+        return fail(missingData, instalment_);
+    if (instalment_->value().size() == 1)
+        instalment_->setValue(u'0' + instalment_->value());
+    if (year_->isEmpty())
+        return fail(missingData, year_);
+    if (withheldAmount_->isEmpty())
+        return fail(missingData, withheldAmount_);
+    if (filingDate_->dateText().isEmpty())
+        return fail(missingData, filingDate_);
+    if (filingMark_->isEmpty())
+        return fail(missingData, filingMark_);
+    if (filingMark_->value() != u"O"_s && filingMark_->value() != u"R"_s)
+        return fail(u"Solo puede ingresar 'O' para Original o 'R' para Rectificativa"_s,
+                    filingMark_);
+    if (depositedAmount_->isEmpty())
+        return fail(missingDataLower, depositedAmount_);
+    if (depositDate_->dateText().isEmpty())
+        return fail(missingDataLower, depositDate_);
+    const QString year = year_->value();
+    if (year != u"1999"_s && year != u"2000"_s && year != u"2001"_s)
+        return fail(u"Solo puede ingresar Año 1999,2000 o 2001"_s, year_);
+    const int instalment = instalment_->value().toInt();
+    if (year != u"2001"_s && !between(instalment, 1, 12) && !between(instalment, 20, 43))
+        return fail(u"Rango de Cuotas: 1 a 12 o 20 a 43"_s, instalment_);
+    if (year == u"2001"_s && !between(instalment, 1, 4) && !between(instalment, 20, 27))
+        return fail(u"Rango de Cuotas: 1 a 4 o 20 a 27"_s, instalment_);
     return true;
 }
 
@@ -340,32 +280,20 @@ bool AnexoI::check(const std::optional<StoredRow> &) {
     if (!ControlarCuota())
         return false;
     // One line per year, instalment, filing date, kind and mark.
-    const std::optional<bool> repetida = attemptValue(failureReport(), [&] {
-        return repository().anyMatching(agentNumber(),
-                                        {{f::Anio, anio_->value()},
-                                         {f::Cuota, cuota_->value()},
-                                         {f::FecPresDDJJ, fechaPresentacion_->dateText()},
-                                         {f::tipo, tipo_->currentText()},
-                                         {f::OriRec, marca_->value()}});
+    const std::optional<bool> repeated = attemptValue(failureReport(), [&] {
+        return repository().anyMatching(agentNumber(), {{f::Anio, year_->value()},
+                                                        {f::Cuota, instalment_->value()},
+                                                        {f::FecPresDDJJ, filingDate_->dateText()},
+                                                        {f::tipo, kind_->currentText()},
+                                                        {f::OriRec, filingMark_->value()}});
     });
-    if (!repetida)
+    if (!repeated)
         return false;
-    if (*repetida) {
-        messages().inform(u"Cuota Existente"_s, atencion, MessageIcon::Exclamation);
+    if (*repeated) {
+        messages().inform(u"Cuota Existente"_s, attention, MessageIcon::Exclamation);
         return false;
     }
     return true;
-}
-
-Message AnexoI::deleteQuestion(const StoredRow &) const {
-    return {u"Está Seguro de Borrar la Cuota ?"_s, atencion, MessageIcon::Exclamation};
-}
-
-std::optional<Message> AnexoI::missingRowMessage(Button action) const {
-    if (action != Delete)
-        return std::nullopt;
-    return Message{u"No existen Códigos de Actividad para Borrar "_s, atencion,
-                   MessageIcon::Exclamation};
 }
 
 } // namespace reten

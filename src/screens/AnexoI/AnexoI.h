@@ -27,7 +27,7 @@ class AnexoI : public GridEditor {
     AnexoI(const EditorServices &services, const QString &agentNumber, QWidget *parent = nullptr);
 
     // The factory registered under the screen name "AnexoI".
-    static SectionEditor *crear(const EditorServices &services, const QString &agentNumber);
+    static SectionEditor *create(const EditorServices &services, const QString &agentNumber);
 
     // The check of the line entered, in eleven steps: the first one that
     // fails is shown (title "Error de Datos") and its field gets the focus.
@@ -39,52 +39,39 @@ class AnexoI : public GridEditor {
     bool actualiza_label2();
 
     // A total as shown: "$ " and the amount by "###,###,###,##0.00".
-    static QString textoTotal(qint64 centavos, const SeparadoresNumericos &separadores);
+    static QString totalText(qint64 centavos, const SeparadoresNumericos &separators);
 
   protected:
-    QVector<GridColumn> columns() const override;
-    QVector<int> orderBy() const override;
-    QString toolTip(Button which) const override;
-    int buttonIndex(Button which) const override;
-    bool modifiesRows() const override { return false; }
-    QWidgetList enabledWhileBrowsing() const override;
     void rowsRead() override;
     void rowChanged(const std::optional<StoredRow> &before,
                     const std::optional<StoredRow> &after) override;
-    QWidget *focusAfterAccept() const override;
-    void clearFields() override;
-    void rowToFields(const Record &row) override;
-    Row fieldsToRow() const override;
     bool check(const std::optional<StoredRow> &modified) override;
-    Message deleteQuestion(const StoredRow &row) const override;
-    std::optional<Message> missingRowMessage(Button action) const override;
-    bool reportsEmptyOnClose() const override { return true; }
 
   private:
-    void construir();
+    void buildFields();
     // Shows a failed step of ControlarCuota and gives `field` the focus.
-    bool falla(const QString &texto, QWidget *field);
+    bool fail(const QString &text, QWidget *field);
     // Shows the totals kept: "$ " and the amount each, or both empty when
-    // the agent has no `lineas`.
-    void mostrarTotales(bool lineas);
+    // the agent has no lines.
+    void showTotals(bool hasLines);
 
     // The sums of both amounts over the agent's lines, in centavos; nullopt
     // while unknown (the last reading failed).
-    std::optional<std::array<qint64, 2>> totales_;
+    std::optional<std::array<qint64, 2>> totals_;
 
-    MaskedField *cuota_ = nullptr;
-    MaskedField *anio_ = nullptr;
-    AmountField *importeRetenido_ = nullptr;
-    DateField *fechaPresentacion_ = nullptr;
-    MaskedField *marca_ = nullptr;
-    AmountField *importeDepositado_ = nullptr;
-    DateField *fechaDeposito_ = nullptr;
-    QComboBox *tipo_ = nullptr;
-    QLabel *tipoCaption_ = nullptr;
-    QGroupBox *marcoRetenido_ = nullptr;
-    QGroupBox *marcoDepositado_ = nullptr;
-    QLabel *totalRetenido_ = nullptr;
-    QLabel *totalDepositado_ = nullptr;
+    MaskedField *instalment_ = nullptr;
+    MaskedField *year_ = nullptr;
+    AmountField *withheldAmount_ = nullptr;
+    DateField *filingDate_ = nullptr;
+    MaskedField *filingMark_ = nullptr; // "O" original, "R" rectifying
+    AmountField *depositedAmount_ = nullptr;
+    DateField *depositDate_ = nullptr;
+    QComboBox *kind_ = nullptr; // withholding or collection
+    QLabel *kindCaption_ = nullptr;
+    QGroupBox *withheldFrame_ = nullptr;
+    QGroupBox *depositedFrame_ = nullptr;
+    QLabel *withheldTotal_ = nullptr;
+    QLabel *depositedTotal_ = nullptr;
 };
 
 } // namespace reten

@@ -21,17 +21,17 @@ class Database;
 // assign button hand the current activity back; the close button hands none.
 namespace Busca_act {
 
-struct Actividad {
-    QString codigo;
-    QString descripcion;
+struct Activity {
+    QString code;
+    QString description;
 };
 
 LookupOptions options();
 
 // Shows the lookup over `parent` and gives the activity chosen; nothing when
 // the user closed it or the activities could not be read (reported).
-std::optional<Actividad> elegir(Database &db, const FailureReport &report,
-                                QWidget *parent = nullptr);
+std::optional<Activity> choose(Database &db, const FailureReport &report,
+                               QWidget *parent = nullptr);
 
 } // namespace Busca_act
 } // namespace reten

@@ -23,289 +23,273 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-using namespace domicilio;
+using namespace addresses;
 
-Domicilio::Domicilio(const EditorServices &services, const QString &agentNumber, Tipo tipo,
+Domicilio::Domicilio(const EditorServices &services, const QString &agentNumber, AddressKind kind,
                      QWidget *parent)
-    : FormEditor(services, agentNumber, parent), tipo_(tipo) {
-    setObjectName(nombrePantalla(tipo));
-    setWindowTitle(tituloPantalla(tipo));
-    construir();
+    : FormEditor(services, agentNumber, parent), kind_(kind) {
+    setObjectName(screenName(kind));
+    setWindowTitle(screenTitle(kind));
+    buildFields();
     // While loading, the province list does not empty the fields.
-    cargando_ = true;
-    const bool abierta = loadAgentRow();
-    cargando_ = false;
-    if (abierta)
-        (esFiscal() ? static_cast<QWidget *>(provincia_) : campo(CodigoCalle))
+    loading_ = true;
+    const bool opened = loadAgentRow();
+    loading_ = false;
+    if (opened)
+        (isFiscal() ? static_cast<QWidget *>(province_) : textAt(StreetCodeField))
             ->setFocus(Qt::OtherFocusReason);
 }
 
-Domicilio::~Domicilio() { cerrando_ = true; }
+Domicilio::~Domicilio() { closing_ = true; }
 
-SectionEditor *Domicilio::crearFiscal(const EditorServices &services, const QString &agentNumber) {
-    return new Domicilio(services, agentNumber, Tipo::Fiscal);
+SectionEditor *Domicilio::createFiscal(const EditorServices &services, const QString &agentNumber) {
+    return new Domicilio(services, agentNumber, AddressKind::Fiscal);
 }
 
-SectionEditor *Domicilio::crearEspecial(const EditorServices &services,
+SectionEditor *Domicilio::createSpecial(const EditorServices &services,
                                         const QString &agentNumber) {
-    return new Domicilio(services, agentNumber, Tipo::Especial);
+    return new Domicilio(services, agentNumber, AddressKind::Special);
 }
 
-void Domicilio::construir() {
-    for (int i = 0; i < CampoCount; ++i) {
+void Domicilio::buildFields() {
+    for (int i = 0; i < AddressFieldCount; ++i) {
         auto *field = new TextField(this);
         field->setObjectName(indexed(u"Text1"_s, i));
-        if (const int largo = largoMaximo(tipo_, Campo(i)); largo > 0)
-            field->setMaxLength(largo);
+        if (const int length = longestText(kind_, AddressField(i)); length > 0)
+            field->setMaxLength(length);
         field->setUpperCaseOnLeave(true);
-        texto_[i] = field;
+        texts_[i] = field;
     }
-    for (int i = 0; i < int(limites_.size()); ++i) {
+    for (int i = 0; i < int(streetRange_.size()); ++i) {
         auto *field = new TextField(this);
         field->setObjectName(indexed(u"Text2"_s, i));
         field->hide();
-        limites_[i] = field;
+        streetRange_[i] = field;
     }
-    campo(Provincia)->hide();
-    campo(Numero)->setStreetNumberFilter(true);
-    for (Campo locked : {CodigoCalle, NombreCalle, CodigoPostal})
-        campo(locked)->setLocked(true);
+    textAt(ProvinceField)->hide();
+    textAt(DoorNumberField)->setStreetNumberFilter(true);
+    for (AddressField locked : {StreetCodeField, StreetNameField, PostalCodeField})
+        textAt(locked)->setLocked(true);
 
     auto *grid = new QGridLayout;
     int row = 0;
-    auto label = [this](Campo c) {
-        auto *l = new QLabel(titulo(c), this);
+    auto label = [this](AddressField c) {
+        auto *l = new QLabel(caption(c), this);
         l->setObjectName(indexed(u"Label1"_s, c));
-        l->setBuddy(campo(c));
+        l->setBuddy(textAt(c));
         return l;
     };
-    auto add = [&](Campo c, int columns = 1) {
+    auto addField = [&](AddressField c, int columns = 1) {
         grid->addWidget(label(c), row, 0, Qt::AlignRight);
-        grid->addWidget(campo(c), row++, 1, 1, columns);
+        grid->addWidget(textAt(c), row++, 1, 1, columns);
     };
-    const int ancho = fontMetrics().horizontalAdvance(u"W"_s);
+    const int letter = fontMetrics().horizontalAdvance(u"W"_s);
 
-    if (esFiscal()) {
-        provincia_ = new QComboBox(this);
-        provincia_->setObjectName(u"Combo1"_s);
-        provincia_->addItems(provincias());
+    if (isFiscal()) {
+        province_ = new QComboBox(this);
+        province_->setObjectName(u"Combo1"_s);
+        province_->addItems(provinces());
         auto *l = new QLabel(u"Provincia o Cap.Fed"_s, this);
-        l->setBuddy(provincia_);
+        l->setBuddy(province_);
         grid->addWidget(l, row, 0, Qt::AlignRight);
-        grid->addWidget(provincia_, row++, 1, 1, 5, Qt::AlignLeft);
+        grid->addWidget(province_, row++, 1, 1, 5, Qt::AlignLeft);
     } else {
         // The province of the special address is kept, never shown.
-        label(Provincia)->hide();
+        label(ProvinceField)->hide();
     }
 
-    lupa_ = new QPushButton(u"..."_s, this);
-    lupa_->setObjectName(u"Command2"_s);
-    lupa_->setAutoDefault(false);
-    lupa_->setFixedWidth(ancho * 2);
-    grid->addWidget(label(CodigoCalle), row, 0, Qt::AlignRight);
-    auto *codigo = new QHBoxLayout;
-    codigo->addWidget(campo(CodigoCalle));
-    codigo->addWidget(lupa_);
-    codigo->addStretch(1);
-    campo(CodigoCalle)->setFixedWidth(ancho * 5);
-    grid->addLayout(codigo, row++, 1, 1, 5);
-    add(NombreCalle, 5);
-    campo(NombreCalle)->setMinimumWidth(ancho * 22);
+    lookupButton_ = new QPushButton(u"..."_s, this);
+    lookupButton_->setObjectName(u"Command2"_s);
+    lookupButton_->setAutoDefault(false);
+    lookupButton_->setFixedWidth(letter * 2);
+    grid->addWidget(label(StreetCodeField), row, 0, Qt::AlignRight);
+    auto *codeRow = new QHBoxLayout;
+    codeRow->addWidget(textAt(StreetCodeField));
+    codeRow->addWidget(lookupButton_);
+    codeRow->addStretch(1);
+    textAt(StreetCodeField)->setFixedWidth(letter * 5);
+    grid->addLayout(codeRow, row++, 1, 1, 5);
+    addField(StreetNameField, 5);
+    textAt(StreetNameField)->setMinimumWidth(letter * 22);
 
     // Number, floor and flat on one row.
-    grid->addWidget(label(Numero), row, 0, Qt::AlignRight);
-    grid->addWidget(campo(Numero), row, 1);
-    grid->addWidget(label(Piso), row, 2, Qt::AlignRight);
-    grid->addWidget(campo(Piso), row, 3);
-    grid->addWidget(label(Departamento), row, 4, Qt::AlignRight);
-    grid->addWidget(campo(Departamento), row++, 5);
-    for (Campo c : {Numero, Piso, Departamento})
-        campo(c)->setFixedWidth(ancho * 4);
+    grid->addWidget(label(DoorNumberField), row, 0, Qt::AlignRight);
+    grid->addWidget(textAt(DoorNumberField), row, 1);
+    grid->addWidget(label(FloorField), row, 2, Qt::AlignRight);
+    grid->addWidget(textAt(FloorField), row, 3);
+    grid->addWidget(label(FlatField), row, 4, Qt::AlignRight);
+    grid->addWidget(textAt(FlatField), row++, 5);
+    for (AddressField c : {DoorNumberField, FloorField, FlatField})
+        textAt(c)->setFixedWidth(letter * 4);
 
-    const Campo primero = esFiscal() ? Localidad : CodigoPostal;
-    const Campo segundo = esFiscal() ? CodigoPostal : Localidad;
-    add(primero, 3);
-    add(segundo, 3);
-    add(Telefono, 3);
-    add(Email, 5);
-    campo(CodigoPostal)->setFixedWidth(ancho * 5);
+    const AddressField firstField = isFiscal() ? LocalityField : PostalCodeField;
+    const AddressField secondField = isFiscal() ? PostalCodeField : LocalityField;
+    addField(firstField, 3);
+    addField(secondField, 3);
+    addField(PhoneField, 3);
+    addField(EmailField, 5);
+    textAt(PostalCodeField)->setFixedWidth(letter * 5);
 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(grid);
 
-    if (esFiscal()) {
-        exportar_ = new QFrame(this);
-        exportar_->setObjectName(u"Frame1"_s);
-        exportar_->setFrameShape(QFrame::StyledPanel);
-        auto *pregunta =
-            new QLabel(u"¿ Exportar el Domicilio Fiscal al Domicilio  Especial ?"_s, exportar_);
-        pregunta->setObjectName(u"Label2"_s);
-        opciones_ = new QButtonGroup(this);
-        si_ = new QRadioButton(u"Si"_s, exportar_);
-        si_->setObjectName(u"Option1_0"_s);
-        no_ = new QRadioButton(u"No"_s, exportar_);
-        no_->setObjectName(u"Option1_1"_s);
-        opciones_->addButton(si_, 0);
-        opciones_->addButton(no_, 1);
-        auto *fila = new QHBoxLayout(exportar_);
-        fila->addWidget(pregunta);
-        fila->addSpacing(ancho);
-        fila->addWidget(si_);
-        fila->addWidget(no_);
-        fila->addStretch(1);
+    if (isFiscal()) {
+        exportFrame_ = new QFrame(this);
+        exportFrame_->setObjectName(u"Frame1"_s);
+        exportFrame_->setFrameShape(QFrame::StyledPanel);
+        auto *exportQuestion =
+            new QLabel(u"¿ Exportar el Domicilio Fiscal al Domicilio  Especial ?"_s, exportFrame_);
+        exportQuestion->setObjectName(u"Label2"_s);
+        exportOptions_ = new QButtonGroup(this);
+        exportYes_ = new QRadioButton(u"Si"_s, exportFrame_);
+        exportYes_->setObjectName(u"Option1_0"_s);
+        exportNo_ = new QRadioButton(u"No"_s, exportFrame_);
+        exportNo_->setObjectName(u"Option1_1"_s);
+        exportOptions_->addButton(exportYes_, 0);
+        exportOptions_->addButton(exportNo_, 1);
+        auto *row = new QHBoxLayout(exportFrame_);
+        row->addWidget(exportQuestion);
+        row->addSpacing(letter);
+        row->addWidget(exportYes_);
+        row->addWidget(exportNo_);
+        row->addStretch(1);
         outer->addSpacing(6);
-        outer->addWidget(exportar_);
+        outer->addWidget(exportFrame_);
     }
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto button = [&](int index, QStyle::StandardPixmap icon, const QString &caption,
-                      const QString &tip) {
-        auto *b = new QPushButton(style()->standardIcon(icon), caption, this);
-        b->setObjectName(indexed(u"Command1"_s, index));
-        b->setToolTip(tip);
-        // Enter on a focused button presses it.
-        b->setAutoDefault(true);
-        buttons->addWidget(b);
-        return b;
-    };
-    aceptar_ = button(0, QStyle::SP_DialogApplyButton, u"&Aceptar"_s, u"Aceptar los Cambios"_s);
-    borrar_ =
-        button(esFiscal() ? 4 : 2, QStyle::SP_TrashIcon, u"&Borrar"_s, textoBotonBorrar(tipo_));
-    volver_ = button(1, QStyle::SP_ArrowBack, u"&Volver"_s, u"Volver a la Pantalla Inicial"_s);
-    outer->addSpacing(8);
-    outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    buttons_ = addButtonRow(outer, {{FormButton::Accept, 0, u"Aceptar los Cambios"_s},
+                                    {FormButton::Delete, isFiscal() ? 4 : 2, deleteToolTip(kind_)},
+                                    {FormButton::Back, 1, u"Volver a la Pantalla Inicial"_s}});
 
     // Field order; the lookup button follows the street code for Tab, while
     // Enter in the street code goes on to the street name.
     QVector<QWidget *> order;
-    if (esFiscal())
-        order << provincia_;
-    order << campo(CodigoCalle) << lupa_ << campo(NombreCalle) << campo(Numero) << campo(Piso)
-          << campo(Departamento) << campo(primero) << campo(segundo) << campo(Telefono)
-          << campo(Email);
-    if (esFiscal())
-        order << si_ << no_;
-    order << aceptar_ << borrar_ << volver_;
+    if (isFiscal())
+        order << province_;
+    order << textAt(StreetCodeField) << lookupButton_ << textAt(StreetNameField)
+          << textAt(DoorNumberField) << textAt(FloorField) << textAt(FlatField)
+          << textAt(firstField) << textAt(secondField) << textAt(PhoneField) << textAt(EmailField);
+    if (isFiscal())
+        order << exportYes_ << exportNo_;
+    order << buttons_.acceptButton << buttons_.deleteButton << buttons_.backButton;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
-    campo(CodigoCalle)->setNextField(campo(NombreCalle));
-    if (esFiscal())
-        enterMovesOn({provincia_, si_, no_});
+    textAt(StreetCodeField)->setNextField(textAt(StreetNameField));
+    if (isFiscal())
+        enterMovesOn({province_, exportYes_, exportNo_});
 
     // The fields load as stored; the fiscal province shows as a list entry.
-    for (int i = 0; i < CampoCount; ++i) {
-        if (i == Provincia && esFiscal())
-            fields().bind(columnas(tipo_)[i], provincia_, &provinciaMostrada);
+    for (int i = 0; i < AddressFieldCount; ++i) {
+        if (i == ProvinceField && isFiscal())
+            fields().bind(columns(kind_)[i], province_, &shownProvince);
         else
-            fields().bind(columnas(tipo_)[i], campo(Campo(i)));
+            fields().bind(columns(kind_)[i], textAt(AddressField(i)));
     }
 
-    campo(Numero)->installEventFilter(this);
-    if (esFiscal())
-        connect(provincia_, &QComboBox::currentIndexChanged, this, [this] {
-            if (!cargando_)
-                provinciaElegida();
+    textAt(DoorNumberField)->installEventFilter(this);
+    if (isFiscal())
+        connect(province_, &QComboBox::currentIndexChanged, this, [this] {
+            if (!loading_)
+                provinceChosen();
         });
-    connect(lupa_, &QPushButton::clicked, this, &Domicilio::buscarCalle);
-    connect(aceptar_, &QPushButton::clicked, this, &Domicilio::accept);
-    connect(borrar_, &QPushButton::clicked, this, &Domicilio::borrar);
-    connect(volver_, &QPushButton::clicked, this, [this] {
-        alturaPendiente_ = false;
+    connect(lookupButton_, &QPushButton::clicked, this, &Domicilio::lookUpStreet);
+    connect(buttons_.acceptButton, &QPushButton::clicked, this, &Domicilio::accept);
+    connect(buttons_.deleteButton, &QPushButton::clicked, this, &Domicilio::erase);
+    connect(buttons_.backButton, &QPushButton::clicked, this, [this] {
+        doorCheckPending_ = false;
         closeEditor();
     });
-    configurar();
+    configure();
 }
 
-bool Domicilio::capital() const {
-    return !esFiscal() || provincia_->currentText() == capitalFederal;
+bool Domicilio::inCapital() const {
+    return !isFiscal() || province_->currentText() == capitalFederal;
 }
 
-void Domicilio::configurar() {
-    const bool cf = capital();
-    if (esFiscal()) {
-        exportar_->setEnabled(cf);
-        campo(CodigoCalle)->setEnabled(cf);
-        for (Campo c : {NombreCalle, CodigoPostal})
-            campo(c)->setLocked(cf);
-        campo(Localidad)->setLocked(false);
+void Domicilio::configure() {
+    const bool cf = inCapital();
+    if (isFiscal()) {
+        exportFrame_->setEnabled(cf);
+        textAt(StreetCodeField)->setEnabled(cf);
+        for (AddressField c : {StreetNameField, PostalCodeField})
+            textAt(c)->setLocked(cf);
+        textAt(LocalityField)->setLocked(false);
     } else {
-        for (Campo c : {CodigoCalle, NombreCalle, CodigoPostal})
-            campo(c)->setLocked(true);
+        for (AddressField c : {StreetCodeField, StreetNameField, PostalCodeField})
+            textAt(c)->setLocked(true);
     }
-    lupa_->setEnabled(cf);
+    lookupButton_->setEnabled(cf);
 }
 
-void Domicilio::vaciarCampos() {
-    for (TextField *field : texto_)
+void Domicilio::clearAddress() {
+    for (TextField *field : texts_)
         field->clear();
     // The range of a street chosen before belongs to that street only.
-    for (TextField *field : limites_)
+    for (TextField *field : streetRange_)
         field->clear();
 }
 
-void Domicilio::provinciaElegida() {
-    vaciarCampos();
-    configurar();
-    if (!capital())
-        campo(CodigoCalle)->setText(u" "_s);
+void Domicilio::provinceChosen() {
+    clearAddress();
+    configure();
+    if (!inCapital())
+        textAt(StreetCodeField)->setText(u" "_s);
 }
 
-void Domicilio::loaded(const Record &) { configurar(); }
+void Domicilio::loaded(const Record &) { configure(); }
 
-void Domicilio::buscarCalle() {
+void Domicilio::lookUpStreet() {
     // The number is checked against the street chosen now, when it is
     // left again or on accept.
-    alturaPendiente_ = false;
-    if (const std::optional<Calle> calle = Nomen::elegir(db(), messages(), this))
-        asignarCalle(*calle);
-    if (!campo(CodigoCalle)->text().isEmpty())
-        campo(Numero)->setFocus(Qt::OtherFocusReason);
+    doorCheckPending_ = false;
+    if (const std::optional<Street> chosen = Nomen::choose(db(), messages(), this))
+        assignStreet(*chosen);
+    if (!textAt(StreetCodeField)->text().isEmpty())
+        textAt(DoorNumberField)->setFocus(Qt::OtherFocusReason);
 }
 
-void Domicilio::asignarCalle(const Calle &calle) {
-    campo(CodigoCalle)->setText(calle.codigo);
-    campo(NombreCalle)->setText(calle.nombre);
-    campo(CodigoPostal)->setText(calle.codigoPostal);
-    campo(Localidad)->setText(capitalFederal);
+void Domicilio::assignStreet(const Street &chosen) {
+    textAt(StreetCodeField)->setText(chosen.code);
+    textAt(StreetNameField)->setText(chosen.name);
+    textAt(PostalCodeField)->setText(chosen.postalCode);
+    textAt(LocalityField)->setText(capitalFederal);
     // The special address is always in CAPITAL FEDERAL, and is exported
     // and printed with its province.
-    if (!esFiscal())
-        campo(Provincia)->setText(capitalFederal);
-    limites_[0]->setText(QString::number(calle.desde));
-    limites_[1]->setText(QString::number(calle.hasta));
+    if (!isFiscal())
+        textAt(ProvinceField)->setText(capitalFederal);
+    streetRange_[0]->setText(QString::number(chosen.lowest));
+    streetRange_[1]->setText(QString::number(chosen.highest));
     // A stretch the nomenclator has no postal code for: the user types it.
-    campo(CodigoPostal)->setLocked(!calle.codigoPostal.isEmpty());
+    textAt(PostalCodeField)->setLocked(!chosen.postalCode.isEmpty());
 }
 
-bool Domicilio::verificarAltura() {
-    const qint64 desde = valorDeNumero(limites_[0]->text());
-    const qint64 hasta = valorDeNumero(limites_[1]->text());
-    if (alturaValida(campo(Numero)->text(), desde, hasta))
+bool Domicilio::checkDoorNumber() {
+    const qint64 lowest = numberValue(streetRange_[0]->text());
+    const qint64 highest = numberValue(streetRange_[1]->text());
+    if (doorNumberFits(textAt(DoorNumberField)->text(), lowest, highest))
         return true;
-    messages().inform(alturaErronea());
-    campo(Numero)->clear();
-    campo(Numero)->setFocus(Qt::OtherFocusReason);
+    messages().inform(wrongDoorNumber());
+    textAt(DoorNumberField)->clear();
+    textAt(DoorNumberField)->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
-void Domicilio::verificarAlturaPendiente() {
-    if (!alturaPendiente_ || cerrando_)
+void Domicilio::checkPendingDoorNumber() {
+    if (!doorCheckPending_ || closing_)
         return;
-    alturaPendiente_ = false;
-    verificarAltura();
+    doorCheckPending_ = false;
+    checkDoorNumber();
 }
 
 bool Domicilio::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == campo(Numero) && event->type() == QEvent::FocusOut && !cerrando_) {
+    if (watched == textAt(DoorNumberField) && event->type() == QEvent::FocusOut && !closing_) {
         // Leaving the window, or opening a list, is not leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             // Checked once the focus has moved (and a click has ended), so
             // that its message never interrupts the focus change.
-            alturaPendiente_ = true;
-            QMetaObject::invokeMethod(this, &Domicilio::verificarAlturaPendiente,
+            doorCheckPending_ = true;
+            QMetaObject::invokeMethod(this, &Domicilio::checkPendingDoorNumber,
                                       Qt::QueuedConnection);
         }
     }
@@ -314,20 +298,20 @@ bool Domicilio::eventFilter(QObject *watched, QEvent *event) {
 
 bool Domicilio::check() {
     // Accepting leaves the number field: its check comes first.
-    alturaPendiente_ = false;
-    if (!verificarAltura())
+    doorCheckPending_ = false;
+    if (!checkDoorNumber())
         return false;
-    bool completo = true;
-    for (Campo c : requeridos)
-        completo = completo && !campo(c)->text().isEmpty();
-    if (completo)
+    bool complete = true;
+    for (AddressField c : required)
+        complete = complete && !textAt(c)->text().isEmpty();
+    if (complete)
         return true;
-    messages().inform(faltanDatos(tipo_));
-    for (Campo c : requeridos) {
-        TextField *field = campo(c);
+    messages().inform(missingData(kind_));
+    for (AddressField c : required) {
+        TextField *field = textAt(c);
         if (!field->text().isEmpty())
             continue;
-        if (c == CodigoCalle && !field->isEnabled())
+        if (c == StreetCodeField && !field->isEnabled())
             continue;
         field->setFocus(Qt::OtherFocusReason);
         break;
@@ -336,42 +320,42 @@ bool Domicilio::check() {
 }
 
 QString Domicilio::save() {
-    ColumnValues valores = fields().values();
-    if (esFiscal() && si_->isChecked()) {
+    ColumnValues values = fields().values();
+    if (isFiscal() && exportYes_->isChecked()) {
         // The same ten values as the special address, in the same update.
-        const auto &fiscal = columnas(Tipo::Fiscal);
-        const auto &especial = columnas(Tipo::Especial);
-        const qsizetype propios = valores.size();
-        for (qsizetype i = 0; i < propios; ++i) {
-            const auto [ordinal, valor] = valores.at(i);
-            const auto it = std::find(fiscal.begin(), fiscal.end(), ordinal);
-            valores.append({especial[std::size_t(it - fiscal.begin())], valor});
+        const auto &fiscalColumns = columns(AddressKind::Fiscal);
+        const auto &specialColumns = columns(AddressKind::Special);
+        const qsizetype ownCount = values.size();
+        for (qsizetype i = 0; i < ownCount; ++i) {
+            const auto [ordinal, value] = values.at(i);
+            const auto it = std::find(fiscalColumns.begin(), fiscalColumns.end(), ordinal);
+            values.append({specialColumns[std::size_t(it - fiscalColumns.begin())], value});
         }
     }
-    AgentRepository(db()).update(agentNumber(), valores);
+    AgentRepository(db()).update(agentNumber(), values);
     return agentNumber();
 }
 
-void Domicilio::borrar() {
-    alturaPendiente_ = false;
-    if (!messages().ask(preguntaBorrar(tipo_)))
+void Domicilio::erase() {
+    doorCheckPending_ = false;
+    if (!messages().ask(deleteQuestion(kind_)))
         return;
-    if (!clearColumns(ordinales(tipo_)))
+    if (!clearColumns(ordinals(kind_)))
         return;
-    if (esFiscal()) {
-        cargando_ = true;
-        provincia_->setCurrentIndex(0);
-        cargando_ = false;
-        provinciaElegida();
+    if (isFiscal()) {
+        loading_ = true;
+        province_->setCurrentIndex(0);
+        loading_ = false;
+        provinceChosen();
     } else {
-        vaciarCampos();
+        clearAddress();
         loadAgentRow();
     }
 }
 
 void Domicilio::closeEvent(QCloseEvent *event) {
-    cerrando_ = true;
-    alturaPendiente_ = false;
+    closing_ = true;
+    doorCheckPending_ = false;
     FormEditor::closeEvent(event);
 }
 

@@ -41,23 +41,23 @@ class TextField;
 class Domicilio : public FormEditor {
     Q_OBJECT
   public:
-    Domicilio(const EditorServices &services, const QString &agentNumber, domicilio::Tipo tipo,
-              QWidget *parent = nullptr);
+    Domicilio(const EditorServices &services, const QString &agentNumber,
+              addresses::AddressKind kind, QWidget *parent = nullptr);
     ~Domicilio() override;
 
     // The factories registered under "domiciliofiscal" and "domicilioEspecial".
-    static SectionEditor *crearFiscal(const EditorServices &services, const QString &agentNumber);
-    static SectionEditor *crearEspecial(const EditorServices &services, const QString &agentNumber);
+    static SectionEditor *createFiscal(const EditorServices &services, const QString &agentNumber);
+    static SectionEditor *createSpecial(const EditorServices &services, const QString &agentNumber);
 
-    domicilio::Tipo tipo() const { return tipo_; }
+    addresses::AddressKind kind() const { return kind_; }
 
     // The street lookup button: opens Nomen and writes the chosen street.
-    void buscarCalle();
+    void lookUpStreet();
     // Writes a street chosen in the lookup into the fields.
-    void asignarCalle(const Calle &calle);
+    void assignStreet(const Street &calle);
     // The delete button: asks, then empties the address in the row and on
     // the screen.
-    void borrar();
+    void erase();
 
   protected:
     void loaded(const Record &row) override;
@@ -67,37 +67,35 @@ class Domicilio : public FormEditor {
     void closeEvent(QCloseEvent *event) override;
 
   private:
-    void construir();
-    TextField *campo(domicilio::Campo c) const { return texto_.at(c); }
-    bool esFiscal() const { return tipo_ == domicilio::Tipo::Fiscal; }
-    bool capital() const;
+    void buildFields();
+    TextField *textAt(addresses::AddressField c) const { return texts_.at(c); }
+    bool isFiscal() const { return kind_ == addresses::AddressKind::Fiscal; }
+    bool inCapital() const;
     // The fields as the province wants them (CONFIGURO_CONT).
-    void configurar();
+    void configure();
     // A province chosen in the list: the address is emptied and the fields
     // configured for it.
-    void provinciaElegida();
-    void vaciarCampos();
+    void provinceChosen();
+    void clearAddress();
     // The street-height check of the number field; false when it refused
     // the number (reported, emptied, focused).
-    bool verificarAltura();
-    void verificarAlturaPendiente();
+    bool checkDoorNumber();
+    void checkPendingDoorNumber();
 
-    const domicilio::Tipo tipo_;
-    bool cargando_ = true;
-    bool cerrando_ = false;
-    bool alturaPendiente_ = false;
+    const addresses::AddressKind kind_;
+    bool loading_ = true;
+    bool closing_ = false;
+    bool doorCheckPending_ = false;
 
-    std::array<TextField *, domicilio::CampoCount> texto_{};
-    std::array<TextField *, 3> limites_{}; // Text2: lowest, highest number, unused
-    QComboBox *provincia_ = nullptr;       // fiscal only
-    QFrame *exportar_ = nullptr;           // the question and its options, fiscal only
-    QButtonGroup *opciones_ = nullptr;
-    QRadioButton *si_ = nullptr;
-    QRadioButton *no_ = nullptr;
-    QPushButton *lupa_ = nullptr;
-    QPushButton *aceptar_ = nullptr;
-    QPushButton *volver_ = nullptr;
-    QPushButton *borrar_ = nullptr;
+    std::array<TextField *, addresses::AddressFieldCount> texts_{};
+    std::array<TextField *, 3> streetRange_{}; // Text2: lowest, highest number, unused
+    QComboBox *province_ = nullptr;            // fiscal only
+    QFrame *exportFrame_ = nullptr;            // the question and its options, fiscal only
+    QButtonGroup *exportOptions_ = nullptr;
+    QRadioButton *exportYes_ = nullptr;
+    QRadioButton *exportNo_ = nullptr;
+    QPushButton *lookupButton_ = nullptr;
+    FormButtons buttons_;
 };
 
 } // namespace reten

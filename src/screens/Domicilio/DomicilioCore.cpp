@@ -4,157 +4,157 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reten::domicilio {
+namespace reten::addresses {
 
 namespace c = schema::contri;
 
-const std::array<int, CampoCount> &columnas(Tipo tipo) {
-    static const std::array<int, CampoCount> fiscal{
+const std::array<int, AddressFieldCount> &columns(AddressKind kind) {
+    static const std::array<int, AddressFieldCount> fiscalColumns{
         c::ccallef, c::nombre_callef, c::nro_puertaf, c::pisof, c::deptof,
         c::provf,   c::localf,        c::cpf,         c::telef, c::mailf};
-    static const std::array<int, CampoCount> especial{
+    static const std::array<int, AddressFieldCount> specialColumns{
         c::ccallep, c::nombre_callep, c::nro_puertap, c::pisop, c::deptop,
         c::provp,   c::locap,         c::cpp,         c::telep, c::mailp};
-    return tipo == Tipo::Fiscal ? fiscal : especial;
+    return kind == AddressKind::Fiscal ? fiscalColumns : specialColumns;
 }
 
-QVector<int> ordinales(Tipo tipo) {
-    const auto &todas = columnas(tipo);
-    return QVector<int>(todas.begin(), todas.end());
+QVector<int> ordinals(AddressKind kind) {
+    const auto &all = columns(kind);
+    return QVector<int>(all.begin(), all.end());
 }
 
-QString titulo(Campo campo) {
-    switch (campo) {
-    case CodigoCalle:
+QString caption(AddressField field) {
+    switch (field) {
+    case StreetCodeField:
         return u"Cód.de Calle"_s;
-    case NombreCalle:
+    case StreetNameField:
         return u"Descripción de la Calle"_s;
-    case Numero:
+    case DoorNumberField:
         return u"Número"_s;
-    case Piso:
+    case FloorField:
         return u"Piso"_s;
-    case Departamento:
+    case FlatField:
         return u"Dpto."_s;
-    case Provincia:
+    case ProvinceField:
         return u"Provincia"_s;
-    case Localidad:
+    case LocalityField:
         return u"Localidad"_s;
-    case CodigoPostal:
+    case PostalCodeField:
         return u"Cód.Postal"_s;
-    case Telefono:
+    case PhoneField:
         return u"Teléfono"_s;
-    case Email:
+    case EmailField:
         return u"E-Mail"_s;
-    case CampoCount:
+    case AddressFieldCount:
         break;
     }
     return {};
 }
 
-int largoMaximo(Tipo tipo, Campo campo) {
-    switch (campo) {
-    case CodigoCalle:
+int longestText(AddressKind kind, AddressField field) {
+    switch (field) {
+    case StreetCodeField:
         return 5;
-    case NombreCalle:
-        return tipo == Tipo::Especial ? 30 : 0;
-    case Numero:
+    case StreetNameField:
+        return kind == AddressKind::Special ? 30 : 0;
+    case DoorNumberField:
         return 5;
-    case Piso:
+    case FloorField:
         return 3;
-    case Departamento:
+    case FlatField:
         return 4;
-    case Provincia:
-    case Localidad:
+    case ProvinceField:
+    case LocalityField:
         return 20;
-    case CodigoPostal:
+    case PostalCodeField:
         return 6;
-    case Telefono:
+    case PhoneField:
         return 12;
-    case Email:
+    case EmailField:
         return 40;
-    case CampoCount:
+    case AddressFieldCount:
         break;
     }
     return 0;
 }
 
-QString nombrePantalla(Tipo tipo) {
-    return tipo == Tipo::Fiscal ? u"domiciliofiscal"_s : u"domicilioEspecial"_s;
+QString screenName(AddressKind kind) {
+    return kind == AddressKind::Fiscal ? u"domiciliofiscal"_s : u"domicilioEspecial"_s;
 }
 
-QString tituloPantalla(Tipo tipo) {
-    return tipo == Tipo::Fiscal ? u"Domicilio Fiscal"_s : u"Domicilio Especial"_s;
+QString screenTitle(AddressKind kind) {
+    return kind == AddressKind::Fiscal ? u"Domicilio Fiscal"_s : u"Domicilio Especial"_s;
 }
 
-QString textoBotonBorrar(Tipo tipo) {
-    return tipo == Tipo::Fiscal ? u"Borrar el Domicilio Fiscal"_s
-                                : u"Borrar el Domicilio Especial"_s;
+QString deleteToolTip(AddressKind kind) {
+    return kind == AddressKind::Fiscal ? u"Borrar el Domicilio Fiscal"_s
+                                       : u"Borrar el Domicilio Especial"_s;
 }
 
-const QStringList &provincias() {
-    static const QStringList lista{capitalFederal,
-                                   u"BUENOS AIRES"_s,
-                                   u"CATAMARCA"_s,
-                                   u"CHACO"_s,
-                                   u"CHUBUT"_s,
-                                   u"CORDOBA"_s,
-                                   u"CORRIENTES"_s,
-                                   u"ENTRE RIOS"_s,
-                                   u"FORMOSA"_s,
-                                   u"JUJUY"_s,
-                                   u"LA PAMPA"_s,
-                                   u"LA RIOJA"_s,
-                                   u"MENDOZA"_s,
-                                   u"MISIONES"_s,
-                                   u"NEUQUEN"_s,
-                                   u"RIO NEGRO"_s,
-                                   u"SALTA"_s,
-                                   u"SAN JUAN"_s,
-                                   u"SAN LUIS"_s,
-                                   u"SANTA CRUZ"_s,
-                                   u"SANTA FE"_s,
-                                   u"SANTIAGO DEL ESTERO"_s,
-                                   u"TIERRA DEL FUEGO"_s,
-                                   u"TUCUMAN"_s};
-    return lista;
+const QStringList &provinces() {
+    static const QStringList list{capitalFederal,
+                                  u"BUENOS AIRES"_s,
+                                  u"CATAMARCA"_s,
+                                  u"CHACO"_s,
+                                  u"CHUBUT"_s,
+                                  u"CORDOBA"_s,
+                                  u"CORRIENTES"_s,
+                                  u"ENTRE RIOS"_s,
+                                  u"FORMOSA"_s,
+                                  u"JUJUY"_s,
+                                  u"LA PAMPA"_s,
+                                  u"LA RIOJA"_s,
+                                  u"MENDOZA"_s,
+                                  u"MISIONES"_s,
+                                  u"NEUQUEN"_s,
+                                  u"RIO NEGRO"_s,
+                                  u"SALTA"_s,
+                                  u"SAN JUAN"_s,
+                                  u"SAN LUIS"_s,
+                                  u"SANTA CRUZ"_s,
+                                  u"SANTA FE"_s,
+                                  u"SANTIAGO DEL ESTERO"_s,
+                                  u"TIERRA DEL FUEGO"_s,
+                                  u"TUCUMAN"_s};
+    return list;
 }
 
-QString provinciaMostrada(const QString &guardada) {
-    return provincias().contains(guardada) ? guardada : capitalFederal;
+QString shownProvince(const QString &stored) {
+    return provinces().contains(stored) ? stored : capitalFederal;
 }
 
-qint64 valorDeNumero(const QString &numero) {
-    qint64 valor = 0;
-    for (const QChar ch : numero) {
+qint64 numberValue(const QString &door) {
+    qint64 value = 0;
+    for (const QChar ch : door) {
         if (ch < u'0' || ch > u'9')
             break;
-        valor = valor * 10 + (ch.unicode() - u'0');
+        value = value * 10 + (ch.unicode() - u'0');
     }
-    return valor;
+    return value;
 }
 
-bool alturaValida(const QString &numero, qint64 desde, qint64 hasta) {
-    if (numero.isEmpty() || desde <= 0)
+bool doorNumberFits(const QString &door, qint64 lowest, qint64 highest) {
+    if (door.isEmpty() || lowest <= 0)
         return true;
-    const qint64 valor = valorDeNumero(numero);
-    return valor >= desde && valor <= hasta;
+    const qint64 value = numberValue(door);
+    return value >= lowest && value <= highest;
 }
 
-Message faltanDatos(Tipo tipo) {
-    if (tipo == Tipo::Fiscal)
+Message missingData(AddressKind kind) {
+    if (kind == AddressKind::Fiscal)
         return {u"    Faltan Cargar Datos    "_s, u"Atención "_s, MessageIcon::Exclamation};
     return {u"Faltan Cargar Datos"_s, u"Atención"_s, MessageIcon::Exclamation};
 }
 
-Message alturaErronea() {
+Message wrongDoorNumber() {
     return {u"Error en la Altura de la Calle, Verifique la tabla de calles"_s, u"Atención"_s,
             MessageIcon::Exclamation};
 }
 
-Message preguntaBorrar(Tipo tipo) {
-    if (tipo == Tipo::Fiscal)
+Message deleteQuestion(AddressKind kind) {
+    if (kind == AddressKind::Fiscal)
         return {u"Está seguro de Borrar ?"_s, u"Atención "_s, MessageIcon::Exclamation};
     return {u"Está seguro de borrar"_s, u"Atención"_s, MessageIcon::Exclamation};
 }
 
-} // namespace reten::domicilio
+} // namespace reten::addresses

@@ -7,32 +7,32 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reten::frmcontri {
+namespace reten::maindata {
 
 namespace {
 
-const QString atencion2 = u"Atención  "_s;
-const QString ibVacioIbl = u"_______-__"_s;
-const QString ibVacioCm = u"___-______-_"_s;
-const QString cuitVacio = u"__-________-_"_s;
+const QString attention = u"Atención  "_s;
+const QString emptyLocalGrossIncome = u"_______-__"_s;
+const QString emptyMultilateralGrossIncome = u"___-______-_"_s;
+const QString emptyCuit = u"__-________-_"_s;
 
 // Whether a check function's result equals a number read from the value.
-bool coincide(const DigitoVerificador &digito, const QString &parte) {
-    if (!digito || parte.isEmpty())
+bool checkDigitMatches(const DigitoVerificador &digit, const QString &part) {
+    if (!digit || part.isEmpty())
         return false;
     bool ok = false;
-    const int n = parte.toInt(&ok);
-    return ok && n == *digito;
+    const int n = part.toInt(&ok);
+    return ok && n == *digit;
 }
 
-Falla falla(Message aviso, Campo campo, bool seleccionar = true) {
-    return Falla{std::move(aviso), campo, seleccionar};
+CheckFailure failure(Message message, FocusField field, bool selectAll = true) {
+    return CheckFailure{std::move(message), field, selectAll};
 }
 
 } // namespace
 
 Message MensajeError(const QString &NombreCampo) {
-    return {u"Debe completar el campo: "_s + NombreCampo, atencion2, MessageIcon::Exclamation};
+    return {u"Debe completar el campo: "_s + NombreCampo, attention, MessageIcon::Exclamation};
 }
 
 Message MensajeErrorNro(const QString &NombreCampo) {
@@ -40,175 +40,179 @@ Message MensajeErrorNro(const QString &NombreCampo) {
 }
 
 Message MensajeErrorExistente(const QString &Existente) {
-    return {u"Carga rechazada: "_s + Existente, tituloPantalla, MessageIcon::Exclamation};
+    return {u"Carga rechazada: "_s + Existente, screenTitle, MessageIcon::Exclamation};
 }
 
-const ListaValores &listaTipoDdjj() {
-    static const ListaValores lista = {{u"Original"_s, u"ORIGINAL"_s},
-                                       {u"Rectificativa"_s, u"RECTIFICATIVA"_s}};
-    return lista;
+const ListValues &declarationKinds() {
+    static const ListValues list = {{u"Original"_s, u"ORIGINAL"_s},
+                                    {u"Rectificativa"_s, u"RECTIFICATIVA"_s}};
+    return list;
 }
 
-const ListaValores &listaExento() {
-    static const ListaValores lista = {{u"NO"_s, u"NO"_s}, {u"SI"_s, u"SI"_s}};
-    return lista;
+const ListValues &exemptChoices() {
+    static const ListValues list = {{u"NO"_s, u"NO"_s}, {u"SI"_s, u"SI"_s}};
+    return list;
 }
 
-const ListaValores &listaTipoContrib() {
-    static const ListaValores lista = {{u"Sociedad"_s, u"SOCIEDAD"_s},
-                                       {u"Individual"_s, u"INDIVIDUAL"_s}};
-    return lista;
+const ListValues &taxpayerKinds() {
+    static const ListValues list = {{u"Sociedad"_s, u"SOCIEDAD"_s},
+                                    {u"Individual"_s, u"INDIVIDUAL"_s}};
+    return list;
 }
 
-QString mostradoEnLista(const ListaValores &lista, const QString &guardado) {
-    for (const auto &[mostrado, valor] : lista)
-        if (valor == guardado)
-            return mostrado;
-    return lista.constLast().first;
+QString shownInList(const ListValues &list, const QString &stored) {
+    for (const auto &[shown, value] : list)
+        if (value == stored)
+            return shown;
+    return list.constLast().first;
 }
 
-QString mascaraIngresosBrutos(Regimen regimen) {
-    return regimen == Regimen::CM ? u"999-999999-9"_s : u"9999999-99"_s;
+QString grossIncomeMask(GrossIncomeRegime regime) {
+    return regime == GrossIncomeRegime::CM ? u"999-999999-9"_s : u"9999999-99"_s;
 }
 
-AgenteCargado decodificarAgente(const Record &row) {
+LoadedAgent decodeAgent(const Record &row) {
     namespace f = schema::contri;
-    AgenteCargado a;
-    DatosAgente &d = a.datos;
-    d.tipoDdjj = mostradoEnLista(listaTipoDdjj(), row.text(f::tipoddjj));
-    d.razonSocial = row.text(f::razon_social);
-    d.nroAgente = row.text(f::nro_agente);
-    d.exento = mostradoEnLista(listaExento(), row.text(f::exento));
+    LoadedAgent a;
+    AgentForm &d = a.form;
+    d.declarationKind = shownInList(declarationKinds(), row.text(f::tipoddjj));
+    d.businessName = row.text(f::razon_social);
+    d.agentNumber = row.text(f::nro_agente);
+    d.exemptChoice = shownInList(exemptChoices(), row.text(f::exento));
     // Shown even when not exempt (the field is then disabled), so that saving
     // again writes back the norm text that is stored.
-    d.norma = row.text(f::norma);
-    d.tipoCont = mostradoEnLista(listaTipoContrib(), row.text(f::tipo_cont));
+    d.exemptionNorm = row.text(f::norma);
+    d.taxpayerKind = shownInList(taxpayerKinds(), row.text(f::tipo_cont));
     const QString imp = row.text(f::imp);
     if (!imp.trimmed().isEmpty()) {
-        d.regimen = imp.trimmed() == u"CM"_s ? Regimen::CM : Regimen::IBL;
-        d.ingresosBrutos = row.text(f::nro_ib_cm);
-        a.viejos.ib = d.ingresosBrutos;
+        d.regime = imp.trimmed() == u"CM"_s ? GrossIncomeRegime::CM : GrossIncomeRegime::IBL;
+        d.grossIncomeNumber = row.text(f::nro_ib_cm);
+        a.previous.grossIncome = d.grossIncomeNumber;
     } else if (!imp.isEmpty()) {
-        d.regimen = Regimen::Exento;
+        d.regime = GrossIncomeRegime::Exempt;
     }
     d.cuit = row.text(f::cuit);
-    a.viejos.numero = d.nroAgente;
-    a.viejos.cuit = d.cuit;
+    a.previous.agentNumber = d.agentNumber;
+    a.previous.cuit = d.cuit;
     return a;
 }
 
-std::optional<AgenteCargado> cargarAgente(Database &db, const QString &nroAgente) {
-    const std::optional<Record> row = AgentRepository(db).load(nroAgente);
+std::optional<LoadedAgent> loadAgent(Database &db, const QString &agentNumber) {
+    const std::optional<Record> row = AgentRepository(db).load(agentNumber);
     if (!row)
         return std::nullopt;
-    return decodificarAgente(*row);
+    return decodeAgent(*row);
 }
 
-bool existeNroAgente(Database &db, const QString &nroAgente) {
-    return AgentRepository(db).exists(nroAgente);
+bool agentNumberExists(Database &db, const QString &agentNumber) {
+    return AgentRepository(db).exists(agentNumber);
 }
 
-bool existeIngresosBrutos(Database &db, const QString &nroIbCm) {
-    return AgentRepository(db).existsWithGrossIncomeNumber(nroIbCm);
+bool grossIncomeExists(Database &db, const QString &grossIncome) {
+    return AgentRepository(db).existsWithGrossIncomeNumber(grossIncome);
 }
 
-bool existeCuit(Database &db, const QString &cuit) {
+bool cuitExists(Database &db, const QString &cuit) {
     return AgentRepository(db).existsWithCuit(cuit);
 }
 
-std::optional<Falla> ControlarCarga(Database &db, const DatosAgente &d, const Viejos &viejos) {
+std::optional<CheckFailure> ControlarCarga(Database &db, const AgentForm &d,
+                                           const PreviousValues &previous) {
     // 1. The name, not trimmed: blanks only pass.
-    if (d.razonSocial.isEmpty())
-        return falla(MensajeError(u"Nombre y Apellido"_s), Campo::Nombre);
+    if (d.businessName.isEmpty())
+        return failure(MensajeError(u"Nombre y Apellido"_s), FocusField::NameField);
 
     // 2-4. The agent number (ControlarNroAgente).
-    const QString numero = d.nroAgente.trimmed();
-    if (numero.size() != 6)
-        return falla(
-            {u"ERROR de Formato N° Agente. Ej.: '01111-1'"_s, atencion2, MessageIcon::Exclamation},
-            Campo::NroAgente);
-    if (!coincide(DigitoAgente(d.nroAgente), d.nroAgente.right(1)))
-        return falla(MensajeErrorNro(u"Nro. de Agente"_s), Campo::NroAgente);
-    if (numero != viejos.numero && existeNroAgente(db, numero))
-        return falla(MensajeErrorExistente(u"Nro. de AGENTE existente"_s), Campo::NroAgente);
+    const QString agentNumber = d.agentNumber.trimmed();
+    if (agentNumber.size() != 6)
+        return failure(
+            {u"ERROR de Formato N° Agente. Ej.: '01111-1'"_s, attention, MessageIcon::Exclamation},
+            FocusField::AgentNumberField);
+    if (!checkDigitMatches(DigitoAgente(d.agentNumber), d.agentNumber.right(1)))
+        return failure(MensajeErrorNro(u"Nro. de Agente"_s), FocusField::AgentNumberField);
+    if (agentNumber != previous.agentNumber && agentNumberExists(db, agentNumber))
+        return failure(MensajeErrorExistente(u"Nro. de AGENTE existente"_s),
+                       FocusField::AgentNumberField);
 
     // 5. The norm of an exempt agent.
-    if (d.exento == u"SI"_s && d.norma.isEmpty())
-        return falla(MensajeError(u"Norma y Nro. de Exento"_s), Campo::Norma);
+    if (d.exemptChoice == u"SI"_s && d.exemptionNorm.isEmpty())
+        return failure(MensajeError(u"Norma y Nro. de Exento"_s), FocusField::NormField);
 
     // 6-7. Gross-income number against the chosen regime.
-    const bool ibVacio =
-        d.ingresosBrutosMostrado == ibVacioIbl || d.ingresosBrutosMostrado == ibVacioCm;
-    const bool cmOIbl = d.regimen == Regimen::CM || d.regimen == Regimen::IBL;
-    if (!ibVacio && !cmOIbl)
-        return falla({u"           Seleccione tipo contribuyente Ingresos Brutos:"_s
-                      u"\r\n\r\nC.M.: Convenio Multilateral / I.B.L.: Ingresos Brutos Locales"_s,
-                      u"ERROR DE CARGA"_s, MessageIcon::Exclamation},
-                     Campo::Ninguno, false);
-    if (ibVacio && cmOIbl)
-        return falla(MensajeError(u"Nro. Ingresos Brutos"_s), Campo::IngresosBrutos);
+    const bool grossIncomeEmpty = d.grossIncomeShown == emptyLocalGrossIncome ||
+                                  d.grossIncomeShown == emptyMultilateralGrossIncome;
+    const bool regimeChosen =
+        d.regime == GrossIncomeRegime::CM || d.regime == GrossIncomeRegime::IBL;
+    if (!grossIncomeEmpty && !regimeChosen)
+        return failure({u"           Seleccione tipo contribuyente Ingresos Brutos:"_s
+                        u"\r\n\r\nC.M.: Convenio Multilateral / I.B.L.: Ingresos Brutos Locales"_s,
+                        u"ERROR DE CARGA"_s, MessageIcon::Exclamation},
+                       FocusField::NoField, false);
+    if (grossIncomeEmpty && regimeChosen)
+        return failure(MensajeError(u"Nro. Ingresos Brutos"_s), FocusField::GrossIncomeField);
 
     // 8. IngresosBrutos. A C.M. number is never looked up for duplicates.
-    const QString ib = d.ingresosBrutos;
-    if (d.regimen == Regimen::CM) {
-        if (!coincide(DigitoCM(ib), ib.right(1)))
-            return falla(MensajeErrorNro(u"Nro. de Ingresos Brutos Erróneo"_s),
-                         Campo::IngresosBrutos);
-    } else if (d.regimen == Regimen::IBL) {
-        if (ib.trimmed().size() != 9)
-            return falla({u"ERROR de Formato N° Ing. Contrib. Locales. Ej.: '0111111-11'"_s,
-                          tituloPantalla, MessageIcon::Exclamation},
-                         Campo::IngresosBrutos);
-        if (!coincide(DigitoIBL(ib), ib.right(2)))
-            return falla(MensajeErrorNro(u"Nro. de Ingresos Brutos Erróneo"_s),
-                         Campo::IngresosBrutos, false);
-        if (ib.trimmed() != viejos.ib && existeIngresosBrutos(db, ib.trimmed()))
-            return falla(MensajeErrorExistente(u"Nro. de INGRESOS BRUTOS existente"_s),
-                         Campo::IngresosBrutos);
+    const QString grossIncome = d.grossIncomeNumber;
+    if (d.regime == GrossIncomeRegime::CM) {
+        if (!checkDigitMatches(DigitoCM(grossIncome), grossIncome.right(1)))
+            return failure(MensajeErrorNro(u"Nro. de Ingresos Brutos Erróneo"_s),
+                           FocusField::GrossIncomeField);
+    } else if (d.regime == GrossIncomeRegime::IBL) {
+        if (grossIncome.trimmed().size() != 9)
+            return failure({u"ERROR de Formato N° Ing. Contrib. Locales. Ej.: '0111111-11'"_s,
+                            screenTitle, MessageIcon::Exclamation},
+                           FocusField::GrossIncomeField);
+        if (!checkDigitMatches(DigitoIBL(grossIncome), grossIncome.right(2)))
+            return failure(MensajeErrorNro(u"Nro. de Ingresos Brutos Erróneo"_s),
+                           FocusField::GrossIncomeField, false);
+        if (grossIncome.trimmed() != previous.grossIncome &&
+            grossIncomeExists(db, grossIncome.trimmed()))
+            return failure(MensajeErrorExistente(u"Nro. de INGRESOS BRUTOS existente"_s),
+                           FocusField::GrossIncomeField);
     }
 
     // 9-11. The CUIT (NroCuit).
-    if (d.cuitMostrado == cuitVacio)
-        return falla(MensajeError(u"Nro. CUIT"_s), Campo::Cuit);
+    if (d.cuitShown == emptyCuit)
+        return failure(MensajeError(u"Nro. CUIT"_s), FocusField::CuitField);
     // A CUIT with a position left unfilled is a wrong number, even when its
     // first ten typed digits happen to agree with the last one.
-    if (d.cuit.size() != 11 || !coincide(DigitoCuit(d.cuit.left(10)), d.cuit.right(1)))
-        return falla(MensajeErrorNro(u"Nro. de CUIT"_s), Campo::Cuit);
+    if (d.cuit.size() != 11 || !checkDigitMatches(DigitoCuit(d.cuit.left(10)), d.cuit.right(1)))
+        return failure(MensajeErrorNro(u"Nro. de CUIT"_s), FocusField::CuitField);
     const QString cuit = d.cuit.trimmed();
-    if (cuit != viejos.cuit && existeCuit(db, cuit))
-        return falla(MensajeErrorExistente(u"Nro. de CUIT existente"_s), Campo::Cuit);
+    if (cuit != previous.cuit && cuitExists(db, cuit))
+        return failure(MensajeErrorExistente(u"Nro. de CUIT existente"_s), FocusField::CuitField);
 
     return std::nullopt;
 }
 
-ValoresContri valoresAGrabar(const DatosAgente &d) {
-    ValoresContri v;
-    v.tipoddjj = mayusculas(d.tipoDdjj);
-    v.razon_social = mayusculas(d.razonSocial);
-    v.nro_agente = d.nroAgente;
-    v.exento = d.exento;
-    v.norma = mayusculas(d.norma);
-    switch (d.regimen) {
-    case Regimen::CM:
+ContriValues valuesToStore(const AgentForm &d) {
+    ContriValues v;
+    v.tipoddjj = mayusculas(d.declarationKind);
+    v.razon_social = mayusculas(d.businessName);
+    v.nro_agente = d.agentNumber;
+    v.exento = d.exemptChoice;
+    v.norma = mayusculas(d.exemptionNorm);
+    switch (d.regime) {
+    case GrossIncomeRegime::CM:
         v.imp = u"CM"_s;
         break;
-    case Regimen::IBL:
+    case GrossIncomeRegime::IBL:
         v.imp = u"IB"_s;
         break;
     default:
         v.imp = u" "_s;
         break;
     }
-    v.nro_ib_cm = d.regimen == Regimen::Exento ? u" "_s : d.ingresosBrutos;
-    v.tipo_cont = mayusculas(d.tipoCont);
+    v.nro_ib_cm = d.regime == GrossIncomeRegime::Exempt ? u" "_s : d.grossIncomeNumber;
+    v.tipo_cont = mayusculas(d.taxpayerKind);
     v.cuit = d.cuit;
     return v;
 }
 
-void GraboContri(Database &db, const DatosAgente &datos, const QString &agenteActual) {
+void GraboContri(Database &db, const AgentForm &form, const QString &currentAgent) {
     namespace f = schema::contri;
-    const ValoresContri v = valoresAGrabar(datos);
-    ColumnValues campos{{f::tipoddjj, v.tipoddjj},
+    const ContriValues v = valuesToStore(form);
+    ColumnValues values{{f::tipoddjj, v.tipoddjj},
                         {f::razon_social, v.razon_social},
                         {f::nro_agente, v.nro_agente},
                         {f::exento, v.exento},
@@ -217,22 +221,22 @@ void GraboContri(Database &db, const DatosAgente &datos, const QString &agenteAc
                         {f::nro_ib_cm, v.nro_ib_cm},
                         {f::tipo_cont, v.tipo_cont},
                         {f::cuit, v.cuit}};
-    AgentRepository agentes(db);
-    Transaction transaction(db);
-    if (agenteActual.isEmpty()) {
-        agentes.insert(campos);
-        transaction.commit();
+    AgentRepository agents(db);
+    Transaction change(db);
+    if (currentAgent.isEmpty()) {
+        agents.insert(values);
+        change.commit();
         return;
     }
     // Another kind of agent: its natural-person and legal-entity data go.
-    if (v.tipo_cont != agentes.agentType(agenteActual))
+    if (v.tipo_cont != agents.agentType(currentAgent))
         for (int ordinal = f::sucesion; ordinal <= f::duracion; ++ordinal)
-            campos.append({ordinal, QVariant()});
-    agentes.update(agenteActual, campos);
+            values.append({ordinal, QVariant()});
+    agents.update(currentAgent, values);
     // The child rows are keyed by the number: they follow it.
-    if (v.nro_agente != agenteActual)
-        agentes.renumberChildren(agenteActual, v.nro_agente);
-    transaction.commit();
+    if (v.nro_agente != currentAgent)
+        agents.renumberChildren(currentAgent, v.nro_agente);
+    change.commit();
 }
 
-} // namespace reten::frmcontri
+} // namespace reten::maindata

@@ -23,31 +23,31 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-using frmcontri::Campo;
-using frmcontri::Regimen;
+using maindata::FocusField;
+using maindata::GrossIncomeRegime;
 
 namespace {
 
-Regimen regimenDeOpcion(int index) {
+GrossIncomeRegime regimeOfOption(int index) {
     switch (index) {
     case 0:
-        return Regimen::CM;
+        return GrossIncomeRegime::CM;
     case 1:
-        return Regimen::IBL;
+        return GrossIncomeRegime::IBL;
     case 2:
-        return Regimen::Exento;
+        return GrossIncomeRegime::Exempt;
     default:
-        return Regimen::Ninguno;
+        return GrossIncomeRegime::None;
     }
 }
 
-int opcionDeRegimen(Regimen regimen) {
-    switch (regimen) {
-    case Regimen::CM:
+int optionOfRegime(GrossIncomeRegime regime) {
+    switch (regime) {
+    case GrossIncomeRegime::CM:
         return 0;
-    case Regimen::IBL:
+    case GrossIncomeRegime::IBL:
         return 1;
-    case Regimen::Exento:
+    case GrossIncomeRegime::Exempt:
         return 2;
     default:
         return -1;
@@ -59,22 +59,23 @@ int opcionDeRegimen(Regimen regimen) {
 FrmContri::FrmContri(const EditorServices &services, const QString &agentNumber, QWidget *parent)
     : FormEditor(services, agentNumber, parent) {
     setObjectName(u"FrmContri"_s);
-    setWindowTitle(frmcontri::tituloPantalla);
-    construir();
-    cargar();
+    setWindowTitle(maindata::screenTitle);
+    buildFields();
+    loadAgent();
 }
 
-FrmContri::~FrmContri() { cerrando_ = true; }
+FrmContri::~FrmContri() { closing_ = true; }
 
-SectionEditor *FrmContri::crear(const EditorServices &services, const QString &agentNumber) {
+SectionEditor *FrmContri::create(const EditorServices &services, const QString &agentNumber) {
     return new FrmContri(services, agentNumber);
 }
 
-void FrmContri::construir() {
+void FrmContri::buildFields() {
     auto *grid = new QGridLayout;
     int row = 0;
     // A caption and its field on the next row; the texts take both columns.
-    auto add = [&]<typename Field>(const QString &caption, Field *field, bool wide = false) {
+    auto addField = [&]<typename FieldWidget>(const QString &caption, FieldWidget *field,
+                                              bool wide = false) {
         auto *l = new QLabel(caption);
         l->setObjectName(indexed(u"Label1"_s, row));
         l->setBuddy(field);
@@ -103,216 +104,215 @@ void FrmContri::construir() {
         return field;
     };
 
-    tipoDdjj_ = add(u"Tipo DDJJ:"_s, list(u"Combo1_0"_s, {u"Original"_s, u"Rectificativa"_s}));
-    razonSocial_ = add(u"Razón Social ó Apellido y Nombre:"_s, text(u"Text1_0"_s), true);
-    nroAgente_ = add(u"N° de Ag. de Ret. /Per.:"_s, masked(u"TDBMask1_0"_s, u"99999-9"_s));
-    exento_ = add(u"Exento:"_s, list(u"Combo1_1"_s, {u"NO"_s, u"SI"_s}));
-    norma_ = add(u"Norma y Nº Exento:"_s, text(u"Text1_1"_s), true);
-    tipoContrib_ =
-        add(u"Tipo Contribuyente:"_s, list(u"Combo1_2"_s, {u"Sociedad"_s, u"Individual"_s}));
+    declarationKind_ =
+        addField(u"Tipo DDJJ:"_s, list(u"Combo1_0"_s, {u"Original"_s, u"Rectificativa"_s}));
+    businessName_ = addField(u"Razón Social ó Apellido y Nombre:"_s, text(u"Text1_0"_s), true);
+    agentNumberField_ =
+        addField(u"N° de Ag. de Ret. /Per.:"_s, masked(u"TDBMask1_0"_s, u"99999-9"_s));
+    exempt_ = addField(u"Exento:"_s, list(u"Combo1_1"_s, {u"NO"_s, u"SI"_s}));
+    exemptionNorm_ = addField(u"Norma y Nº Exento:"_s, text(u"Text1_1"_s), true);
+    taxpayerKind_ =
+        addField(u"Tipo Contribuyente:"_s, list(u"Combo1_2"_s, {u"Sociedad"_s, u"Individual"_s}));
 
     // The regime options, on the type's row.
-    auto *opcionesLayout = new QHBoxLayout;
-    opciones_ = new QButtonGroup(this);
+    auto *optionsRow = new QHBoxLayout;
+    regimeOptions_ = new QButtonGroup(this);
     auto option = [&](const QString &caption, int id) {
-        auto *button = new QRadioButton(caption);
-        button->setObjectName(indexed(u"Option1"_s, id));
-        opciones_->addButton(button, id);
-        opcionesLayout->addWidget(button);
-        return button;
+        auto *radio = new QRadioButton(caption);
+        radio->setObjectName(indexed(u"Option1"_s, id));
+        regimeOptions_->addButton(radio, id);
+        optionsRow->addWidget(radio);
+        return radio;
     };
-    opcionCM_ = option(u"C.M."_s, 0);
-    opcionIBL_ = option(u"I.B.L."_s, 1);
-    opcionExento_ = option(u"EXENTO"_s, 2);
-    grid->addLayout(opcionesLayout, row - 1, 2, Qt::AlignLeft);
-    ingresosBrutos_ = add(u"Nº  Ingreso Brutos:"_s, masked(u"TDBMask1_1"_s, u"999-999999-9"_s));
-    cuit_ = add(u"Nº Cuit:"_s, masked(u"TDBMask1_2"_s, u"99-99999999-9"_s));
+    optionCM_ = option(u"C.M."_s, 0);
+    optionIBL_ = option(u"I.B.L."_s, 1);
+    optionExempt_ = option(u"EXENTO"_s, 2);
+    grid->addLayout(optionsRow, row - 1, 2, Qt::AlignLeft);
+    grossIncomeNumber_ =
+        addField(u"Nº  Ingreso Brutos:"_s, masked(u"TDBMask1_1"_s, u"999-999999-9"_s));
+    cuit_ = addField(u"Nº Cuit:"_s, masked(u"TDBMask1_2"_s, u"99-99999999-9"_s));
 
-    norma_->setEnabled(false);
-    for (MaskedField *field : {nroAgente_, ingresosBrutos_, cuit_})
+    exemptionNorm_->setEnabled(false);
+    for (MaskedField *field : {agentNumberField_, grossIncomeNumber_, cuit_})
         field->setMinimumWidth(field->fontMetrics().horizontalAdvance(u"0"_s) * 16);
-    razonSocial_->setMinimumWidth(razonSocial_->fontMetrics().horizontalAdvance(u"W"_s) * 24);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto button = [&](const QString &name, QStyle::StandardPixmap icon, const QString &caption,
-                      const QString &tip) {
-        auto *b = new QPushButton(style()->standardIcon(icon), caption);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    aceptar_ = button(u"Command1_0"_s, QStyle::SP_DialogApplyButton, u"&Aceptar"_s,
-                      u"Aceptar los Cambios"_s);
-    volver_ = button(u"Command1_1"_s, QStyle::SP_ArrowBack, u"&Volver"_s,
-                     u"Volver a la pantalla inicial"_s);
+    businessName_->setMinimumWidth(businessName_->fontMetrics().horizontalAdvance(u"W"_s) * 24);
 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(grid);
-    outer->addSpacing(8);
-    outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize); // fixed border
+    buttons_ = addButtonRow(outer,
+                            {{FormButton::Accept, 0, u"Aceptar los Cambios"_s},
+                             {FormButton::Back, 1, u"Volver a la pantalla inicial"_s}},
+                            false);
 
     // Field order, top to bottom.
-    QWidget *order[] = {tipoDdjj_,    razonSocial_, nroAgente_, exento_,       norma_,
-                        tipoContrib_, opcionCM_,    opcionIBL_, opcionExento_, ingresosBrutos_,
-                        cuit_,        aceptar_,     volver_};
+    QWidget *order[] = {declarationKind_,
+                        businessName_,
+                        agentNumberField_,
+                        exempt_,
+                        exemptionNorm_,
+                        taxpayerKind_,
+                        optionCM_,
+                        optionIBL_,
+                        optionExempt_,
+                        grossIncomeNumber_,
+                        cuit_,
+                        buttons_.acceptButton,
+                        buttons_.backButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     // Keys. Enter: next field; in "Exento" it runs voy, in the type list it
     // goes to the CUIT. Esc anywhere closes without saving.
-    closeOnEscape({razonSocial_, norma_, nroAgente_, ingresosBrutos_, cuit_, tipoDdjj_, exento_,
-                   tipoContrib_, opcionCM_, opcionIBL_, opcionExento_, aceptar_, volver_});
-    enterMovesOn({tipoDdjj_, opcionCM_, opcionIBL_, opcionExento_, aceptar_, volver_});
-    onKey(exento_, Qt::Key_Return, [this] { voy(); });
-    enterAdvances(tipoContrib_, cuit_);
-    exento_->installEventFilter(this);
+    closeOnEscape({businessName_, exemptionNorm_, agentNumberField_, grossIncomeNumber_, cuit_,
+                   declarationKind_, exempt_, taxpayerKind_, optionCM_, optionIBL_, optionExempt_,
+                   buttons_.acceptButton, buttons_.backButton});
+    enterMovesOn({declarationKind_, optionCM_, optionIBL_, optionExempt_, buttons_.acceptButton,
+                  buttons_.backButton});
+    onKey(exempt_, Qt::Key_Return, [this] { voy(); });
+    enterAdvances(taxpayerKind_, cuit_);
+    exempt_->installEventFilter(this);
 
     // The fields of the agent's row that load as they are stored (or through
     // a list's spelling); the rest is decoded in loaded().
     namespace f = schema::contri;
-    using frmcontri::mostradoEnLista;
-    const auto lista = [](const frmcontri::ListaValores &valores) {
-        return [&valores](const QString &guardado) { return mostradoEnLista(valores, guardado); };
+    using maindata::shownInList;
+    const auto listShowing = [](const maindata::ListValues &values) {
+        return [&values](const QString &stored) { return shownInList(values, stored); };
     };
-    fields().bind(f::tipoddjj, tipoDdjj_, lista(frmcontri::listaTipoDdjj()));
-    fields().bind(f::razon_social, razonSocial_);
-    fields().bind(f::nro_agente, nroAgente_);
-    fields().bind(f::exento, exento_, lista(frmcontri::listaExento()));
-    fields().bind(f::norma, norma_);
-    fields().bind(f::tipo_cont, tipoContrib_, lista(frmcontri::listaTipoContrib()));
+    fields().bind(f::tipoddjj, declarationKind_, listShowing(maindata::declarationKinds()));
+    fields().bind(f::razon_social, businessName_);
+    fields().bind(f::nro_agente, agentNumberField_);
+    fields().bind(f::exento, exempt_, listShowing(maindata::exemptChoices()));
+    fields().bind(f::norma, exemptionNorm_);
+    fields().bind(f::tipo_cont, taxpayerKind_, listShowing(maindata::taxpayerKinds()));
     fields().bind(f::cuit, cuit_);
 
-    connect(opciones_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    connect(regimeOptions_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             Option1_Click(id);
     });
-    connect(aceptar_, &QPushButton::clicked, this, &FrmContri::accept);
-    connect(volver_, &QPushButton::clicked, this, &FrmContri::closeEditor);
+    connect(buttons_.acceptButton, &QPushButton::clicked, this, &FrmContri::accept);
+    connect(buttons_.backButton, &QPushButton::clicked, this, &FrmContri::closeEditor);
 }
 
-void FrmContri::cargar() {
+void FrmContri::loadAgent() {
     Cargado_ = 0;
-    viejos_ = {};
+    previous_ = {};
     if (agentNumber().isEmpty()) {
-        tipoDdjj_->setCurrentText(u"Original"_s);
-        exento_->setCurrentText(u"NO"_s);
-        tipoContrib_->setCurrentText(u"Sociedad"_s);
+        declarationKind_->setCurrentText(u"Original"_s);
+        exempt_->setCurrentText(u"NO"_s);
+        taxpayerKind_->setCurrentText(u"Sociedad"_s);
     } else if (!loadAgentRow()) {
         return;
     }
     Cargado_ = 1;
-    razonSocial_->setFocus(Qt::OtherFocusReason);
+    businessName_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmContri::loaded(const Record &row) {
-    const frmcontri::AgenteCargado cargado = frmcontri::decodificarAgente(row);
-    const frmcontri::DatosAgente &d = cargado.datos;
-    norma_->setEnabled(d.exento == u"SI"_s);
-    if (const int opcion = opcionDeRegimen(d.regimen); opcion >= 0) {
-        opciones_->button(opcion)->setChecked(true);
-        if (d.regimen != Regimen::Exento)
-            ingresosBrutos_->setValue(d.ingresosBrutos);
+    const maindata::LoadedAgent decoded = maindata::decodeAgent(row);
+    const maindata::AgentForm &d = decoded.form;
+    exemptionNorm_->setEnabled(d.exemptChoice == u"SI"_s);
+    if (const int option = optionOfRegime(d.regime); option >= 0) {
+        regimeOptions_->button(option)->setChecked(true);
+        if (d.regime != GrossIncomeRegime::Exempt)
+            grossIncomeNumber_->setValue(d.grossIncomeNumber);
     }
-    viejos_ = cargado.viejos;
+    previous_ = decoded.previous;
 }
 
 void FrmContri::Option1_Click(int index) {
-    ingresosBrutos_->setEnabled(true);
-    ingresosBrutos_->setMask(u"9"_s);
-    ingresosBrutos_->clearValue();
-    ingresosBrutos_->setMask(frmcontri::mascaraIngresosBrutos(regimenDeOpcion(index)));
+    grossIncomeNumber_->setEnabled(true);
+    grossIncomeNumber_->setMask(u"9"_s);
+    grossIncomeNumber_->clearValue();
+    grossIncomeNumber_->setMask(maindata::grossIncomeMask(regimeOfOption(index)));
     if (index == 2) {
-        ingresosBrutos_->setEnabled(false);
+        grossIncomeNumber_->setEnabled(false);
         if (Cargado_ == 1)
             cuit_->setFocus(Qt::OtherFocusReason);
     } else if (Cargado_ == 1) {
-        ingresosBrutos_->setFocus(Qt::OtherFocusReason);
+        grossIncomeNumber_->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void FrmContri::voy() {
-    if (exento_->currentText() != u"SI"_s) {
-        norma_->setEnabled(false);
-        tipoContrib_->setFocus(Qt::OtherFocusReason);
+    if (exempt_->currentText() != u"SI"_s) {
+        exemptionNorm_->setEnabled(false);
+        taxpayerKind_->setFocus(Qt::OtherFocusReason);
     } else {
-        norma_->setEnabled(true);
-        norma_->setFocus(Qt::OtherFocusReason);
+        exemptionNorm_->setEnabled(true);
+        exemptionNorm_->setFocus(Qt::OtherFocusReason);
     }
 }
 
 bool FrmContri::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == exento_ && event->type() == QEvent::FocusOut && !cerrando_ && Cargado_ == 1) {
+    if (watched == exempt_ && event->type() == QEvent::FocusOut && !closing_ && Cargado_ == 1) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Opening the list or leaving the window is not leaving the field. The
         // open list takes the focus into its popup (an ordinary focus change).
-        const bool listaAbierta = exento_->view() && exento_->view()->isVisible();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !listaAbierta)
+        const bool listOpen = exempt_->view() && exempt_->view()->isVisible();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !listOpen)
             voy();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-frmcontri::DatosAgente FrmContri::datos() const {
-    frmcontri::DatosAgente d;
+maindata::AgentForm FrmContri::agentData() const {
+    maindata::AgentForm d;
     // A list value the lists cannot show stays as stored while untouched.
-    d.tipoDdjj = fields().textToSave(tipoDdjj_);
-    d.razonSocial = razonSocial_->text();
-    d.nroAgente = nroAgente_->value();
-    d.exento = fields().textToSave(exento_);
-    d.norma = norma_->text();
-    d.tipoCont = fields().textToSave(tipoContrib_);
-    d.regimen = regimenDeOpcion(opciones_->checkedId());
-    d.ingresosBrutos = ingresosBrutos_->value();
-    d.ingresosBrutosMostrado = ingresosBrutos_->displayText();
+    d.declarationKind = fields().textToSave(declarationKind_);
+    d.businessName = businessName_->text();
+    d.agentNumber = agentNumberField_->value();
+    d.exemptChoice = fields().textToSave(exempt_);
+    d.exemptionNorm = exemptionNorm_->text();
+    d.taxpayerKind = fields().textToSave(taxpayerKind_);
+    d.regime = regimeOfOption(regimeOptions_->checkedId());
+    d.grossIncomeNumber = grossIncomeNumber_->value();
+    d.grossIncomeShown = grossIncomeNumber_->displayText();
     d.cuit = cuit_->value();
-    d.cuitMostrado = cuit_->displayText();
+    d.cuitShown = cuit_->displayText();
     return d;
 }
 
-void FrmContri::enfocar(const frmcontri::Falla &falla) {
+void FrmContri::focusFailure(const maindata::CheckFailure &failure) {
     QLineEdit *field = nullptr;
-    switch (falla.campo) {
-    case Campo::Nombre:
-        field = razonSocial_;
+    switch (failure.field) {
+    case FocusField::NameField:
+        field = businessName_;
         break;
-    case Campo::NroAgente:
-        field = nroAgente_;
+    case FocusField::AgentNumberField:
+        field = agentNumberField_;
         break;
-    case Campo::Norma:
+    case FocusField::NormField:
         // "SI" without leaving the list (the accept button's access key):
         // the norm it asks for opens as leaving the list would open it.
-        norma_->setEnabled(true);
-        field = norma_;
+        exemptionNorm_->setEnabled(true);
+        field = exemptionNorm_;
         break;
-    case Campo::IngresosBrutos:
-        field = ingresosBrutos_;
+    case FocusField::GrossIncomeField:
+        field = grossIncomeNumber_;
         break;
-    case Campo::Cuit:
+    case FocusField::CuitField:
         field = cuit_;
         break;
-    case Campo::Ninguno:
+    case FocusField::NoField:
         return;
     }
-    if (falla.seleccionar)
+    if (failure.selectAll)
         seleccionar(field);
     else
         field->setFocus(Qt::OtherFocusReason);
 }
 
 bool FrmContri::ControlarCarga() {
-    const auto falla = attemptValue(
-        failureReport(), [this] { return frmcontri::ControlarCarga(db(), datos(), viejos_); });
-    if (!falla)
+    const auto failure = attemptValue(
+        failureReport(), [this] { return maindata::ControlarCarga(db(), agentData(), previous_); });
+    if (!failure)
         return false;
-    if (!*falla)
+    if (!*failure)
         return true;
-    messages().inform((*falla)->aviso);
-    enfocar(**falla);
+    messages().inform((*failure)->message);
+    focusFailure(**failure);
     return false;
 }
 
@@ -321,14 +321,14 @@ bool FrmContri::GraboContri() {
 }
 
 QString FrmContri::save() {
-    razonSocial_->setText(mayusculas(razonSocial_->text()));
-    norma_->setText(mayusculas(norma_->text()));
-    frmcontri::GraboContri(db(), datos(), agentNumber());
-    return nroAgente_->value();
+    businessName_->setText(mayusculas(businessName_->text()));
+    exemptionNorm_->setText(mayusculas(exemptionNorm_->text()));
+    maindata::GraboContri(db(), agentData(), agentNumber());
+    return agentNumberField_->value();
 }
 
 void FrmContri::closeEvent(QCloseEvent *event) {
-    cerrando_ = true;
+    closing_ = true;
     event->accept();
 }
 

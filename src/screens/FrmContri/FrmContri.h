@@ -5,7 +5,6 @@
 
 class QButtonGroup;
 class QComboBox;
-class QPushButton;
 class QRadioButton;
 
 namespace reten {
@@ -25,7 +24,7 @@ class FrmContri : public FormEditor {
     ~FrmContri() override;
 
     // The factory registered under the screen name "FrmContri".
-    static SectionEditor *crear(const EditorServices &services, const QString &agentNumber);
+    static SectionEditor *create(const EditorServices &services, const QString &agentNumber);
 
     bool ControlarCarga();
     bool GraboContri();
@@ -34,9 +33,9 @@ class FrmContri : public FormEditor {
     void voy();
 
     int Cargado() const { return Cargado_; }
-    const QString &NumeroViejo() const { return viejos_.numero; }
-    const QString &IBViejo() const { return viejos_.ib; }
-    const QString &CuitViejo() const { return viejos_.cuit; }
+    const QString &NumeroViejo() const { return previous_.agentNumber; }
+    const QString &IBViejo() const { return previous_.grossIncome; }
+    const QString &CuitViejo() const { return previous_.cuit; }
 
   protected:
     void closeEvent(QCloseEvent *event) override;
@@ -47,32 +46,31 @@ class FrmContri : public FormEditor {
     FailureReport failureReport() const override { return errorNumerado(); }
 
   private:
-    void construir();
-    void cargar();
+    void buildFields();
+    void loadAgent();
     void Option1_Click(int index);
-    frmcontri::DatosAgente datos() const;
-    void enfocar(const frmcontri::Falla &falla);
+    maindata::AgentForm agentData() const;
+    void focusFailure(const maindata::CheckFailure &falla);
 
     int Cargado_ = 0;
-    bool cerrando_ = false;
-    frmcontri::Viejos viejos_;
+    bool closing_ = false;
+    maindata::PreviousValues previous_;
 
     // Top to bottom, as the screen shows them.
-    QComboBox *tipoDdjj_ = nullptr;
-    TextField *razonSocial_ = nullptr;
-    MaskedField *nroAgente_ = nullptr;
-    QComboBox *exento_ = nullptr;
-    TextField *norma_ = nullptr; // enabled when exento_ is "SI"
-    QComboBox *tipoContrib_ = nullptr;
+    QComboBox *declarationKind_ = nullptr;
+    TextField *businessName_ = nullptr;
+    MaskedField *agentNumberField_ = nullptr;
+    QComboBox *exempt_ = nullptr;
+    TextField *exemptionNorm_ = nullptr; // enabled when exempt_ is "SI"
+    QComboBox *taxpayerKind_ = nullptr;
     // The Ingresos Brutos regime: the group's ids are the options' indexes.
-    QRadioButton *opcionCM_ = nullptr;
-    QRadioButton *opcionIBL_ = nullptr;
-    QRadioButton *opcionExento_ = nullptr;
-    QButtonGroup *opciones_ = nullptr;
-    MaskedField *ingresosBrutos_ = nullptr; // its mask follows the regime
+    QRadioButton *optionCM_ = nullptr;
+    QRadioButton *optionIBL_ = nullptr;
+    QRadioButton *optionExempt_ = nullptr;
+    QButtonGroup *regimeOptions_ = nullptr;
+    MaskedField *grossIncomeNumber_ = nullptr; // its mask follows the regime
     MaskedField *cuit_ = nullptr;
-    QPushButton *aceptar_ = nullptr;
-    QPushButton *volver_ = nullptr;
+    FormButtons buttons_;
 };
 
 } // namespace reten

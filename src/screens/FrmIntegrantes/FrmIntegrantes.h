@@ -16,7 +16,7 @@ namespace reten {
 
 class NumberField;
 class TextField;
-struct Calle;
+struct Street;
 
 // "Rubro IV:Integrantes de la Sociedad": the members of a company
 // (rubroIV), each with name, address, identity document, position and
@@ -33,74 +33,64 @@ class FrmIntegrantes : public GridEditor {
     Q_OBJECT
   public:
     // The entry fields of the Text1 array, by element.
-    enum Texto {
-        ApellidoNombre,
-        Domicilio,
-        Dpto,
-        CodPostal,
-        Localidad,
-        Provincia,
-        Cargo,
-        Facultades,
-        TextoCount
+    enum TextIndex {
+        NameField,
+        StreetField,
+        FlatField,
+        PostalCodeField,
+        LocalityField,
+        ProvinceField,
+        PositionField,
+        FacultiesField,
+        TextFieldCount
     };
     // The number fields of the TDBNumber1 array, by element.
-    enum Numero { Puerta, Piso, Documento, NumeroCount };
+    enum NumberIndex { DoorField, FloorField, DocumentField, NumberFieldCount };
 
     FrmIntegrantes(const EditorServices &services, const QString &agentNumber,
                    QWidget *parent = nullptr);
 
     // The factory registered under the screen name "FrmIntegrantes".
-    static SectionEditor *crear(const EditorServices &services, const QString &agentNumber);
+    static SectionEditor *create(const EditorServices &services, const QString &agentNumber);
 
     // The document types of this screen: list text and stored code.
-    static const QVector<std::pair<QString, QString>> &tiposDeDocumento();
+    static const QVector<std::pair<QString, QString>> &documentTypes();
     // The most characters the faculties field holds.
-    static constexpr int largoFacultad = 32;
-    // The faculties field after adding `codigo`: the code alone when the
+    static constexpr int facultiesLength = 32;
+    // The faculties field after adding `code`: the code alone when the
     // field is empty, else the field's text, " - " and the code; nullopt when
     // the result would not fit in the field.
-    static std::optional<QString> agregarFacultad(const QString &actual, const QString &codigo);
+    static std::optional<QString> withFaculty(const QString &faculties, const QString &code);
 
     // The street lookup button: the chosen street, its postal code and
     // "CAPITAL FEDERAL" go into the address.
-    void buscarCalle();
-    void asignarCalle(const Calle &calle);
+    void lookUpStreet();
+    void assignStreet(const Street &chosen);
     // The faculties lookup button: the chosen code is added to the field.
-    void buscarFacultad();
+    void lookUpFaculty();
     // Adds a faculty code to the field, or refuses it with a message when
     // the field would grow past its length (the field keeps its text).
-    void asignarFacultad(const QString &codigo);
+    void assignFaculty(const QString &code);
 
   protected:
-    QVector<GridColumn> columns() const override;
-    QString toolTip(Button which) const override;
-    int buttonIndex(Button which) const override;
-    bool showsCurrentRow() const override { return true; }
-    void clearFields() override;
-    void rowToFields(const Record &row) override;
-    Row fieldsToRow() const override;
     bool check(const std::optional<StoredRow> &modified) override;
-    Message deleteQuestion(const StoredRow &row) const override;
-    MessageButtons deleteQuestionButtons() const override { return MessageButtons::OkCancel; }
-    FailureReport failureReport() const override { return errorNumerado(); }
 
   private:
-    void construir();
-    TextField *texto(Texto t) const { return texto_.at(t); }
-    NumberField *numero(Numero n) const { return numero_.at(n); }
+    void buildFields();
+    TextField *textAt(TextIndex t) const { return texts_.at(t); }
+    NumberField *numberAt(NumberIndex n) const { return numbers_.at(n); }
     // ControlarCarga: the eight required fields in order; reports the first
     // one missing and gives it the focus.
-    bool controlarCarga();
+    bool requiredFieldsFilled();
     // No other member of the agent has the document number; otherwise the
     // message of the mode, the focus on the name and the grid on that member.
-    bool socioNuevo(const std::optional<StoredRow> &modified);
+    bool documentIsNew(const std::optional<StoredRow> &modified);
 
-    std::array<TextField *, TextoCount> texto_{};
-    std::array<NumberField *, NumeroCount> numero_{};
-    QComboBox *tipoDoc_ = nullptr;
-    QPushButton *calleBoton_ = nullptr;
-    QPushButton *facultadBoton_ = nullptr;
+    std::array<TextField *, TextFieldCount> texts_{};
+    std::array<NumberField *, NumberFieldCount> numbers_{};
+    QComboBox *documentType_ = nullptr;
+    QPushButton *streetButton_ = nullptr;
+    QPushButton *facultyButton_ = nullptr;
 };
 
 } // namespace reten

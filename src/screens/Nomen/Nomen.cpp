@@ -11,73 +11,74 @@ namespace reten {
 
 namespace {
 
-constexpr int errorDeConexion = 6149;
+constexpr int connectionError = 6149;
 
-LookupOptions opciones() {
-    LookupOptions o;
-    o.name = u"Nomen"_s;
-    o.title = nomen::tituloPantalla;
-    o.captions = nomen::titulos();
-    LookupSearch porCodigo{u"Por Código"_s, nomen::Codigo, {}};
-    porCodigo.numeric = true;
-    LookupSearch porCalle{u"Por Calle"_s, nomen::Nombre, {}};
-    porCalle.textOrder = ReferenceTable::TextOrder::Spanish;
-    o.searches = {porCalle, porCodigo};
-    o.searchCaption = u"Calle:"_s;
-    o.gridCaption = u"Tabla de Calles - Capital Federal"_s;
-    o.assignCaption = u"&Asignar"_s;
-    o.closeCaption = u"&Salir"_s;
-    o.assignToolTip = u"Asignar el Registro Seleccionado en la Grilla"_s;
-    o.closeToolTip = u"Salir de la Pantalla"_s;
-    return o;
+LookupOptions streetLookupOptions() {
+    const LookupSearch byStreet{.label = u"Por Calle"_s,
+                                .column = streets::NameColumn,
+                                .textOrder = ReferenceTable::TextOrder::Spanish};
+    const LookupSearch byCode{
+        .label = u"Por Código"_s, .column = streets::CodeColumn, .numeric = true};
+    return {
+        .title = streets::screenTitle,
+        .captions = streets::captions(),
+        .searches = {byStreet, byCode},
+        .assignCaption = u"&Asignar"_s,
+        .closeCaption = u"&Salir"_s,
+        .name = u"Nomen"_s,
+        .assignToolTip = u"Asignar el Registro Seleccionado en la Grilla"_s,
+        .closeToolTip = u"Salir de la Pantalla"_s,
+        .searchCaption = u"Calle:"_s,
+        .gridCaption = u"Tabla de Calles - Capital Federal"_s,
+    };
 }
 
 } // namespace
 
 Nomen::Nomen(Database &db, Messages &messages, QWidget *parent)
     : LookupDialog(
-          ReferenceTable(db, reference::nomcal::table().name, nomen::columnas()), opciones(),
-          [this](const Error &error) { informar(error); }, parent),
+          ReferenceTable(db, reference::nomcal::table().name, streets::columns()),
+          streetLookupOptions(), [this](const Error &error) { report(error); }, parent),
       messages_(messages) {
     searchBox()->setMaxLength(50);
 }
 
-std::optional<Calle> Nomen::elegir(Database &db, Messages &messages, QWidget *parent) {
-    Nomen nomen(db, messages, parent);
-    if (!nomen.load() && nomen.cerrar_)
+std::optional<Street> Nomen::choose(Database &db, Messages &messages, QWidget *parent) {
+    Nomen lookup(db, messages, parent);
+    if (!lookup.load() && lookup.closeRequested_)
         return std::nullopt;
-    nomen.exec();
-    return nomen.calleElegida();
+    lookup.exec();
+    return lookup.chosenStreet();
 }
 
-std::optional<Calle> Nomen::calleElegida() const {
+std::optional<Street> Nomen::chosenStreet() const {
     if (!chosen())
         return std::nullopt;
-    return nomen::calleDeFila(*chosen());
+    return streets::streetOfRow(*chosen());
 }
 
-void Nomen::informar(const Error &error) {
-    const QString numero = QString::number(error.number());
-    if (error.number() == errorDeConexion) {
-        cerrar_ = true;
-        messages_.inform(numero + u" : Error en la base de datos"_s, u"ATENCION"_s,
+void Nomen::report(const Error &error) {
+    const QString number = QString::number(error.number());
+    if (error.number() == connectionError) {
+        closeRequested_ = true;
+        messages_.inform(number + u" : Error en la base de datos"_s, u"ATENCION"_s,
                          MessageIcon::Exclamation);
         return;
     }
-    messages_.inform(Message{u" ERROR  #"_s + numero + u": "_s + error.description(), u"ERROR"_s,
+    messages_.inform(Message{u" ERROR  #"_s + number + u": "_s + error.description(), u"ERROR"_s,
                              MessageIcon::Exclamation, error.detail()});
 }
 
 void Nomen::rowsLoaded() {
-    QStringList nombres, codigos;
-    nombres.reserve(loadedRows().size());
-    codigos.reserve(loadedRows().size());
-    for (const Row &fila : loadedRows()) {
-        nombres << fila.value(nomen::Nombre).toString();
-        codigos << fila.value(nomen::Codigo).toString();
+    QStringList names, codes;
+    names.reserve(loadedRows().size());
+    codes.reserve(loadedRows().size());
+    for (const Row &row : loadedRows()) {
+        names << row.value(streets::NameColumn).toString();
+        codes << row.value(streets::CodeColumn).toString();
     }
-    nombres_ = nomen::IndiceDeNombres(nombres);
-    codigos_ = nomen::IndiceDeCodigos(codigos);
+    names_ = streets::NameIndex(names);
+    codes_ = streets::CodeIndex(codes);
 }
 
 void Nomen::find(int search, const QString &text) {
@@ -86,20 +87,20 @@ void Nomen::find(int search, const QString &text) {
         return;
     }
     if (search == PorCodigo) {
-        moveTo(codigos_.primero(text));
+        moveTo(codes_.first(text));
         return;
     }
-    const nomen::PatronNombre patron = nomen::ArmaNomCal(text);
-    if (patron.prohibido) {
-        messages_.inform(nomen::apostrofeProhibido());
+    const streets::NamePattern pattern = streets::ArmaNomCal(text);
+    if (pattern.forbidden) {
+        messages_.inform(streets::forbiddenApostrophe());
         moveTo(0);
         return;
     }
-    if (const int posicion = nombres_.primero(patron); posicion >= 0) {
-        moveTo(posicion);
+    if (const int position = names_.first(pattern); position >= 0) {
+        moveTo(position);
         return;
     }
-    messages_.inform(nomen::calleInexistente(text));
+    messages_.inform(streets::unknownStreet(text));
     searchBox()->setSelection(int(text.size()) - 1, 1);
 }
 

@@ -30,16 +30,17 @@ class Messages;
 class Nomen : public LookupDialog {
     Q_OBJECT
   public:
-    enum Busqueda { PorCalle, PorCodigo };
+    enum SearchBy { PorCalle, PorCodigo };
 
     Nomen(Database &db, Messages &messages, QWidget *parent = nullptr);
 
     // Shows the lookup over `parent` and gives the street chosen; nothing
     // when the user closed it, there was no row to choose or the streets
     // could not be read (reported).
-    static std::optional<Calle> elegir(Database &db, Messages &messages, QWidget *parent = nullptr);
+    static std::optional<Street> choose(Database &db, Messages &messages,
+                                        QWidget *parent = nullptr);
 
-    std::optional<Calle> calleElegida() const;
+    std::optional<Street> chosenStreet() const;
 
   protected:
     void find(int search, const QString &text) override;
@@ -48,12 +49,12 @@ class Nomen : public LookupDialog {
   private:
     // The report of a failed read: error 6149 closes the lookup, any other
     // error is shown and the lookup stays open.
-    void informar(const Error &error);
+    void report(const Error &error);
 
     Messages &messages_;
-    nomen::IndiceDeNombres nombres_;
-    nomen::IndiceDeCodigos codigos_;
-    bool cerrar_ = false;
+    streets::NameIndex names_;
+    streets::CodeIndex codes_;
+    bool closeRequested_ = false;
 };
 
 } // namespace reten

@@ -7,123 +7,122 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reten::nomen {
+namespace reten::streets {
 
-namespace calle = reference::nomcal;
+namespace nomcal = reference::nomcal;
 
-QStringList columnas() {
-    const QStringList &nomcal = calle::table().columns;
-    return {nomcal.at(calle::CODCAL_NOM), nomcal.at(calle::CODPOS_NOM),
-            nomcal.at(calle::LEYCAL_NOM), nomcal.at(calle::DESDE_NOM), nomcal.at(calle::HASTA_NOM)};
+QStringList columns() {
+    const QStringList &names = nomcal::table().columns;
+    return {names.at(nomcal::CODCAL_NOM), names.at(nomcal::CODPOS_NOM),
+            names.at(nomcal::LEYCAL_NOM), names.at(nomcal::DESDE_NOM), names.at(nomcal::HASTA_NOM)};
 }
 
-QStringList titulos() {
+QStringList captions() {
     return {u"Cód. Calle"_s, u"Cód.   Postal "_s, u"                    Descripción"_s, u"Desde "_s,
             u"Hasta "_s};
 }
 
-Calle calleDeFila(const Row &fila) {
-    return {fila.value(Codigo).toString(), fila.value(Nombre).toString(),
-            fila.value(CodigoPostal).toString(), fila.value(Desde).toLongLong(),
-            fila.value(Hasta).toLongLong()};
+Street streetOfRow(const Row &row) {
+    return {row.value(CodeColumn).toString(), row.value(NameColumn).toString(),
+            row.value(PostalCodeColumn).toString(), row.value(LowestColumn).toLongLong(),
+            row.value(HighestColumn).toLongLong()};
 }
 
-Message calleInexistente(const QString &texto) {
-    return {u"Nombre de Calle  "_s + mayusculas(texto) + u"  inexistente.-"_s, tituloMensajes,
+Message unknownStreet(const QString &text) {
+    return {u"Nombre de Calle  "_s + mayusculas(text) + u"  inexistente.-"_s, messageTitle,
             MessageIcon::Exclamation};
 }
 
-Message apostrofeProhibido() {
-    return {u"No existen calles con esos datos"_s, tituloMensajes, MessageIcon::Exclamation};
+Message forbiddenApostrophe() {
+    return {u"No existen calles con esos datos"_s, messageTitle, MessageIcon::Exclamation};
 }
 
-PatronNombre ArmaNomCal(const QString &texto) {
-    const QString recortado = texto.trimmed();
-    for (qsizetype i = 0; i < recortado.size(); ++i) {
-        if (recortado.at(i) == u'\'' && i != 1)
+NamePattern ArmaNomCal(const QString &text) {
+    const QString trimmed = text.trimmed();
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (trimmed.at(i) == u'\'' && i != 1)
             return {QString(), false, true};
     }
-    return {recortado, recortado.size() > 1 && recortado.at(1) == u'\'', false};
+    return {trimmed, trimmed.size() > 1 && trimmed.at(1) == u'\'', false};
 }
 
 namespace {
 
-// Whether the folded `clave` begins with `prefijo`, then (with a wildcard)
-// any one character, then `resto`.
-bool empiezaCon(const QString &clave, const QString &prefijo, const QString &resto, bool comodin) {
-    if (!clave.startsWith(prefijo))
+// Whether the folded `key` begins with `prefix`, then (with a wildcard)
+// any one character, then `rest`.
+bool beginsWith(const QString &key, const QString &prefix, const QString &rest, bool wildcard) {
+    if (!key.startsWith(prefix))
         return false;
-    if (!comodin)
+    if (!wildcard)
         return true;
-    const QStringView despues = QStringView(clave).mid(prefijo.size());
-    return !despues.isEmpty() && despues.mid(1).startsWith(resto);
+    const QStringView after = QStringView(key).mid(prefix.size());
+    return !after.isEmpty() && after.mid(1).startsWith(rest);
 }
 
-struct Partes {
-    QString prefijo;
-    QString resto;
+struct PatternParts {
+    QString prefix;
+    QString rest;
 };
 
-Partes partes(const PatronNombre &patron) {
-    if (!patron.comodin)
-        return {ReferenceTable::folded(patron.texto), {}};
-    return {ReferenceTable::folded(patron.texto.left(1)),
-            ReferenceTable::folded(patron.texto.mid(2))};
+PatternParts partsOf(const NamePattern &pattern) {
+    if (!pattern.wildcard)
+        return {ReferenceTable::folded(pattern.text), {}};
+    return {ReferenceTable::folded(pattern.text.left(1)),
+            ReferenceTable::folded(pattern.text.mid(2))};
 }
 
 } // namespace
 
-bool PatronNombre::coincide(const QString &nombre) const {
-    const Partes p = partes(*this);
-    return empiezaCon(ReferenceTable::folded(nombre), p.prefijo, p.resto, comodin);
+bool NamePattern::matches(const QString &name) const {
+    const PatternParts p = partsOf(*this);
+    return beginsWith(ReferenceTable::folded(name), p.prefix, p.rest, wildcard);
 }
 
-IndiceDeNombres::IndiceDeNombres(const QStringList &nombres) {
-    entradas_.reserve(nombres.size());
-    for (int i = 0; i < nombres.size(); ++i)
-        entradas_.append({ReferenceTable::folded(nombres.at(i)), i});
-    std::sort(entradas_.begin(), entradas_.end(), [](const Entrada &a, const Entrada &b) {
-        const int orden = a.clave.compare(b.clave);
-        return orden != 0 ? orden < 0 : a.posicion < b.posicion;
+NameIndex::NameIndex(const QStringList &names) {
+    entries_.reserve(names.size());
+    for (int i = 0; i < names.size(); ++i)
+        entries_.append({ReferenceTable::folded(names.at(i)), i});
+    std::sort(entries_.begin(), entries_.end(), [](const IndexedName &a, const IndexedName &b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.position < b.position;
     });
 }
 
-int IndiceDeNombres::primero(const PatronNombre &patron) const {
-    if (entradas_.isEmpty())
+int NameIndex::first(const NamePattern &pattern) const {
+    if (entries_.isEmpty())
         return -1;
-    if (patron.vacio())
+    if (pattern.isEmpty())
         return 0;
-    const Partes p = partes(patron);
-    return primeroConPrefijo(p.prefijo, p.resto, patron.comodin);
+    const PatternParts p = partsOf(pattern);
+    return firstWithPrefix(p.prefix, p.rest, pattern.wildcard);
 }
 
-int IndiceDeNombres::primeroConPrefijo(const QString &prefijo, const QString &resto,
-                                       bool comodin) const {
-    // The names that begin with `prefijo` sit together from its lower bound.
+int NameIndex::firstWithPrefix(const QString &prefix, const QString &rest, bool wildcard) const {
+    // The names that begin with `prefix` sit together from its lower bound.
     auto it = std::lower_bound(
-        entradas_.cbegin(), entradas_.cend(), prefijo,
-        [](const Entrada &entrada, const QString &clave) { return entrada.clave < clave; });
-    int mejor = -1;
-    for (; it != entradas_.cend() && it->clave.startsWith(prefijo); ++it) {
-        if ((mejor < 0 || it->posicion < mejor) && empiezaCon(it->clave, prefijo, resto, comodin))
-            mejor = it->posicion;
+        entries_.cbegin(), entries_.cend(), prefix,
+        [](const IndexedName &indexed, const QString &key) { return indexed.key < key; });
+    int best = -1;
+    for (; it != entries_.cend() && it->key.startsWith(prefix); ++it) {
+        if ((best < 0 || it->position < best) && beginsWith(it->key, prefix, rest, wildcard))
+            best = it->position;
     }
-    return mejor;
+    return best;
 }
 
-IndiceDeCodigos::IndiceDeCodigos(const QStringList &codigos) {
-    for (int i = 0; i < codigos.size(); ++i) {
+CodeIndex::CodeIndex(const QStringList &codes) {
+    for (int i = 0; i < codes.size(); ++i) {
         bool ok = false;
-        const qint64 valor = codigos.at(i).trimmed().toLongLong(&ok);
-        if (ok && !primeros_.contains(valor))
-            primeros_.insert(valor, i);
+        const qint64 value = codes.at(i).trimmed().toLongLong(&ok);
+        if (ok && !firstRows_.contains(value))
+            firstRows_.insert(value, i);
     }
 }
 
-int IndiceDeCodigos::primero(const QString &texto) const {
+int CodeIndex::first(const QString &text) const {
     bool ok = false;
-    const qint64 valor = texto.trimmed().toLongLong(&ok);
-    return ok ? primeros_.value(valor, -1) : -1;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? firstRows_.value(value, -1) : -1;
 }
 
-} // namespace reten::nomen
+} // namespace reten::streets

@@ -14,84 +14,84 @@ namespace reten {
 // of a street with its postal code and door numbers. A stretch without a
 // postal code has an empty one; a street without door numbering has the
 // range 0 to 0.
-struct Calle {
-    QString codigo;       // CODCAL_NOM, as text
-    QString nombre;       // LEYCAL_NOM
-    QString codigoPostal; // CODPOS_NOM; empty when the table has none
-    qint64 desde = 0;     // DESDE_NOM, lowest door number
-    qint64 hasta = 0;     // HASTA_NOM, highest door number
+struct Street {
+    QString code;       // CODCAL_NOM, as text
+    QString name;       // LEYCAL_NOM
+    QString postalCode; // CODPOS_NOM; empty when the table has none
+    qint64 lowest = 0;  // DESDE_NOM, lowest door number
+    qint64 highest = 0; // HASTA_NOM, highest door number
 
-    friend bool operator==(const Calle &, const Calle &) = default;
+    friend bool operator==(const Street &, const Street &) = default;
 };
 
-namespace nomen {
+namespace streets {
 
 // The columns of the lookup's rows, in the order of its grid.
-enum Columna { Codigo, CodigoPostal, Nombre, Desde, Hasta };
+enum LookupColumn { CodeColumn, PostalCodeColumn, NameColumn, LowestColumn, HighestColumn };
 // The NOMCAL columns in that order.
-QStringList columnas();
+QStringList columns();
 // The grid's captions, in that order.
-QStringList titulos();
+QStringList captions();
 
-Calle calleDeFila(const Row &fila);
+Street streetOfRow(const Row &row);
 
-inline const QString tituloPantalla = QStringLiteral("Búsqueda de Calles");
-inline const QString tituloMensajes = QStringLiteral("Busqueda de calle.-");
+inline const QString screenTitle = QStringLiteral("Búsqueda de Calles");
+inline const QString messageTitle = QStringLiteral("Busqueda de calle.-");
 
 // "Nombre de Calle  " + the text in upper case + "  inexistente.-".
-Message calleInexistente(const QString &texto);
+Message unknownStreet(const QString &text);
 // The apostrophe in a place where no street name has one.
-Message apostrofeProhibido();
+Message forbiddenApostrophe();
 
 // The name pattern ArmaNomCal builds from the search text: the text without
 // blanks at either end, where an apostrophe in the second place stands for
 // any one character. An apostrophe anywhere else makes the pattern empty
-// (it matches every street) and `prohibido` true.
-struct PatronNombre {
-    QString texto;
-    bool comodin = false; // the second character matches any character
-    bool prohibido = false;
+// (it matches every street) and `forbidden` true.
+struct NamePattern {
+    QString text;
+    bool wildcard = false; // the second character matches any character
+    bool forbidden = false;
 
-    bool vacio() const { return texto.isEmpty(); }
-    // Whether `nombre` begins with the pattern, letters in any case.
-    bool coincide(const QString &nombre) const;
+    bool isEmpty() const { return text.isEmpty(); }
+    // Whether `name` begins with the pattern, letters in any case.
+    bool matches(const QString &name) const;
 };
-PatronNombre ArmaNomCal(const QString &texto);
+NamePattern ArmaNomCal(const QString &text);
 
 // The street names of the rows in grid order, kept sorted in their folded
 // form (ReferenceTable::folded) with each row's position, so that the first
 // row that begins with a pattern is found by a binary search over the names
 // and a look at the names that share its first letters, not by a scan.
-class IndiceDeNombres {
+class NameIndex {
   public:
-    explicit IndiceDeNombres(const QStringList &nombres = {});
+    explicit NameIndex(const QStringList &names = {});
     // Position in grid order of the first row whose name begins with
-    // `patron` (an empty pattern: the first row); -1 when there is none.
-    int primero(const PatronNombre &patron) const;
+    // `pattern` (an empty pattern: the first row); -1 when there is none.
+    int first(const NamePattern &pattern) const;
 
   private:
-    struct Entrada {
-        QString clave;
-        int posicion;
+    struct IndexedName {
+        QString key;
+        int position;
     };
-    int primeroConPrefijo(const QString &prefijo, const QString &resto, bool comodin) const;
+    int firstWithPrefix(const QString &prefix, const QString &rest, bool wildcard) const;
 
-    QVector<Entrada> entradas_;
+    QVector<IndexedName> entries_;
 };
 
 // The street codes of the rows in grid order, by value: the first row with
 // a code.
-class IndiceDeCodigos {
+class CodeIndex {
   public:
-    explicit IndiceDeCodigos(const QStringList &codigos = {});
-    // Position of the first row whose code equals the number `texto` (blanks
+    explicit CodeIndex(const QStringList &codes = {});
+    // Position of the first row whose code equals the number `text` (blanks
     // at either end allowed); -1 when the text is not a whole number or no
     // row has it.
-    int primero(const QString &texto) const;
+    int first(const QString &text) const;
 
   private:
-    QHash<qint64, int> primeros_;
+    QHash<qint64, int> firstRows_;
 };
 
-} // namespace nomen
+} // namespace streets
 } // namespace reten

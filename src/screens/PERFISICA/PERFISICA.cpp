@@ -22,44 +22,44 @@ namespace f = schema::contri;
 
 namespace {
 
-const QString titulo = u"Atención "_s;
+const QString attention = u"Atención "_s;
 
-QVector<int> bloqueJuridico() {
-    QVector<int> columnas;
+QVector<int> legalEntityBlock() {
+    QVector<int> columns;
     for (int c = f::fecha_insc; c <= f::duracion; ++c)
-        columnas << c;
-    return columnas;
+        columns << c;
+    return columns;
 }
 
 } // namespace
 
-const QVector<std::pair<QString, QString>> &PERFISICA::tiposDeDocumento() {
-    static const QVector<std::pair<QString, QString>> tipos = {
+const QVector<std::pair<QString, QString>> &PERFISICA::documentTypes() {
+    static const QVector<std::pair<QString, QString>> types = {
         {u"D.N.I."_s, u"DNI"_s},       {u"Cédula de Identidad"_s, u"C IDEN"_s},
         {u"Pasaporte"_s, u"PASAPO"_s}, {u"L.C"_s, u"L.C"_s},
         {u"L.E."_s, u"L.E."_s},
     };
-    return tipos;
+    return types;
 }
 
 PERFISICA::PERFISICA(const EditorServices &services, const QString &agentNumber, QWidget *parent)
     : FormEditor(services, agentNumber, parent) {
     setObjectName(u"PERFISICA"_s);
     setWindowTitle(u"Personas Físicas"_s);
-    construir();
-    presets();
+    buildFields();
+    showNewPerson();
     if (loadAgentRow())
-        sucesion_->setFocus(Qt::OtherFocusReason);
+        undividedEstate_->setFocus(Qt::OtherFocusReason);
 }
 
-SectionEditor *PERFISICA::crear(const EditorServices &services, const QString &agentNumber) {
+SectionEditor *PERFISICA::create(const EditorServices &services, const QString &agentNumber) {
     return new PERFISICA(services, agentNumber);
 }
 
-void PERFISICA::construir() {
+void PERFISICA::buildFields() {
     auto *grid = new QGridLayout;
     int row = 0;
-    auto add = [&]<typename Field>(const QString &caption, Field *field) {
+    auto addField = [&]<typename FieldWidget>(const QString &caption, FieldWidget *field) {
         auto *label = new QLabel(caption);
         label->setObjectName(indexed(u"Label1"_s, row));
         label->setBuddy(field);
@@ -73,110 +73,102 @@ void PERFISICA::construir() {
         combo->addItems(items);
         return combo;
     };
-    QStringList tipos;
-    for (const auto &[texto, codigo] : tiposDeDocumento())
-        tipos << texto;
+    QStringList types;
+    for (const auto &[text, code] : documentTypes())
+        types << text;
 
-    sucesion_ = add(u"Sucesión Indivisa"_s, list(u"Combo1_0"_s, {u"Si"_s, u"No"_s}));
-    tipoDoc_ = add(u"Tipo de Documento"_s, list(u"Combo1_1"_s, tipos));
-    nroDoc_ = add(u"Nº de Documento"_s, new MaskedField(u"99999999"_s));
-    nroDoc_->setObjectName(u"mascara"_s);
-    nacimiento_ = add(u"Fecha de Nacimiento"_s, new DateField);
-    nacimiento_->setObjectName(u"dia"_s);
-    nacimiento_->setRange(QDate(1900, 1, 1), QDate(2001, 1, 1));
-    nacionalidad_ = add(u"Nacionalidad"_s, new TextField(15));
-    nacionalidad_->setObjectName(u"Text2"_s);
-    estadoCivil_ =
-        add(u"Estado Civil"_s, list(u"Combo1_2"_s, {u"Casado"_s, u"Soltero"_s, u"Viudo"_s,
-                                                    u"Separado"_s, u"Divorciado"_s}));
-    sexo_ = add(u"Sexo"_s, list(u"Combo1_3"_s, {u"Femenino"_s, u"Masculino"_s}));
+    undividedEstate_ = addField(u"Sucesión Indivisa"_s, list(u"Combo1_0"_s, {u"Si"_s, u"No"_s}));
+    documentType_ = addField(u"Tipo de Documento"_s, list(u"Combo1_1"_s, types));
+    documentNumber_ = addField(u"Nº de Documento"_s, new MaskedField(u"99999999"_s));
+    documentNumber_->setObjectName(u"mascara"_s);
+    birthDate_ = addField(u"Fecha de Nacimiento"_s, new DateField);
+    birthDate_->setObjectName(u"dia"_s);
+    birthDate_->setRange(QDate(1900, 1, 1), QDate(2001, 1, 1));
+    nationality_ = addField(u"Nacionalidad"_s, new TextField(15));
+    nationality_->setObjectName(u"Text2"_s);
+    maritalStatus_ =
+        addField(u"Estado Civil"_s, list(u"Combo1_2"_s, {u"Casado"_s, u"Soltero"_s, u"Viudo"_s,
+                                                         u"Separado"_s, u"Divorciado"_s}));
+    sex_ = addField(u"Sexo"_s, list(u"Combo1_3"_s, {u"Femenino"_s, u"Masculino"_s}));
 
-    const int ancho = fontMetrics().horizontalAdvance(u"0"_s);
-    for (MaskedField *field : {nroDoc_, static_cast<MaskedField *>(nacimiento_)})
-        field->setMinimumWidth(ancho * 14);
-    nacionalidad_->setMinimumWidth(fontMetrics().horizontalAdvance(u"W"_s) * 12);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto button = [&](int index, QStyle::StandardPixmap icon, const QString &caption,
-                      const QString &tip) {
-        auto *b = new QPushButton(style()->standardIcon(icon), caption);
-        b->setObjectName(indexed(u"Command1"_s, index));
-        b->setToolTip(tip);
-        // Enter on a focused button presses it.
-        b->setAutoDefault(true);
-        buttons->addWidget(b);
-        return b;
-    };
-    aceptar_ = button(0, QStyle::SP_DialogApplyButton, u"&Aceptar"_s, u"Aceptar los Cambios"_s);
-    volver_ = button(1, QStyle::SP_ArrowBack, u"&Volver"_s, u"Volver a la Pantalla Inicial"_s);
-    borrar_ =
-        button(2, QStyle::SP_TrashIcon, u"&Borrar"_s, u"Borrar los Datos de Personas Fisicas"_s);
+    const int digit = fontMetrics().horizontalAdvance(u"0"_s);
+    for (MaskedField *field : {documentNumber_, static_cast<MaskedField *>(birthDate_)})
+        field->setMinimumWidth(digit * 14);
+    nationality_->setMinimumWidth(fontMetrics().horizontalAdvance(u"W"_s) * 12);
 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(grid);
-    outer->addSpacing(8);
-    outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    buttons_ =
+        addButtonRow(outer, {{FormButton::Accept, 0, u"Aceptar los Cambios"_s},
+                             {FormButton::Back, 1, u"Volver a la Pantalla Inicial"_s},
+                             {FormButton::Delete, 2, u"Borrar los Datos de Personas Fisicas"_s}});
 
     // Field order; Enter follows it to the accept button.
-    QWidget *order[] = {sucesion_,    tipoDoc_, nroDoc_,  nacimiento_, nacionalidad_,
-                        estadoCivil_, sexo_,    aceptar_, volver_,     borrar_};
+    QWidget *order[] = {undividedEstate_,
+                        documentType_,
+                        documentNumber_,
+                        birthDate_,
+                        nationality_,
+                        maritalStatus_,
+                        sex_,
+                        buttons_.acceptButton,
+                        buttons_.backButton,
+                        buttons_.deleteButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    enterAdvances(sucesion_, tipoDoc_);
-    enterAdvances(tipoDoc_, nroDoc_);
-    nroDoc_->setNextField(nacimiento_);
-    nacimiento_->setNextField(nacionalidad_);
-    nacionalidad_->setNextField(estadoCivil_);
-    enterAdvances(estadoCivil_, sexo_);
-    enterAdvances(sexo_, aceptar_);
+    enterAdvances(undividedEstate_, documentType_);
+    enterAdvances(documentType_, documentNumber_);
+    documentNumber_->setNextField(birthDate_);
+    birthDate_->setNextField(nationality_);
+    nationality_->setNextField(maritalStatus_);
+    enterAdvances(maritalStatus_, sex_);
+    enterAdvances(sex_, buttons_.acceptButton);
 
-    fields().bind(f::sucesion, sucesion_);
+    fields().bind(f::sucesion, undividedEstate_);
     fields().bind(
-        f::tipodoc, tipoDoc_,
-        [](const QString &codigo) {
-            for (const auto &[texto, guardado] : tiposDeDocumento())
-                if (guardado == codigo)
-                    return texto;
+        f::tipodoc, documentType_,
+        [](const QString &code) {
+            for (const auto &[text, stored] : documentTypes())
+                if (stored == code)
+                    return text;
             return QString(); // an unknown code: no choice
         },
-        [](const QString &texto) {
-            for (const auto &[mostrado, codigo] : tiposDeDocumento())
-                if (mostrado == texto)
-                    return QVariant(codigo);
+        [](const QString &text) {
+            for (const auto &[shown, code] : documentTypes())
+                if (shown == text)
+                    return QVariant(code);
             return QVariant(QString());
         });
-    fields().bind(f::nrodoc, nroDoc_);
-    fields().bind(f::fechanac, nacimiento_);
-    fields().bind(f::nacionalidad, nacionalidad_, {}, [](const QString &texto) {
-        return QVariant(FieldBindings::controlsToBlanks(texto));
+    fields().bind(f::nrodoc, documentNumber_);
+    fields().bind(f::fechanac, birthDate_);
+    fields().bind(f::nacionalidad, nationality_, {}, [](const QString &text) {
+        return QVariant(FieldBindings::controlsToBlanks(text));
     });
-    fields().bind(f::est_civil, estadoCivil_);
-    fields().bind(f::sexo, sexo_);
+    fields().bind(f::est_civil, maritalStatus_);
+    fields().bind(f::sexo, sex_);
 
-    connect(aceptar_, &QPushButton::clicked, this, &PERFISICA::graba);
-    connect(volver_, &QPushButton::clicked, this, &PERFISICA::closeEditor);
-    connect(borrar_, &QPushButton::clicked, this, &PERFISICA::borrar);
+    connect(buttons_.acceptButton, &QPushButton::clicked, this, &PERFISICA::graba);
+    connect(buttons_.backButton, &QPushButton::clicked, this, &PERFISICA::closeEditor);
+    connect(buttons_.deleteButton, &QPushButton::clicked, this, &PERFISICA::erase);
 }
 
-void PERFISICA::presets() {
-    sucesion_->setCurrentText(u"No"_s);
-    tipoDoc_->setCurrentText(u"D.N.I."_s);
-    estadoCivil_->setCurrentText(u"Casado"_s);
-    sexo_->setCurrentText(u"Masculino"_s);
-    nroDoc_->clearValue();
-    nacimiento_->setDate(QDate());
-    nacionalidad_->clear();
+void PERFISICA::showNewPerson() {
+    undividedEstate_->setCurrentText(u"No"_s);
+    documentType_->setCurrentText(u"D.N.I."_s);
+    maritalStatus_->setCurrentText(u"Casado"_s);
+    sex_->setCurrentText(u"Masculino"_s);
+    documentNumber_->clearValue();
+    birthDate_->setDate(QDate());
+    nationality_->clear();
 }
 
 void PERFISICA::loaded(const Record &row) {
     if (!row.isPresent(f::sucesion))
-        presets();
+        showNewPerson();
 }
 
-void PERFISICA::falla(const QString &text, QWidget *field) {
-    messages().inform(text, titulo, MessageIcon::Exclamation);
+void PERFISICA::fail(const QString &text, QWidget *field) {
+    messages().inform(text, attention, MessageIcon::Exclamation);
     field->setFocus(Qt::OtherFocusReason);
     // A masked field takes the correction from its first position on.
     if (auto *masked = qobject_cast<MaskedField *>(field))
@@ -185,17 +177,17 @@ void PERFISICA::falla(const QString &text, QWidget *field) {
 
 bool PERFISICA::VerificaCamposVacio() {
     // Accepting with the access key is leaving the date as well.
-    nacimiento_->commit();
-    if (nroDoc_->isEmpty()) {
-        falla(u"Debe completar el campo Nro. de Documento"_s, nroDoc_);
+    birthDate_->commit();
+    if (documentNumber_->isEmpty()) {
+        fail(u"Debe completar el campo Nro. de Documento"_s, documentNumber_);
         return false;
     }
-    if (nacimiento_->dateText().isEmpty()) {
-        falla(u"Debe completar el campo Fecha de Nacimiento"_s, nacimiento_);
+    if (birthDate_->dateText().isEmpty()) {
+        fail(u"Debe completar el campo Fecha de Nacimiento"_s, birthDate_);
         return false;
     }
-    if (nacionalidad_->text().trimmed().isEmpty()) {
-        falla(u"Debe completar el campo Nacionalidad"_s, nacionalidad_);
+    if (nationality_->text().trimmed().isEmpty()) {
+        fail(u"Debe completar el campo Nacionalidad"_s, nationality_);
         return false;
     }
     return true;
@@ -204,19 +196,19 @@ bool PERFISICA::VerificaCamposVacio() {
 QString PERFISICA::save() {
     // One statement: this block written, the legal-entity block emptied.
     ColumnValues values = fields().values();
-    for (int columna : bloqueJuridico())
-        values.append({columna, QVariant()});
+    for (int column : legalEntityBlock())
+        values.append({column, QVariant()});
     AgentRepository(db()).update(agentNumber(), values);
     return agentNumber();
 }
 
-void PERFISICA::borrar() {
+void PERFISICA::erase() {
     if (!messages().ask(u"Está seguro de borrar ?"_s, u"Atención"_s, MessageIcon::Exclamation))
         return;
-    QVector<int> columnas;
+    QVector<int> columns;
     for (int c = f::sucesion; c <= f::sexo; ++c)
-        columnas << c;
-    if (clearColumns(columnas))
+        columns << c;
+    if (clearColumns(columns))
         closeEditor();
 }
 

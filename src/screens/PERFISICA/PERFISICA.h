@@ -7,7 +7,6 @@
 #include <utility>
 
 class QComboBox;
-class QPushButton;
 
 namespace reten {
 
@@ -27,15 +26,15 @@ class PERFISICA : public FormEditor {
               QWidget *parent = nullptr);
 
     // The factory registered under the screen name "PERFISICA".
-    static SectionEditor *crear(const EditorServices &services, const QString &agentNumber);
+    static SectionEditor *create(const EditorServices &services, const QString &agentNumber);
 
     // Document types: the list's text and the code stored in tipodoc.
-    static const QVector<std::pair<QString, QString>> &tiposDeDocumento();
+    static const QVector<std::pair<QString, QString>> &documentTypes();
 
     bool graba() { return accept(); }
     bool VerificaCamposVacio();
     // Asks, then empties the natural-person block and closes.
-    void borrar();
+    void erase();
 
   protected:
     bool check() override { return VerificaCamposVacio(); }
@@ -43,21 +42,19 @@ class PERFISICA : public FormEditor {
     void loaded(const Record &row) override;
 
   private:
-    void construir();
+    void buildFields();
     // The state of a person with no data yet.
-    void presets();
-    void falla(const QString &text, QWidget *field);
+    void showNewPerson();
+    void fail(const QString &text, QWidget *field);
 
-    QComboBox *sucesion_ = nullptr;
-    QComboBox *tipoDoc_ = nullptr;
-    MaskedField *nroDoc_ = nullptr;
-    DateField *nacimiento_ = nullptr;
-    TextField *nacionalidad_ = nullptr;
-    QComboBox *estadoCivil_ = nullptr;
-    QComboBox *sexo_ = nullptr;
-    QPushButton *aceptar_ = nullptr;
-    QPushButton *volver_ = nullptr;
-    QPushButton *borrar_ = nullptr;
+    QComboBox *undividedEstate_ = nullptr;
+    QComboBox *documentType_ = nullptr;
+    MaskedField *documentNumber_ = nullptr;
+    DateField *birthDate_ = nullptr;
+    TextField *nationality_ = nullptr;
+    QComboBox *maritalStatus_ = nullptr;
+    QComboBox *sex_ = nullptr;
+    FormButtons buttons_;
 };
 
 } // namespace reten

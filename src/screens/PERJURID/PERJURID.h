@@ -5,7 +5,6 @@
 #include <array>
 
 class QComboBox;
-class QPushButton;
 
 namespace reten {
 
@@ -26,14 +25,14 @@ class PERJURID : public FormEditor {
     ~PERJURID() override;
 
     // The factory registered under the screen name "PERJURID".
-    static SectionEditor *crear(const EditorServices &services, const QString &agentNumber);
+    static SectionEditor *create(const EditorServices &services, const QString &agentNumber);
 
     bool graba() { return accept(); }
     bool VerificaCamposVacio();
     // The day-and-month check of the closing field, as leaving it runs it.
-    void verificarCierre();
+    void checkClosing();
     // Asks, then empties the legal-entity block and closes.
-    void borrar();
+    void erase();
 
   protected:
     bool check() override { return VerificaCamposVacio(); }
@@ -43,24 +42,22 @@ class PERJURID : public FormEditor {
     void closeEvent(QCloseEvent *event) override;
 
   private:
-    void construir();
-    void cargarFormas();
-    void vaciar();
-    void falla(const QString &text, QWidget *field);
+    void buildFields();
+    void loadLegalForms();
+    void clearBlock();
+    void fail(const QString &text, QWidget *field);
     // The closing as the day-and-month check reads it: "" when nothing was
     // typed, otherwise the field's whole text ("dd/mm").
-    QString textoCierre() const;
+    QString closingText() const;
 
-    bool cerrando_ = false;
-    DateField *inscripcion_ = nullptr;        // dia(0)
-    std::array<MaskedField *, 4> registro_{}; // mascara(0) to mascara(3)
-    DateField *contrato_ = nullptr;           // dia(1)
-    MaskedField *cierre_ = nullptr;           // TDBMask1
-    QComboBox *forma_ = nullptr;              // DBCombo1: descripcion shown, codigo as data
-    MaskedField *duracion_ = nullptr;         // mascara(4)
-    QPushButton *aceptar_ = nullptr;
-    QPushButton *volver_ = nullptr;
-    QPushButton *borrar_ = nullptr;
+    bool closing_ = false;
+    DateField *registrationDate_ = nullptr;   // dia(0)
+    std::array<MaskedField *, 4> registry_{}; // mascara(0) to mascara(3)
+    DateField *contractDate_ = nullptr;       // dia(1)
+    MaskedField *closingDay_ = nullptr;       // TDBMask1
+    QComboBox *legalForm_ = nullptr;          // DBCombo1: descripcion shown, codigo as data
+    MaskedField *duration_ = nullptr;         // mascara(4)
+    FormButtons buttons_;
 };
 
 } // namespace reten

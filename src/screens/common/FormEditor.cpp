@@ -3,7 +3,11 @@
 #include "platform/Messages.h"
 #include "store/AgentRepository.h"
 
+#include <QHBoxLayout>
 #include <QMetaObject>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +27,32 @@ bool FormEditor::loadAgentRow() {
     fields_.load(**row);
     loaded(**row);
     return true;
+}
+
+FormButtons FormEditor::addButtonRow(QVBoxLayout *layout, std::initializer_list<FormButton> buttons,
+                                     bool enterPresses) {
+    // By FormButton::Purpose.
+    static constexpr QStyle::StandardPixmap icons[] = {QStyle::SP_DialogApplyButton,
+                                                       QStyle::SP_ArrowBack, QStyle::SP_TrashIcon};
+    static constexpr const char16_t *captions[] = {u"&Aceptar", u"&Volver", u"&Borrar"};
+    FormButtons made;
+    QPushButton **const madeByPurpose[] = {&made.acceptButton, &made.backButton,
+                                           &made.deleteButton};
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (const FormButton &b : buttons) {
+        auto *button = new QPushButton(style()->standardIcon(icons[b.what]),
+                                       QString::fromUtf16(captions[b.what]), this);
+        button->setObjectName(indexed(u"Command1"_s, b.index));
+        button->setToolTip(b.toolTip);
+        button->setAutoDefault(enterPresses);
+        row->addWidget(button);
+        *madeByPurpose[b.what] = button;
+    }
+    layout->addSpacing(8);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return made;
 }
 
 bool FormEditor::clearColumns(const QVector<int> &columns) {

@@ -3,7 +3,26 @@
 #include "FieldBindings.h"
 #include "SectionEditor.h"
 
+class QPushButton;
+class QVBoxLayout;
+
 namespace reten {
+
+// One button of a form screen's row: what it does, its element of the
+// "Command1" array and its tool-tip.
+struct FormButton {
+    enum Purpose { Accept, Back, Delete };
+    Purpose what;
+    int index;
+    QString toolTip;
+};
+
+// The buttons of a form screen's row; null for one the screen has not.
+struct FormButtons {
+    QPushButton *acceptButton = nullptr;
+    QPushButton *backButton = nullptr;
+    QPushButton *deleteButton = nullptr;
+};
 
 // A section editor whose fields live in the agent's own row: it reads the
 // row on opening, checks on accept, writes the bound fields in one statement
@@ -38,6 +57,13 @@ class FormEditor : public SectionEditor {
     virtual FailureReport failureReport() const { return controlarError(); }
     // Runs after a failed save has been reported; the screen stays open.
     virtual void saveFailed() {}
+    // Adds the screen's row of buttons at the bottom of `layout`, after a
+    // gap, right-aligned and in the order given: accept ("&Aceptar"), back
+    // ("&Volver") and delete ("&Borrar"), each with its icon. The screen
+    // keeps the size of its contents. With `enterPresses`, Enter on a
+    // focused button presses it. The screen connects the buttons.
+    FormButtons addButtonRow(QVBoxLayout *layout, std::initializer_list<FormButton> buttons,
+                             bool enterPresses = true);
     // Empties the agent's `columns` (null), a failure reported through
     // failureReport(); the bound fields among them keep nothing of the load.
     // False when it failed.

@@ -2,6 +2,7 @@
 
 #include "FieldBindings.h"
 #include "platform/Messages.h"
+#include "platform/RegionalSettings.h"
 #include "validation/fields/InputField.h"
 #include "validation/fields/KeyRules.h"
 
@@ -41,6 +42,24 @@ GridColumn GridColumn::agentNumber(const QString &caption, int ordinal) {
         text = text.rightJustified(6, u'0');
         return text.insert(text.size() - 1, u'-');
     };
+    return column;
+}
+
+GridColumn GridColumn::amount(const QString &caption, int ordinal,
+                              const RegionalSettings &regional) {
+    GridColumn column;
+    column.caption = caption;
+    column.display = [&regional, ordinal](const Record &row) {
+        const std::optional<qint64> centavos = row.integer(ordinal);
+        return centavos ? regional.moneda(*centavos) : QString();
+    };
+    column.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return column;
+}
+
+GridColumn GridColumn::withWidth(int pixels) const {
+    GridColumn column = *this;
+    column.width = pixels;
     return column;
 }
 
@@ -116,9 +135,12 @@ QVariant StoredRowModel::headerData(int section, Qt::Orientation orientation, in
 // ---- GridEditor ---------------------------------------------------------------
 
 GridEditor::GridEditor(const EditorServices &services, const QString &agentNumber,
-                       const TableDefinition &table, QWidget *parent)
-    : SectionEditor(services, agentNumber, parent), repository_(services.db, table),
-      model_(new StoredRowModel(this)), grid_(new QTableView(this)), entryArea_(new QWidget(this)) {
+                       GridOptions options, QWidget *parent)
+    : SectionEditor(services, agentNumber, parent), options_(std::move(options)),
+      repository_(services.db, options_.table), model_(new StoredRowModel(this)),
+      grid_(new QTableView(this)), entryArea_(new QWidget(this)) {
+    setObjectName(options_.name);
+    setWindowTitle(options_.title);
     grid_->setObjectName(u"DBGrid1"_s);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -162,17 +184,16 @@ void GridEditor::start() {
         return;
     started_ = true;
 
-    const QVector<GridColumn> gridColumns = columns();
-    model_->setColumns(gridColumns);
-    for (int i = 0; i < gridColumns.size(); ++i) {
-        if (gridColumns.at(i).width > 0)
-            grid_->setColumnWidth(i, gridColumns.at(i).width);
+    model_->setColumns(options_.columns);
+    for (int i = 0; i < options_.columns.size(); ++i) {
+        if (options_.columns.at(i).width > 0)
+            grid_->setColumnWidth(i, options_.columns.at(i).width);
     }
     for (int i = 0; i < ButtonCount; ++i) {
-        buttons_[i]->setToolTip(toolTip(Button(i)));
-        buttons_[i]->setObjectName(indexed(u"Command1"_s, buttonIndex(Button(i))));
+        buttons_[i]->setToolTip(options_.toolTips[i]);
+        buttons_[i]->setObjectName(indexed(u"Command1"_s, options_.buttonIndexes[i]));
     }
-    if (!modifiesRows())
+    if (!options_.modifiesRows)
         buttons_[Modify]->hide();
 
     // Esc and the tab order: the grid, the fields as built, then the buttons.
@@ -222,7 +243,7 @@ void GridEditor::addRow() {
 }
 
 void GridEditor::modifyRow() {
-    if (state_ != State::Browsing || !modifiesRows())
+    if (state_ != State::Browsing || !options_.modifiesRows)
         return;
     if (std::optional<StoredRow> row = currentRow())
         enterEntry(std::move(row));
@@ -251,7 +272,7 @@ void GridEditor::deleteRow() {
         return;
     const std::optional<StoredRow> row = currentRow();
     if (!row || !stillStored(row->id, Delete) ||
-        !messages().ask(deleteQuestion(*row), deleteQuestionButtons()))
+        !messages().ask(deleteQuestion(*row), options_.deleteQuestionButtons))
         return;
     const int position = currentPosition();
     if (!attempt(failureReport(), [&] { repository_.remove(row->id); }))
@@ -298,8 +319,8 @@ void GridEditor::acceptEntry() {
     clearFields();
     setState(State::Browsing);
     replaceRow(id, shownAt);
-    if (QWidget *next = focusAfterAccept())
-        next->setFocus();
+    if (options_.focusAddAfterAccept)
+        buttons_[Add]->setFocus();
     emit agentSaved(agentNumber());
 }
 
@@ -312,9 +333,17 @@ void GridEditor::cancelEntry() {
     showCurrentRow();
 }
 
-Message GridEditor::deleteQuestion(const StoredRow &) const {
-    return {u"¿Confirma la eliminación del registro?"_s, u"Eliminar"_s, MessageIcon::Question};
+Message GridEditor::deleteQuestion(const StoredRow &) const { return options_.deleteQuestion; }
+
+FailureReport GridEditor::failureReport() const {
+    return options_.numberedErrors ? errorNumerado() : controlarError();
 }
+
+void GridEditor::clearFields() { fields_.clear(); }
+
+void GridEditor::rowToFields(const Record &row) { fields_.load(row); }
+
+Row GridEditor::fieldsToRow() const { return fields_.row(int(options_.table.columns.size())); }
 
 QWidget *GridEditor::firstField() const {
     for (QWidget *widget = nextInFocusChain(); widget != this;
@@ -327,7 +356,7 @@ QWidget *GridEditor::firstField() const {
 }
 
 QVector<StoredRow> GridEditor::readRows() const {
-    return repository_.list(agentNumber(), orderBy());
+    return repository_.list(agentNumber(), options_.orderBy);
 }
 
 std::optional<StoredRow> GridEditor::readRow(qint64 id) const { return repository_.row(id); }
@@ -337,7 +366,8 @@ void GridEditor::rowChanged(const std::optional<StoredRow> &, const std::optiona
 }
 
 bool GridEditor::stillStored(qint64 id, Button action) {
-    const std::optional<Message> missing = missingRowMessage(action);
+    const std::optional<Message> &missing =
+        action == Delete ? options_.deletedRowMissing : options_.modifiedRowMissing;
     if (!missing)
         return true;
     const auto stored =
@@ -379,7 +409,7 @@ bool GridEditor::replaceRow(qint64 id, std::optional<int> shownAt) {
     if (const std::optional<StoredRow> &after = *read) {
         // The rows shown are in the order readRows() gave them: a binary
         // search finds the place the same read would give this row.
-        const QVector<int> order = orderBy();
+        const QVector<int> &order = options_.orderBy;
         const auto place =
             std::lower_bound(rows().cbegin(), rows().cend(), *after,
                              [&order](const StoredRow &a, const StoredRow &b) {
@@ -414,11 +444,11 @@ void GridEditor::settleCursor(int position) {
 
 void GridEditor::setState(State state) {
     state_ = state;
-    const bool browsing = state == State::Browsing;
-    grid_->setEnabled(browsing);
-    setEntryEnabled(!browsing);
+    const bool isBrowsing = state == State::Browsing;
+    grid_->setEnabled(isBrowsing);
+    setEntryEnabled(!isBrowsing);
     updateButtons();
-    if (browsing) {
+    if (isBrowsing) {
         grid_->setFocus();
     } else if (QWidget *first = firstField()) {
         first->setFocus();
@@ -426,7 +456,7 @@ void GridEditor::setState(State state) {
 }
 
 void GridEditor::setEntryEnabled(bool enabled) {
-    const QWidgetList kept = enabledWhileBrowsing();
+    const QWidgetList &kept = enabledWhileBrowsing_;
     if (kept.isEmpty()) {
         entryArea_->setEnabled(enabled);
         return;
@@ -459,14 +489,14 @@ void GridEditor::setEntryEnabled(bool enabled) {
 }
 
 void GridEditor::updateButtons() {
-    const bool browsing = state_ == State::Browsing;
+    const bool isBrowsing = state_ == State::Browsing;
     const bool onRow = currentPosition() >= 0;
-    buttons_[Add]->setEnabled(browsing);
-    buttons_[Modify]->setEnabled(browsing && onRow && modifiesRows());
-    buttons_[Delete]->setEnabled(browsing && onRow);
-    buttons_[Accept]->setEnabled(!browsing);
-    buttons_[Cancel]->setEnabled(!browsing);
-    buttons_[Back]->setEnabled(browsing);
+    buttons_[Add]->setEnabled(isBrowsing);
+    buttons_[Modify]->setEnabled(isBrowsing && onRow && options_.modifiesRows);
+    buttons_[Delete]->setEnabled(isBrowsing && onRow);
+    buttons_[Accept]->setEnabled(!isBrowsing);
+    buttons_[Cancel]->setEnabled(!isBrowsing);
+    buttons_[Back]->setEnabled(isBrowsing);
 }
 
 void GridEditor::currentRowChanged() {
@@ -476,7 +506,7 @@ void GridEditor::currentRowChanged() {
 }
 
 void GridEditor::showCurrentRow() {
-    if (!showsCurrentRow())
+    if (!options_.showsCurrentRow)
         return;
     clearFields();
     if (const std::optional<StoredRow> row = currentRow())
@@ -492,7 +522,7 @@ void GridEditor::escape() {
 
 void GridEditor::closeEvent(QCloseEvent *event) {
     SectionEditor::closeEvent(event);
-    if (event->isAccepted() && reportsEmptyOnClose() && rows().isEmpty())
+    if (event->isAccepted() && options_.reportsEmptyOnClose && rows().isEmpty())
         emit closedEmpty();
 }
 

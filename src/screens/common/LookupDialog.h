@@ -21,10 +21,10 @@ class LookupRowModel;
 // only when there are several), the column typed text is matched against
 // and the order of the rows while it is chosen.
 struct LookupSearch {
-    QString label;
-    int column = 0;       // position in the table's columns
-    QVector<int> orderBy; // positions; empty orders by `column`
-    int maxLength = 0;    // of its own search box (boxPerSearch); 0: no limit
+    QString label{};
+    int column = 0;         // position in the table's columns
+    QVector<int> orderBy{}; // positions; empty orders by `column`
+    int maxLength = 0;      // of its own search box (boxPerSearch); 0: no limit
     // The column holds whole numbers (stored as text or as numbers): the
     // rows are ordered by their value, rows of one value in stored order.
     bool numeric = false;
@@ -33,11 +33,11 @@ struct LookupSearch {
 };
 
 struct LookupOptions {
-    QString title;
+    QString title{};
     // One per column of the table; an empty caption hides the column.
-    QStringList captions;
+    QStringList captions{};
     // At least one; the first is chosen on opening.
-    QVector<LookupSearch> searches;
+    QVector<LookupSearch> searches{};
     // Typing shows only the matching rows, instead of moving the cursor to
     // the first of them.
     bool filter = false;

@@ -81,9 +81,9 @@ void SectionEditor::closeEditor() {
         close();
 }
 
-const RegionalSettings &SectionEditor::regional() const {
-    static const FixedRegionalSettings argentinas;
-    return services_.regional ? *services_.regional : argentinas;
+const RegionalSettings &SectionEditor::regionalOf(const EditorServices &services) {
+    static const FixedRegionalSettings argentine;
+    return services.regional ? *services.regional : argentine;
 }
 
 FailureReport SectionEditor::controlarError() const {

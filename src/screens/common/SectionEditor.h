@@ -45,7 +45,9 @@ class SectionEditor : public QWidget {
     Database &db() const { return services_.db; }
     Messages &messages() const { return services_.messages; }
     // The regional settings the screen shows numbers with.
-    const RegionalSettings &regional() const;
+    const RegionalSettings &regional() const { return regionalOf(services_); }
+    // The regional settings of `services`: the Argentine ones when none are given.
+    static const RegionalSettings &regionalOf(const EditorServices &services);
 
     // The failure reports screens use: ControlarError, or the numbered form.
     FailureReport controlarError() const;

@@ -24,7 +24,7 @@ LookupOptions options();
 
 // Shows the lookup over `parent` and gives the code chosen; nothing when the
 // user closed it or the faculties could not be read (reported).
-std::optional<QString> elegir(Database &db, const FailureReport &report, QWidget *parent = nullptr);
+std::optional<QString> choose(Database &db, const FailureReport &report, QWidget *parent = nullptr);
 
 } // namespace facultades
 } // namespace reten

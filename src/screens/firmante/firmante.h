@@ -2,8 +2,6 @@
 
 #include "screens/common/FormEditor.h"
 
-class QPushButton;
-
 namespace reten {
 
 class MultiLineTextField;
@@ -22,13 +20,13 @@ class firmante : public FormEditor {
     firmante(const EditorServices &services, const QString &agentNumber, QWidget *parent = nullptr);
 
     // The factory registered under the screen name "firmante".
-    static SectionEditor *crear(const EditorServices &services, const QString &agentNumber);
+    static SectionEditor *create(const EditorServices &services, const QString &agentNumber);
 
     // The missing-field message: "Debe completar el campo: " + the name.
     static Message MensajeError(const QString &NombreCampo);
     // The remarks as stored: every CR and every LF one blank (a CR LF break
     // becomes two), every other control character a blank too.
-    static QString observacionesAGrabar(const QString &texto);
+    static QString remarksToStore(const QString &text);
 
     bool ControlarCarga();
     void BORROFIRMANTE();
@@ -39,16 +37,14 @@ class firmante : public FormEditor {
     void saveFailed() override;
 
   private:
-    void construir();
+    void buildFields();
 
-    MultiLineTextField *observaciones_ = nullptr; // Text1(0)
-    TextField *nombre_ = nullptr;                 // Text1(1)
-    TextField *caracter_ = nullptr;               // Text1(2)
-    TextField *lugar_ = nullptr;                  // Text1(3)
-    SignatureDateField *fecha_ = nullptr;         // TDBMask1
-    QPushButton *aceptar_ = nullptr;
-    QPushButton *volver_ = nullptr;
-    QPushButton *borrar_ = nullptr;
+    MultiLineTextField *remarks_ = nullptr;       // Text1(0)
+    TextField *signerName_ = nullptr;             // Text1(1)
+    TextField *capacity_ = nullptr;               // Text1(2)
+    TextField *place_ = nullptr;                  // Text1(3)
+    SignatureDateField *signatureDate_ = nullptr; // TDBMask1
+    FormButtons buttons_;
 };
 
 } // namespace reten

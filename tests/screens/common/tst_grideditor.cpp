@@ -22,12 +22,14 @@ const QString agente = u"011116"_s;
 class Actividades : public GridEditor {
   public:
     Actividades(const EditorServices &services, const QString &agent)
-        : GridEditor(services, agent, tables::rubroII()) {
+        : GridEditor(services, agent, options()) {
         auto *layout = new QHBoxLayout(entryArea());
+        const int columns[] = {f::CodigoActividad, f::Descripcion, f::FecInicio};
         for (int i = 0; i < 3; ++i) {
-            fields[i] = new TextField(entryArea());
-            fields[i]->setObjectName(indexed(u"Text1"_s, i));
-            layout->addWidget(fields[i]);
+            fields_[i] = new TextField(entryArea());
+            fields_[i]->setObjectName(indexed(u"Text1"_s, i));
+            layout->addWidget(fields_[i]);
+            fields().bind(columns[i], fields_[i]);
         }
         start();
     }
@@ -36,37 +38,22 @@ class Actividades : public GridEditor {
     int checks = 0;
 
   protected:
-    QVector<GridColumn> columns() const override {
+    static GridOptions options() {
         GridColumn inicio{u"Inicio"_s,
                           [](const Record &row) { return u"desde "_s + row.text(f::FecInicio); }};
-        return {GridColumn::field(u"Código"_s, f::CodigoActividad),
-                GridColumn::field(u"Descripción"_s, f::Descripcion), inicio};
+        return {.table = tables::rubroII(),
+                .columns = {GridColumn::field(u"Código"_s, f::CodigoActividad),
+                            GridColumn::field(u"Descripción"_s, f::Descripcion), inicio},
+                .orderBy = {f::CodigoActividad}};
     }
-    QVector<int> orderBy() const override { return {f::CodigoActividad}; }
-    void clearFields() override {
-        for (TextField *field : fields)
-            field->clear();
-    }
-    void presetFields() override { fields[2]->setText(u"01/01/2001"_s); }
-    void rowToFields(const Record &row) override {
-        fields[0]->setText(row.text(f::CodigoActividad));
-        fields[1]->setText(row.text(f::Descripcion));
-        fields[2]->setText(row.text(f::FecInicio));
-    }
-    Row fieldsToRow() const override {
-        Row row(f::FieldCount);
-        row[f::CodigoActividad] = fields[0]->text();
-        row[f::Descripcion] = fields[1]->text();
-        row[f::FecInicio] = fields[2]->text();
-        return row;
-    }
+    void presetFields() override { fields_[2]->setText(u"01/01/2001"_s); }
     bool check(const std::optional<StoredRow> &modified) override {
         ++checks;
         checked = modified;
-        if (fields[0]->text().isEmpty()) {
+        if (fields_[0]->text().isEmpty()) {
             messages().inform(u"Falta el código de actividad"_s, u"Atención"_s,
                               MessageIcon::Exclamation);
-            fields[0]->setFocus();
+            fields_[0]->setFocus();
             return false;
         }
         return true;
@@ -77,7 +64,7 @@ class Actividades : public GridEditor {
     }
 
   private:
-    std::array<TextField *, 3> fields{};
+    std::array<TextField *, 3> fields_{};
 };
 
 // A screen that only adds and deletes: a code, a list whose choice carries
@@ -86,7 +73,12 @@ class Actividades : public GridEditor {
 class SoloAgrega : public GridEditor {
   public:
     SoloAgrega(const EditorServices &services, const QString &agent)
-        : GridEditor(services, agent, tables::rubroII()) {
+        : GridEditor(services, agent,
+                     {.table = tables::rubroII(),
+                      .columns = {GridColumn::field(u"Código"_s, f::CodigoActividad),
+                                  GridColumn::field(u"Descripción"_s, f::Descripcion)},
+                      .modifiesRows = false,
+                      .focusAddAfterAccept = true}) {
         auto *layout = new QHBoxLayout(entryArea());
         code = new TextField(entryArea());
         code->setObjectName(u"Text1_0"_s);
@@ -99,6 +91,9 @@ class SoloAgrega : public GridEditor {
         layout->addWidget(code);
         layout->addWidget(list);
         layout->addWidget(locked);
+        fields().bind(f::CodigoActividad, code);
+        fields().bind(f::Descripcion, list).keptOnClear();
+        keepEnabledWhileBrowsing({list});
         start();
     }
 
@@ -108,22 +103,7 @@ class SoloAgrega : public GridEditor {
     QVector<int> reads; // the rows shown at each read
 
   protected:
-    QVector<GridColumn> columns() const override {
-        return {GridColumn::field(u"Código"_s, f::CodigoActividad),
-                GridColumn::field(u"Descripción"_s, f::Descripcion)};
-    }
-    bool modifiesRows() const override { return false; }
-    QWidgetList enabledWhileBrowsing() const override { return {list}; }
     void rowsRead() override { reads << int(rows().size()); }
-    QWidget *focusAfterAccept() const override { return button(Add); }
-    void clearFields() override { code->clear(); }
-    void rowToFields(const Record &row) override { code->setText(row.text(f::CodigoActividad)); }
-    Row fieldsToRow() const override {
-        Row row(f::FieldCount);
-        row[f::CodigoActividad] = code->text();
-        row[f::Descripcion] = list->currentText();
-        return row;
-    }
     bool check(const std::optional<StoredRow> &) override {
         if (!code->text().isEmpty())
             return true;
