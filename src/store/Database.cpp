@@ -522,22 +522,6 @@ std::unique_ptr<Database> Database::openInMemory() {
     return db;
 }
 
-QString Database::quickCheckAttached(const QString &path) {
-    // The engine gives an attached file without a key of its own this
-    // connection's derived key: no key derivation.
-    execute(u"ATTACH DATABASE ?1 AS reten_control"_s, {QString::fromUtf8(readOnlyUri(path))});
-    QString answer;
-    try {
-        answer =
-            queryOne(u"PRAGMA reten_control.quick_check"_s).value_or(Row{}).value(0).toString();
-    } catch (...) {
-        execScript(u"DETACH DATABASE reten_control"_s);
-        throw;
-    }
-    execScript(u"DETACH DATABASE reten_control"_s);
-    return answer;
-}
-
 bool Database::firstPageOpensWithKey(const QString &path, const QString &key) {
     const QByteArray keyBytes = key.toUtf8();
     for (const bool previous : {false, true}) {

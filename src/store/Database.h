@@ -112,12 +112,6 @@ class Database {
     // The copy kept of a file that was in the previous encryption format
     // when this connection opened it; empty when the file was current.
     const QString &previousFormatCopy() const { return previousFormatCopy_; }
-    // Runs the engine's quick check on the file `path`, attached read-only
-    // and immutable to this connection under this connection's key (no key
-    // derivation: the file must have this one's salt, as a copy of its pages
-    // has). Returns the check's first line, "ok" when nothing is wrong.
-    // Throws Error (3029 when the file does not open with the key).
-    QString quickCheckAttached(const QString &path);
     // Whether openUntrusted() read the file with the previous format's settings.
     bool isPreviousFormat() const { return previousFormat_; }
     // What to tell the user once a file has been brought up to date.
