@@ -6,6 +6,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxMessages.h"
+#include "platform/NetworkFolders.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtTranslations.h"
 #include "platform/RegionalSettings.h"
@@ -77,6 +78,7 @@ int main(int argc, char *argv[]) {
     reten::SystemRegionalSettings regional; // takes the process locale
     reten::LockFileInstanceLock instancia;
     reten::FileDatabaseLock candadoBase;
+    reten::SystemNetworkFolders carpetasDeRed;
     reten::WindowHelpViewer ayuda;
     reten::MessageBoxMessages messages;
     reten::SystemClock clock;
@@ -105,10 +107,10 @@ int main(int argc, char *argv[]) {
         reten::abrirGenerarTXT(d, ctx.messages, QApplication::activeWindow());
     };
 
-    reten::MDIForm1 ventana(ctx, reten::Arranque{regional, instancia, ayuda,
-                                                 QCoreApplication::applicationDirPath(),
-                                                 [] { return reten::claveBase(); },
-                                                 reten::lineaConsultas(), &candadoBase});
+    reten::MDIForm1 ventana(
+        ctx, reten::Arranque{regional, instancia, ayuda, QCoreApplication::applicationDirPath(),
+                             [] { return reten::claveBase(); }, reten::lineaConsultas(),
+                             &candadoBase, &carpetasDeRed});
     if (!ventana.cargar())
         return 1;
     messages.setParent(&ventana);

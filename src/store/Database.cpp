@@ -399,7 +399,8 @@ sqlite3 *openUntrustedHandle(const QString &path, const QByteArray &key, bool pr
 
 } // namespace
 
-std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create) {
+std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create,
+                                         FormatUpdate formatUpdate) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray nativePath = QFile::encodeName(path);
     sqlite3 *raw = openHandle(plainName(nativePath), flags);
@@ -427,6 +428,12 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
             !writtenInPreviousFormat(nativePath, keyBytes))
             throw;
         db.reset();
+        if (formatUpdate == FormatUpdate::Refused)
+            throw Error(ErrorNumber::DamagedFile,
+                        u"El archivo "_s + QFileInfo(path).fileName() +
+                            u" está en el formato de cifrado anterior y no se actualiza "
+                            "donde está; ábralo una vez con el programa desde un disco de "
+                            "este equipo."_s);
         return openUpdatingFormat(path, keyBytes);
     }
     db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF;"));

@@ -68,9 +68,12 @@ class Database {
     // Opens (or, when `create` is true, creates) the file and applies the key.
     // A wrong key throws Error 3029; a file that is no database, 3049.
     // A file written with the previous encryption settings is brought up to
-    // date in place after a copy of it is kept (see previousFormatCopy()).
+    // date in place after a copy of it is kept (see previousFormatCopy()),
+    // unless `formatUpdate` is Refused: then it throws Error 3049 saying why.
+    enum class FormatUpdate { Allowed, Refused };
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
-                                          bool create = false);
+                                          bool create = false,
+                                          FormatUpdate formatUpdate = FormatUpdate::Allowed);
     // Opens a file that may come from anyone (a backup copy) so that nothing
     // in it can run or be written: read-only and immutable (no journal or
     // WAL file beside it is read or made, no lock is taken), in the engine's
