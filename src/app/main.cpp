@@ -6,6 +6,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxMessages.h"
+#include "platform/NetworkFolders.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtTranslations.h"
 #include "platform/RegionalSettings.h"
@@ -21,9 +22,46 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTimer>
 
+#include <cstdio>
+#include <ctime>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// For the start-up benchmark: with RETEN_MEDIR_ARRANQUE in the environment,
+// the program writes the system's monotonic clock (nanoseconds) on its
+// standard output once the agent grid has been painted the first time, and
+// ends. Nothing is remembered of such a run.
+class StartupProbe : public QObject {
+  public:
+    explicit StartupProbe(QWidget *grid) : QObject(grid) { grid->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // Measured when the paint is done: the events queued behind it.
+            QTimer::singleShot(0, watched, [] {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("%lld\n",
+                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+
+  private:
+    bool seen_ = false;
+};
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
@@ -40,6 +78,7 @@ int main(int argc, char *argv[]) {
     reten::SystemRegionalSettings regional; // takes the process locale
     reten::LockFileInstanceLock instancia;
     reten::FileDatabaseLock candadoBase;
+    reten::SystemNetworkFolders carpetasDeRed;
     reten::WindowHelpViewer ayuda;
     reten::MessageBoxMessages messages;
     reten::SystemClock clock;
@@ -68,10 +107,10 @@ int main(int argc, char *argv[]) {
         reten::abrirGenerarTXT(d, ctx.messages, QApplication::activeWindow());
     };
 
-    reten::MDIForm1 ventana(ctx, reten::Arranque{regional, instancia, ayuda,
-                                                 QCoreApplication::applicationDirPath(),
-                                                 [] { return reten::claveBase(); },
-                                                 reten::lineaConsultas(), &candadoBase});
+    reten::MDIForm1 ventana(
+        ctx, reten::Arranque{regional, instancia, ayuda, QCoreApplication::applicationDirPath(),
+                             [] { return reten::claveBase(); }, reten::lineaConsultas(),
+                             &candadoBase, &carpetasDeRed});
     if (!ventana.cargar())
         return 1;
     messages.setParent(&ventana);
@@ -87,6 +126,8 @@ int main(int argc, char *argv[]) {
     }
     // The agent travels from the browser to the editors and back by signals.
     reten::conectarExplorador(ventana, browser);
+    if (qEnvironmentVariableIsSet("RETEN_MEDIR_ARRANQUE"))
+        new StartupProbe(browser->findChild<QTableView *>(u"DBGrid1"_s)->viewport());
 
     QObject::connect(
         &ventana, &reten::MDIForm1::aplicacionTerminada, &app, [] { QCoreApplication::exit(0); },

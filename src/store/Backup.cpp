@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include <cerrno>
@@ -106,34 +109,84 @@ template <typename Step> auto writing(const QString &what, Step &&step) {
     }
 }
 
+// Reads `copy` back from the medium and compares it with `base`, byte for
+// byte: the same size and the same pages. The copy's pages are first dropped
+// from the system's cache (after the caller's sync), so that what is read is
+// what the medium holds, not what was handed to it. Returns what is wrong, or
+// nothing.
+std::optional<QString> differsFromBase(int base, int copy) {
+    struct stat a {};
+    struct stat b {};
+    if (::fstat(base, &a) != 0 || ::fstat(copy, &b) != 0)
+        return files::describeErrno(errno);
+    if (a.st_size != b.st_size)
+        return u"la copia no tiene el tamaño de la base"_s;
+    ::posix_fadvise(copy, 0, 0, POSIX_FADV_DONTNEED);
+    constexpr qsizetype chunk = qsizetype(1) << 20;
+    QByteArray fromBase(chunk, Qt::Uninitialized);
+    QByteArray fromCopy(chunk, Qt::Uninitialized);
+    const auto readFully = [](int fd, QByteArray &buffer, off_t at, size_t length) -> bool {
+        for (size_t done = 0; done < length;) {
+            const ssize_t n = ::pread(fd, buffer.data() + done, length - done, at + off_t(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += size_t(n);
+        }
+        return true;
+    };
+    for (off_t at = 0; at < a.st_size; at += chunk) {
+        const size_t length = size_t(std::min<off_t>(chunk, a.st_size - at));
+        if (!readFully(copy, fromCopy, at, length))
+            return files::describeErrno(errno ? errno : EIO);
+        if (!readFully(base, fromBase, at, length))
+            return files::describeErrno(errno ? errno : EIO);
+        if (std::memcmp(fromBase.constData(), fromCopy.constData(), length) != 0)
+            return u"la copia no es igual a la base"_s;
+    }
+    return std::nullopt;
+}
+
+QString readBackFailure(const files::TemporaryFile &temp, const QString &problem) {
+    return u"La copia grabada en "_s + shown(QFileInfo(temp.path()).absolutePath()) +
+           u" no se pudo leer de vuelta: "_s + problem;
+}
+
 // Writes the committed contents of `db`, on which the caller holds a
-// transaction, into `target` (`what` names it in a failure), not yet synced:
-// the file's pages as they are (the same key and salt: nothing is decrypted
-// or encrypted; true), the first page in one piece. A base in WAL mode, whose
-// main file alone is not the whole of it, goes page by page through the
-// engine, into a file without a journal (nobody else sees it yet) and with a
-// salt of its own (false).
-bool snapshot(Database &db, files::TemporaryFile &target, const QString &key, const QString &what) {
+// transaction, into `target` (`what` names it in a failure). The file's pages
+// go as they are (the same key and salt: nothing is decrypted or encrypted),
+// the first page in one piece; then the copy is synced and read back from
+// the medium against the base, which cannot change while the transaction
+// lasts (true: checked). A base in WAL mode, whose main file alone is not
+// the whole of it, goes page by page through the engine, into a file without
+// a journal (nobody else sees it yet) and with a salt of its own, and is left
+// to checkWritten (false).
+bool snapshot(Database &db, files::TemporaryFile &target, const QString &key, const QString &what,
+              const BackupHook &hook) {
     const auto mode = db.queryOne(u"PRAGMA journal_mode"_s);
     if (mode && mode->value(0).toString().compare(u"wal"_s, Qt::CaseInsensitive) == 0) {
         const auto copy = Database::open(target.path(), key, true);
         copy->execScript(u"PRAGMA journal_mode = OFF;"_s);
         volcar(db, *copy);
+        if (hook)
+            hook(BackupStage::CopyWritten, target.path());
         return false;
     }
     const int pageSize = db.queryOne(u"PRAGMA page_size"_s).value_or(Row{}).value(0).toInt();
-    writing(what, [&] {
-        const int source = ::open(native(db.path()).constData(), O_RDONLY | O_CLOEXEC);
-        if (source < 0)
+    const int source = writing(what, [&] {
+        const int fd = ::open(native(db.path()).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
             throw Error(DriveError::PathFileAccess, files::describeErrno(errno));
-        try {
-            files::copyContents(source, target.fd(), pageSize);
-        } catch (...) {
-            ::close(source);
-            throw;
-        }
-        ::close(source);
+        return fd;
     });
+    const auto closeSource = qScopeGuard([source] { ::close(source); });
+    writing(what, [&] { files::copyContents(source, target.fd(), pageSize); });
+    if (hook)
+        hook(BackupStage::CopyWritten, target.path());
+    writing(what, [&] { target.sync(); });
+    if (const auto problem = differsFromBase(source, target.fd()))
+        throw Error(DriveError::DeviceIo, readBackFailure(target, *problem));
     return true;
 }
 
@@ -144,12 +197,10 @@ const QRegularExpression &copyTemporaries() {
     return names;
 }
 
-// The copy, read back from its temporary file while it goes to the medium:
-// it opens with the key and the engine's quick check finds nothing wrong. A
-// copy of the base's pages is attached to the base's connection, which has
-// the key derived already; another is opened apart.
-void checkWritten(Database &origen, files::TemporaryFile &temp, bool samePages, const QString &key,
-                  const QString &where) {
+// A copy the engine wrote page by page, read back from its temporary file
+// while it goes to the medium: it opens with the key and the engine's quick
+// check finds nothing wrong.
+void checkWritten(files::TemporaryFile &temp, const QString &key, const QString &where) {
     std::exception_ptr syncFailure;
     {
         const std::jthread syncing([&] {
@@ -161,21 +212,18 @@ void checkWritten(Database &origen, files::TemporaryFile &temp, bool samePages, 
         });
         QString problem;
         try {
-            const QString answer = samePages ? origen.quickCheckAttached(temp.path())
-                                             : Database::openUntrusted(temp.path(), key)
-                                                   ->queryOne(u"PRAGMA quick_check"_s)
-                                                   .value_or(Row{})
-                                                   .value(0)
-                                                   .toString();
+            const QString answer = Database::openUntrusted(temp.path(), key)
+                                       ->queryOne(u"PRAGMA quick_check"_s)
+                                       .value_or(Row{})
+                                       .value(0)
+                                       .toString();
             if (answer != u"ok"_s)
                 problem = u"la base de datos copiada está dañada"_s;
         } catch (const Error &e) {
             problem = e.description();
         }
         if (!problem.isEmpty())
-            throw Error(DriveError::DeviceIo, u"La copia grabada en "_s +
-                                                  shown(QFileInfo(temp.path()).absolutePath()) +
-                                                  u" no se pudo leer de vuelta: "_s + problem);
+            throw Error(DriveError::DeviceIo, readBackFailure(temp, problem));
     }
     if (syncFailure)
         writing(where, [&] { std::rethrow_exception(syncFailure); });
@@ -244,14 +292,13 @@ QString copiarBase(Database &origen, const QString &destino, const QString &clav
         return files::TemporaryFile::create(folder, wanted.fileName() + u".parcial-XXXXXX"_s,
                                             modeOfBase(origen));
     });
-    bool samePages = false;
+    bool checked = false;
     {
         const ReadTransaction read(origen);
-        samePages = snapshot(origen, temp, clave, where);
+        checked = snapshot(origen, temp, clave, where, hook);
     }
-    if (hook)
-        hook(BackupStage::CopyWritten, temp.path());
-    checkWritten(origen, temp, samePages, clave, where);
+    if (!checked)
+        checkWritten(temp, clave, where);
     const QString path = writing(where, [&] { return nameCopy(temp, wanted); });
     if (hook)
         hook(BackupStage::CopyNamed, path);
@@ -523,7 +570,7 @@ RestoreReport restaurarBase(Database &base, const QString &copia, const QString 
     files::TemporaryFile kept = writing(where, [&] {
         return files::TemporaryFile::create(folder, halfPattern(info.fileName()), modeOfBase(base));
     });
-    snapshot(base, kept, clave, where);
+    snapshot(base, kept, clave, where, {});
     writing(where, [&] {
         kept.sync();
         kept.rename(wholePattern(info.fileName()));

@@ -34,10 +34,11 @@ using BackupHook = std::function<void(BackupStage stage, const QString &path)>;
 // copy never replaces another. The copy is the file's pages as they are
 // under a read transaction (same key, nothing decrypted or encrypted), even
 // while other connections write; it is written under a temporary name of its
-// own (never through a link) with the base's mode, checked (it opens with
-// `clave` and passes the engine's quick check, read back while it goes to
-// the medium) before it gets its name, and checked again by that name
-// afterwards. Temporaries an interrupted copy
+// own (never through a link) with the base's mode, synced and read back from
+// the medium against the base while the read transaction still holds it
+// (byte for byte; a base in WAL mode, copied page by page by the engine, is
+// read back with the engine's quick check instead) before it gets its name,
+// and checked again by that name afterwards. Temporaries an interrupted copy
 // left in the folder are removed first. Returns the copy's path. Throws Error.
 QString copiarBase(Database &origen, const QString &destino, const QString &clave,
                    const BackupHook &hook = {});

@@ -404,7 +404,8 @@ sqlite3 *openUntrustedHandle(const QString &path, const QByteArray &key, bool pr
 
 } // namespace
 
-std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create) {
+std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create,
+                                         FormatUpdate formatUpdate) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray nativePath = files::nativeName(path);
     sqlite3 *raw = openHandle(plainName(nativePath), flags);
@@ -432,6 +433,12 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
             !writtenInPreviousFormat(nativePath, keyBytes))
             throw;
         db.reset();
+        if (formatUpdate == FormatUpdate::Refused)
+            throw Error(ErrorNumber::DamagedFile,
+                        u"El archivo "_s + QFileInfo(path).fileName() +
+                            u" está en el formato de cifrado anterior y no se actualiza "
+                            "donde está; ábralo una vez con el programa desde un disco de "
+                            "este equipo."_s);
         return openUpdatingFormat(path, keyBytes);
     }
     db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF;"));
@@ -525,22 +532,6 @@ std::unique_ptr<Database> Database::openInMemory() {
         openHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), u":memory:"_s));
     sqlite3_extended_result_codes(db->db_, 1);
     return db;
-}
-
-QString Database::quickCheckAttached(const QString &path) {
-    // The engine gives an attached file without a key of its own this
-    // connection's derived key: no key derivation.
-    execute(u"ATTACH DATABASE ?1 AS reten_control"_s, {QString::fromUtf8(readOnlyUri(path))});
-    QString answer;
-    try {
-        answer =
-            queryOne(u"PRAGMA reten_control.quick_check"_s).value_or(Row{}).value(0).toString();
-    } catch (...) {
-        execScript(u"DETACH DATABASE reten_control"_s);
-        throw;
-    }
-    execScript(u"DETACH DATABASE reten_control"_s);
-    return answer;
 }
 
 bool Database::firstPageOpensWithKey(const QString &path, const QString &key) {

@@ -68,9 +68,12 @@ class Database {
     // Opens (or, when `create` is true, creates) the file and applies the key.
     // A wrong key throws Error 3029; a file that is no database, 3049.
     // A file written with the previous encryption settings is brought up to
-    // date in place after a copy of it is kept (see previousFormatCopy()).
+    // date in place after a copy of it is kept (see previousFormatCopy()),
+    // unless `formatUpdate` is Refused: then it throws Error 3049 saying why.
+    enum class FormatUpdate { Allowed, Refused };
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
-                                          bool create = false);
+                                          bool create = false,
+                                          FormatUpdate formatUpdate = FormatUpdate::Allowed);
     // Opens a file that may come from anyone (a backup copy) so that nothing
     // in it can run or be written: read-only and immutable (no journal or
     // WAL file beside it is read or made, no lock is taken), in the engine's
@@ -112,12 +115,6 @@ class Database {
     // The copy kept of a file that was in the previous encryption format
     // when this connection opened it; empty when the file was current.
     const QString &previousFormatCopy() const { return previousFormatCopy_; }
-    // Runs the engine's quick check on the file `path`, attached read-only
-    // and immutable to this connection under this connection's key (no key
-    // derivation: the file must have this one's salt, as a copy of its pages
-    // has). Returns the check's first line, "ok" when nothing is wrong.
-    // Throws Error (3029 when the file does not open with the key).
-    QString quickCheckAttached(const QString &path);
     // Whether openUntrusted() read the file with the previous format's settings.
     bool isPreviousFormat() const { return previousFormat_; }
     // What to tell the user once a file has been brought up to date.

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "store/Backup.h"
 #include "support/FixedClock.h"
+#include "support/FixedNetworkFolders.h"
 #include "support/Fixtures.h"
 #include "support/TestFiles.h"
 
@@ -54,6 +55,7 @@ struct Ddjj {
     QString base = dir.filePath(u"RETEN.MDB"_s);
     FixedClock reloj{QDateTime(QDate(2026, 12, 15), QTime(9, 30))};
     QString salida, errores;
+    FixedNetworkFolders red;
 
     Ddjj() { QFile::copy(modelo->filePath(u"modelo.mdb"_s), base); }
 
@@ -66,6 +68,7 @@ struct Ddjj {
         errores.clear();
         QTextStream out(&salida), err(&errores);
         cli::Contexto ctx{out, err, dir.path()};
+        ctx.carpetasDeRed = &red;
         cli::Programa programa;
         cli::registrarComandosCopia(programa, reloj);
         return programa.run(args, ctx);
@@ -423,6 +426,28 @@ class TestDdjjCopia : public QObject {
         ::close(candado);
         QCOMPARE(d.run({u"restaurar"_s, copia}), 0);
         QCOMPARE(test::agentNumbersIn(d.base), QStringList{u"011116"_s});
+    }
+
+    // On a network folder a restore is refused before anything is touched;
+    // a copy is still made.
+    void restaurarEnCarpetaDeRed() {
+        Ddjj d;
+        d.red = FixedNetworkFolders(u"CIFS"_s);
+        const QString copia = d.crearCopia(agenteCompleto);
+        const QByteArray antes = test::readBytes(d.base);
+        QCOMPARE(d.run({u"restaurar"_s, copia}), 6);
+        QCOMPARE(d.errores, u"La base de datos "_s + d.base +
+                                u" está en una carpeta de red (CIFS). Allí el motor de la base no "
+                                "puede impedir que dos equipos la modifiquen a la vez, y el "
+                                "archivo se dañaría. Copie la base a un disco de este equipo y "
+                                "ábrala desde allí. No se restauró la copia.\n"_s);
+        QCOMPARE(test::readBytes(d.base), antes);
+        QVERIFY(!QFile::exists(archivoAnterior(d.base)));
+        QVERIFY(!QFile::exists(d.base + u".lock"_s));
+
+        QTemporaryDir destino;
+        QCOMPARE(d.run({u"copia"_s, u"--destino"_s, destino.path()}), 0);
+        QCOMPARE(filesIn(destino.path()), QStringList{u"RETEN-2026-12-15.MDB"_s});
     }
 
     // The base itself, under any name, is no copy of it; .anterior is kept.

@@ -114,6 +114,31 @@ class TestDatabase : public QObject {
         QVERIFY(isProgramDatabase(path + u".v3"_s, test::testKey));
     }
 
+    // Where the format may not be updated (a network folder), a file in the
+    // previous format is refused with the reason and left as it was.
+    void formatUpdateRefused() {
+        QTemporaryDir dir;
+        const QString path = previousFormatBase(dir);
+        const QByteArray before = test::readBytes(path);
+        try {
+            Database::open(path, test::testKey, false, Database::FormatUpdate::Refused);
+            QFAIL("opened");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), ErrorNumber::DamagedFile);
+            QCOMPARE(e.description(),
+                     u"El archivo RETEN.MDB está en el formato de cifrado anterior y no se "
+                     "actualiza donde está; ábralo una vez con el programa desde un disco de "
+                     "este equipo."_s);
+        }
+        QCOMPARE(test::readBytes(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"RETEN.MDB"_s});
+        // A current file opens as always.
+        QTemporaryDir other;
+        test::openTestDatabase(other);
+        QVERIFY(Database::open(other.filePath(u"RETEN.MDB"_s), test::testKey, false,
+                               Database::FormatUpdate::Refused));
+    }
+
     // The updated file, and the copy kept of the old one, keep the file's
     // permissions whatever the umask.
     void formatUpdateKeepsTheMode_data() {

@@ -7,6 +7,7 @@
 #include "platform/Drives.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "platform/NetworkFolders.h"
 #include "platform/Settings.h"
 #include "shell/Readiness.h"
 #include "store/Database.h"
@@ -175,6 +176,12 @@ QString rutaBase(const Opciones &opciones, const Contexto &ctx) {
                                        : baseJuntoAlPrograma(ctx.carpetaPrograma);
 }
 
+std::optional<QString> baseEnRed(const QString &ruta, const Contexto &ctx) {
+    const SystemNetworkFolders real;
+    return (ctx.carpetasDeRed ? *ctx.carpetasDeRed : static_cast<const NetworkFolders &>(real))
+        .networkFileSystemOf(ruta);
+}
+
 std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int &salida) {
     const QString ruta = rutaBase(opciones, ctx);
     struct stat st;
@@ -184,7 +191,11 @@ std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int
         return nullptr;
     }
     try {
-        auto db = Database::open(ruta, claveBase());
+        // Reading and copying work on a network folder; changing the file's
+        // format there does not.
+        const auto formatUpdate = baseEnRed(ruta, ctx) ? Database::FormatUpdate::Refused
+                                                       : Database::FormatUpdate::Allowed;
+        auto db = Database::open(ruta, claveBase(), false, formatUpdate);
         if (const QString aviso = db->formatUpdateNotice(); !aviso.isEmpty())
             ctx.err << aviso << Qt::endl;
         return db;

@@ -15,6 +15,7 @@ namespace reten {
 class Database;
 class DatabaseLock;
 class Drives;
+class NetworkFolders;
 struct Declaration;
 
 namespace cli {
@@ -82,7 +83,13 @@ struct Contexto {
     QString carpetaPrograma;         // RETEN.MDB beside the program is the default base
     Drives *drives = nullptr;        // file work of `exportar`; the real one when null
     DatabaseLock *candado = nullptr; // the base's lock for `restaurar`; the real one when null
+    // Tells a base on a network folder (no restore, no format update there);
+    // the system's when null.
+    const NetworkFolders *carpetasDeRed = nullptr;
 };
+
+// The network file system the base at `ruta` lies on, or nothing.
+std::optional<QString> baseEnRed(const QString &ruta, const Contexto &ctx);
 
 // Parsed "--name value" (or "--name=value") options, "--flag" switches and
 // up to `operandos` operands of a subcommand, in any order ("--" ends the

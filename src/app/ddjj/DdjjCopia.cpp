@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DatabaseLock.h"
 #include "platform/ErrorReport.h"
+#include "platform/NetworkFolders.h"
 #include "platform/Settings.h"
 #include "shell/RestoreCheck.h"
 #include "store/Backup.h"
@@ -75,9 +76,14 @@ int restaurar(const QStringList &args, Contexto &ctx) {
         ctx.err << *motivo << Qt::endl;
         return Salida::ArgumentosInvalidos;
     }
+    const QString ruta = rutaBase(*opciones, ctx);
+    // On a network folder the engine cannot keep another computer out.
+    if (const auto red = baseEnRed(ruta, ctx)) {
+        ctx.err << networkFolderMessage(ruta, *red) << u" No se restauró la copia."_s << Qt::endl;
+        return Salida::Falla;
+    }
     // Never under the program's feet: it holds the base's lock while it has
     // the base open, and so does another restore.
-    const QString ruta = rutaBase(*opciones, ctx);
     FileDatabaseLock real;
     DatabaseLock &candado = ctx.candado ? *ctx.candado : real;
     if (QFileInfo(ruta).isFile()) {

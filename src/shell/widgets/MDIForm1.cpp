@@ -5,6 +5,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
+#include "platform/NetworkFolders.h"
 #include "platform/RegionalSettings.h"
 #include "shell/ConfiguracionRegional.h"
 #include "shell/Readiness.h"
@@ -198,6 +199,13 @@ void MDIForm1::VERIFICO() {
         terminado_ = true;
         return;
     }
+    if (arranque_.carpetasDeRed)
+        if (const auto red = arranque_.carpetasDeRed->networkFileSystemOf(archivo)) {
+            ctx_.messages.inform(networkFolderMessage(archivo, *red), u"ATENCION"_s,
+                                 MessageIcon::Critical);
+            terminado_ = true;
+            return;
+        }
     // While the base is open here, a restore from the command line must not
     // replace it; while one runs, the program waits for it to end.
     if (arranque_.candadoBase &&

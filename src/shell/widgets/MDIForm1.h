@@ -19,6 +19,7 @@ namespace reten {
 class DatabaseLock;
 class HelpViewer;
 class InstanceLock;
+class NetworkFolders;
 class RegionalSettings;
 
 // What the main window needs from outside at start-up.
@@ -32,6 +33,9 @@ struct Arranque {
     // The lock tied to the database file, held while the window has it open
     // (a restore from the command line is refused meanwhile); none: no lock.
     DatabaseLock *candadoBase = nullptr;
+    // Tells a database on a network folder, which the program refuses to
+    // open (two computers would damage it); none: not asked.
+    const NetworkFolders *carpetasDeRed = nullptr;
 };
 
 // The main window: opens the agent database, refuses a second copy and an

@@ -6,6 +6,7 @@
 #include "support/FakeDatabaseLock.h"
 #include "support/FakeInstanceLock.h"
 #include "support/FixedClock.h"
+#include "support/FixedNetworkFolders.h"
 #include "support/Fixtures.h"
 #include "support/RecordingHelpViewer.h"
 #include "support/RecordingMessages.h"
@@ -70,6 +71,7 @@ struct Banco {
     FixedRegionalSettings regional;
     FakeInstanceLock instancia;
     FakeDatabaseLock candado;
+    FixedNetworkFolders red;
     RecordingHelpViewer ayuda;
     QString clave = test::testKey;
     QStringList abiertas;
@@ -98,7 +100,7 @@ struct Banco {
     MDIForm1 &crear() {
         ventana = std::make_unique<MDIForm1>(
             ctx, Arranque{regional, instancia, ayuda, dir.path(), [this] { return clave; },
-                          u"Consultas: Tel. 4000-0000"_s, &candado});
+                          u"Consultas: Tel. 4000-0000"_s, &candado, &red});
         QObject::connect(ventana.get(), &MDIForm1::editoresCerrados, [this] { ++refrescos; });
         return *ventana;
     }
@@ -213,6 +215,26 @@ class TestMDIForm1 : public QObject {
                        u"ATENCION"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(restaurando.messages);
         QVERIFY(!restaurando.ctx.baseDatos);
+    }
+
+    // A base on a network folder is not opened (two computers would damage
+    // it): the program says why and ends.
+    void baseEnCarpetaDeRed() {
+        Banco b;
+        b.red = FixedNetworkFolders(u"NFS"_s);
+        QVERIFY(!b.crear().cargar());
+        const QString base = b.dir.filePath(u"RETEN.MDB"_s);
+        QCOMPARE(b.red.asked, QStringList{base});
+        EXPECT_MESSAGE(b.messages,
+                       u"La base de datos "_s + base +
+                           u" está en una carpeta de red (NFS). Allí el motor de la base no "
+                           "puede impedir que dos equipos la modifiquen a la vez, y el archivo "
+                           "se dañaría. Copie la base a un disco de este equipo y ábrala desde "
+                           "allí."_s,
+                       u"ATENCION"_s, MessageIcon::Critical);
+        EXPECT_NO_MESSAGE(b.messages);
+        QVERIFY(!b.ctx.baseDatos);
+        QVERIFY(b.candado.compartidas.isEmpty());
     }
 
     void segundaCopia() {
