@@ -27,7 +27,7 @@ int main(int argc, char *argv[]) {
     RecordingMessages messages;
 
     LookupDialog dialog(ReferenceTable(*db, reference::actividades::table()), Busca_act::options(),
-                        controlarError(messages));
+                        errorReporter(messages));
     if (!dialog.load())
         return 2;
     dialog.show();

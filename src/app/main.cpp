@@ -95,7 +95,7 @@ int main(int argc, char *argv[]) {
     const reten::SalidasDDJJ salidas{
         messages, dialogos, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
     ctx.imprimirDeclaracion = [&salidas](const reten::Declaration &d) {
-        reten::imprimirDDJJ(d, salidas);
+        reten::printDeclarationOnDefault(d, salidas);
     };
     ctx.vistaPreviaDeclaracion = [&ctx](const reten::Declaration &d) {
         reten::vistaPreviaDDJJ(d, ctx.messages, QApplication::activeWindow());

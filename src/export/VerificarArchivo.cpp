@@ -329,9 +329,9 @@ class Lector {
 // The file cut into lines as its bytes arrive: each line goes to the reader
 // with what is wrong with its end and its bytes. Only the line being
 // assembled is kept.
-class Lineas {
+class LineSplitter {
   public:
-    explicit Lineas(qsizetype listados) : lector_(listados) {}
+    explicit LineSplitter(qsizetype listados) : lector_(listados) {}
 
     void agregar(QByteArrayView datos) {
         vacio_ = vacio_ && datos.isEmpty();
@@ -389,7 +389,7 @@ QString Problema::enUnaLinea() const {
 }
 
 QVector<Problema> verificarArchivo(const QByteArray &bytes) {
-    Lineas lineas(std::numeric_limits<qsizetype>::max());
+    LineSplitter lineas(std::numeric_limits<qsizetype>::max());
     lineas.agregar(bytes);
     return lineas.terminar().problemas;
 }
@@ -448,7 +448,7 @@ Verificacion verificarArchivo(const QString &path, qsizetype listados) {
     if (st.st_size > TamanoMaximo)
         demasiadoGrande(path);
 
-    Lineas lineas(listados);
+    LineSplitter lineas(listados);
     char bloque[64 * 1024];
     qint64 leidos = 0;
     for (;;) {

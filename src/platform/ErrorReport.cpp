@@ -61,11 +61,11 @@ Message mensajeDeErrorNumerado(const Error &error) {
             u"ERROR"_s, MessageIcon::Exclamation, error.detail()};
 }
 
-FailureReport controlarError(Messages &messages) {
+FailureReport errorReporter(Messages &messages) {
     return [&messages](const Error &error) { ControlarError(messages, error); };
 }
 
-FailureReport errorNumerado(Messages &messages) {
+FailureReport numberedErrorReporter(Messages &messages) {
     return [&messages](const Error &error) { messages.inform(mensajeDeErrorNumerado(error)); };
 }
 

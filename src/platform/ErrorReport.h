@@ -24,8 +24,8 @@ Message mensajeDeErrorNumerado(const Error &error);
 
 // How a screen reports a failed action.
 using FailureReport = std::function<void(const Error &)>;
-FailureReport controlarError(Messages &messages);
-FailureReport errorNumerado(Messages &messages);
+FailureReport errorReporter(Messages &messages);
+FailureReport numberedErrorReporter(Messages &messages);
 
 // Runs `action`; a failure goes to `report`. True when the action ran to
 // its end.

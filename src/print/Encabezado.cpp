@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-Elementos encabezadoHoja(int documento) {
+Elementos pageHeader(int documento) {
     const QString &tnr = fuente::TimesNewRoman;
     Elementos e{
         Texto{0, 0, tnr, 8, false, false, QString()},

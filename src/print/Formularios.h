@@ -9,7 +9,7 @@ namespace reten {
 // draws or prints, in order, positions in centimetres.
 
 // Page header of every page; "ANEXO I" only for document 3.
-Elementos encabezadoHoja(int documento);
+Elementos pageHeader(int documento);
 
 // Document 1: Rubros I to III.
 Elementos plantillaHoja1();
@@ -24,7 +24,7 @@ inline constexpr int FilasPorHojaRubroV = 27;
 // Pages for `filas` Annex I rows: 27 a page, at least one.
 int hojasRubroV(int filas);
 Elementos plantillaRubroV();
-QVector<Texto> franjaRubroV(const Record &contri, int pagina, int totalHojas);
+QVector<Texto> rubroVBand(const Record &contri, int pagina, int totalHojas);
 // One Annex I row printed at `y`.
 QVector<Texto> filaRubroV(const Record &fila, double y);
 QVector<Texto> firmanteRubroV(const Record &contri);

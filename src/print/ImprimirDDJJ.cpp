@@ -46,7 +46,7 @@ void ImpresionDDJJ::ConfigurarImpresora() {
     printer_.setScaleCentimetres();
 }
 
-void ImpresionDDJJ::EncabezadoHoja(int documento) { dibujar(printer_, encabezadoHoja(documento)); }
+void ImpresionDDJJ::EncabezadoHoja(int documento) { dibujar(printer_, pageHeader(documento)); }
 
 void ImpresionDDJJ::ArmarHoja(int documento) {
     switch (documento) {
@@ -106,7 +106,7 @@ void ImpresionDDJJ::ArmarRubroV() {
 }
 
 void ImpresionDDJJ::FranjaRubroV() {
-    dibujar(printer_, franjaRubroV(declaracion_.contri, printer_.pageNumber(), totalHojas_));
+    dibujar(printer_, rubroVBand(declaracion_.contri, printer_.pageNumber(), totalHojas_));
 }
 
 void ImpresionDDJJ::LlenarRubroV() {
@@ -150,7 +150,7 @@ bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Messages &me
         messages.inform(*rechazo);
         return false;
     }
-    return attempt(controlarError(messages), [&] { ImprimirDDJJ(printer, declaracion); });
+    return attempt(errorReporter(messages), [&] { ImprimirDDJJ(printer, declaracion); });
 }
 
 } // namespace reten

@@ -110,7 +110,7 @@ Elementos plantillaRubroV() {
     return e;
 }
 
-QVector<Texto> franjaRubroV(const Record &contri, int pagina, int totalHojas) {
+QVector<Texto> rubroVBand(const Record &contri, int pagina, int totalHojas) {
     namespace c = schema::contri;
     const auto valor = [](double x, double y, const QString &texto) {
         return Texto{x, y, fuente::Tahoma, 8, false, true, texto};

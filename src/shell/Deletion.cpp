@@ -51,7 +51,7 @@ ResultadoBorrado borrarAgenteSeleccionado(Messages &messages, Database &db, bool
         inform(messages, textoBorrado::SinAgentes);
         return ResultadoBorrado::SinAgentes;
     }
-    return attemptValue(controlarError(messages),
+    return attemptValue(errorReporter(messages),
                         [&] {
                             if (!AgentRepository(db).exists(agentNumber))
                                 return ResultadoBorrado::NoEncontrado;
@@ -76,7 +76,7 @@ ResultadoBorrado borrarItemSeleccionado(Messages &messages, Database &db, bool h
         inform(messages, textoBorrado::SinAgentes);
         return ResultadoBorrado::SinAgentes;
     }
-    return attemptValue(controlarError(messages),
+    return attemptValue(errorReporter(messages),
                         [&] {
                             if (!AgentRepository(db).exists(agentNumber))
                                 return ResultadoBorrado::NoEncontrado;

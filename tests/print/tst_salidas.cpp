@@ -60,7 +60,9 @@ class TestSalidas : public QObject, public MainWindowHost {
                 // Wired as the application wires them, with no printer installed.
                 salidas = std::make_unique<SalidasDDJJ>(
                     SalidasDDJJ{messages, dialogos, dir.path(), [] { return false; }});
-                c.imprimirDeclaracion = [this](const Declaration &d) { imprimirDDJJ(d, *salidas); };
+                c.imprimirDeclaracion = [this](const Declaration &d) {
+                    printDeclarationOnDefault(d, *salidas);
+                };
                 c.vistaPreviaDeclaracion = [this](const Declaration &d) {
                     vistaPreviaDDJJ(d, messages, ventana.get());
                 };

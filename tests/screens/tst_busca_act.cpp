@@ -28,7 +28,7 @@ class TstBuscaAct : public QObject {
     QStringList run(const std::function<void(QDialog *)> &drive) {
         OnNextModal driver(drive);
         const std::optional<Busca_act::Activity> chosen =
-            Busca_act::choose(*database, controlarError(messages));
+            Busca_act::choose(*database, errorReporter(messages));
         if (!driver.ran())
             QTest::qFail("the lookup was not shown", __FILE__, __LINE__);
         return chosen ? QStringList{chosen->code, chosen->description} : QStringList{};

@@ -26,7 +26,7 @@ void vistaPreviaDDJJ(const Declaration &declaracion, Messages &messages, QWidget
     dialogo.setWindowTitle(u"Vista previa de la Declaración"_s);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
                      [&](QPrinter *destino) {
-                         attempt(controlarError(messages), [&] {
+                         attempt(errorReporter(messages), [&] {
                              DevicePrinter paginas(*destino);
                              ImprimirDDJJ(paginas, declaracion);
                              paginas.finish();
@@ -45,14 +45,14 @@ bool guardarDDJJComoPdf(const Declaration &declaracion, const SalidasDDJJ &salid
         return false;
     if (QFileInfo(archivo).suffix().isEmpty())
         archivo += u".pdf"_s;
-    return attempt(controlarError(salidas.messages), [&] {
+    return attempt(errorReporter(salidas.messages), [&] {
         PdfPrinter pdf(archivo);
         ImprimirDDJJ(pdf, declaracion);
         pdf.finish();
     });
 }
 
-void imprimirDDJJ(const Declaration &declaracion, const SalidasDDJJ &salidas) {
+void printDeclarationOnDefault(const Declaration &declaracion, const SalidasDDJJ &salidas) {
     const bool hayImpresora =
         salidas.hayImpresora ? salidas.hayImpresora() : !QPrinterInfo::defaultPrinter().isNull();
     if (!hayImpresora) {

@@ -37,6 +37,6 @@ bool guardarDDJJComoPdf(const Declaration &declaracion, const SalidasDDJJ &salid
 // The direct print on the default printer (throws Error on failure). With
 // no printer installed the user is asked whether to keep the declaration
 // as a PDF instead.
-void imprimirDDJJ(const Declaration &declaracion, const SalidasDDJJ &salidas);
+void printDeclarationOnDefault(const Declaration &declaracion, const SalidasDDJJ &salidas);
 
 } // namespace reten

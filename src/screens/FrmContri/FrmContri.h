@@ -43,7 +43,7 @@ class FrmContri : public FormEditor {
     void loaded(const Record &row) override;
     bool check() override { return ControlarCarga(); }
     QString save() override;
-    FailureReport failureReport() const override { return errorNumerado(); }
+    FailureReport failureReport() const override { return numberedErrorReporter(); }
 
   private:
     void buildFields();

@@ -54,7 +54,7 @@ class FormEditor : public SectionEditor {
     // Returns the agent's number after the save.
     virtual QString save();
     // How failures of the load and the save are reported.
-    virtual FailureReport failureReport() const { return controlarError(); }
+    virtual FailureReport failureReport() const { return errorReporter(); }
     // Runs after a failed save has been reported; the screen stays open.
     virtual void saveFailed() {}
     // Adds the screen's row of buttons at the bottom of `layout`, after a

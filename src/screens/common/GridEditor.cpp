@@ -336,7 +336,7 @@ void GridEditor::cancelEntry() {
 Message GridEditor::deleteQuestion(const StoredRow &) const { return options_.deleteQuestion; }
 
 FailureReport GridEditor::failureReport() const {
-    return options_.numberedErrors ? errorNumerado() : controlarError();
+    return options_.numberedErrors ? numberedErrorReporter() : errorReporter();
 }
 
 void GridEditor::clearFields() { fields_.clear(); }

@@ -86,12 +86,12 @@ const RegionalSettings &SectionEditor::regionalOf(const EditorServices &services
     return services.regional ? *services.regional : argentine;
 }
 
-FailureReport SectionEditor::controlarError() const {
-    return reten::controlarError(services_.messages);
+FailureReport SectionEditor::errorReporter() const {
+    return reten::errorReporter(services_.messages);
 }
 
-FailureReport SectionEditor::errorNumerado() const {
-    return reten::errorNumerado(services_.messages);
+FailureReport SectionEditor::numberedErrorReporter() const {
+    return reten::numberedErrorReporter(services_.messages);
 }
 
 void SectionEditor::closeOnEscape(std::initializer_list<QWidget *> widgets) {

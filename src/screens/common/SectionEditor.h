@@ -50,8 +50,8 @@ class SectionEditor : public QWidget {
     static const RegionalSettings &regionalOf(const EditorServices &services);
 
     // The failure reports screens use: ControlarError, or the numbered form.
-    FailureReport controlarError() const;
-    FailureReport errorNumerado() const;
+    FailureReport errorReporter() const;
+    FailureReport numberedErrorReporter() const;
 
     // Esc in any of these widgets closes the screen without saving. Input
     // fields of the kit emit escapePressed(); other widgets get a key rule.

@@ -96,7 +96,7 @@ Contribuy::Contribuy(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(c
 Contribuy::~Contribuy() = default;
 
 void Contribuy::editoresCerrados() {
-    attempt(controlarError(ctx_.messages), [this] { refrescarAgentes(true); });
+    attempt(errorReporter(ctx_.messages), [this] { refrescarAgentes(true); });
     REFRESCOTILDES();
 }
 
@@ -458,7 +458,7 @@ void Contribuy::refrescarAgentes(bool keepAgent) {
 }
 
 void Contribuy::mostrarAgente(const QString &agentNumber) {
-    attempt(controlarError(ctx_.messages), [&] {
+    attempt(errorReporter(ctx_.messages), [&] {
         refrescarAgentes(false);
         const int row = model_->rowOfAgent(agentNumber);
         if (row >= 0) {
@@ -472,7 +472,7 @@ void Contribuy::mostrarAgente(const QString &agentNumber) {
 void Contribuy::REFRESCOTILDES() {
     if (hayAgentes()) {
         const QString agent = AgentGridModel::agentNumberFromGridText(textoColumna0());
-        attempt(controlarError(ctx_.messages),
+        attempt(errorReporter(ctx_.messages),
                 [&] { aplicarTildes(computeTicks(ctx_.db(), agent, ctx_.catalogue)); });
     }
     T1_->viewport()->update();
@@ -496,7 +496,7 @@ void Contribuy::buscar(const QString &typed) {
         aviso(u"Seleccione el criterio por el que desea buscar"_s);
         return;
     }
-    attempt(controlarError(ctx_.messages), [&] {
+    attempt(errorReporter(ctx_.messages), [&] {
         const int row = model_->findFirst(criterio_, typed.trimmed());
         if (row >= 0)
             irAFila(row);
@@ -512,7 +512,7 @@ bool Contribuy::eventFilter(QObject *watched, QEvent *event) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             nodoActual_ = T1_->currentItem();
-            attempt(controlarError(ctx_.messages), [this] { abrirDesdeArbol(nodoActual_); });
+            attempt(errorReporter(ctx_.messages), [this] { abrirDesdeArbol(nodoActual_); });
             return true;
         }
     }
@@ -632,7 +632,7 @@ void Contribuy::VERIFICOCARGA(const QString &modo) {
         return;
     }
     const QString agent = agenteSeleccionado();
-    const FailureReport report = controlarError(ctx_.messages);
+    const FailureReport report = errorReporter(ctx_.messages);
     std::optional<Readiness> leido =
         attemptValue(report, [&] { return checkReadiness(ctx_.db(), agent, ctx_.catalogue); });
     if (!leido)

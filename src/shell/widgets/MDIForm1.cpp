@@ -181,7 +181,7 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *e) {
 
 bool MDIForm1::cargar() {
     primeraVez_ = true;
-    if (!attempt(controlarError(ctx_.messages), [this] { VERIFICO(); }))
+    if (!attempt(errorReporter(ctx_.messages), [this] { VERIFICO(); }))
         terminado_ = true;
     if (terminado_)
         return false;
@@ -391,7 +391,7 @@ bool MDIForm1::abrirPantalla(const QString &nombre, const QString &agente) {
         return false;
     }
     const std::optional<SectionEditor *> editor = attemptValue(
-        controlarError(ctx_.messages), [&] { return fabrica(ctx_.editorServices(), agente); });
+        errorReporter(ctx_.messages), [&] { return fabrica(ctx_.editorServices(), agente); });
     if (!editor || !*editor)
         return false;
     openEditor(*editor);
@@ -403,7 +403,7 @@ bool MDIForm1::abrirPantalla(const QString &nombre, const QString &agente) {
 
 void MDIForm1::procesoMenu(const QString &modo) {
     if (verificoCarga)
-        attempt(controlarError(ctx_.messages), [&] { verificoCarga(modo); });
+        attempt(errorReporter(ctx_.messages), [&] { verificoCarga(modo); });
 }
 
 void MDIForm1::copiaDeSeguridad() {
@@ -416,7 +416,7 @@ void MDIForm1::copiaDeSeguridad() {
         return;
     const QString destino = QDir(carpeta).filePath(nombreDeCopia(ctx_.clock.now().date()));
     QString escrita;
-    if (attempt(controlarError(ctx_.messages),
+    if (attempt(errorReporter(ctx_.messages),
                 [&] { escrita = copiarBase(ctx_.db(), destino, clave()); }))
         ctx_.messages.inform(u"La copia de seguridad quedó en "_s +
                                  QDir::toNativeSeparators(escrita),
@@ -446,7 +446,7 @@ void MDIForm1::restaurarCopia() {
             titulo, MessageIcon::Question))
         return;
     RestoreReport informe;
-    if (!attempt(controlarError(ctx_.messages),
+    if (!attempt(errorReporter(ctx_.messages),
                  [&] { informe = reten::restaurarCopia(ctx_.db(), copia, clave()); }))
         return;
     // The browser reads the agents again, as after its editors closed.
@@ -498,7 +498,7 @@ void MDIForm1::botonBarra(int numero) {
     }
     if (!ctx_.baseDatos)
         return;
-    attempt(controlarError(ctx_.messages), [&] {
+    attempt(errorReporter(ctx_.messages), [&] {
         const QString agente = agenteSeleccionado ? agenteSeleccionado() : QString();
         AgentRepository agentes(ctx_.db());
         // An empty norm (a non-exempt agent) is a value; only null refuses.

@@ -46,7 +46,7 @@ class TstLookupDialog : public QObject {
     std::optional<Row> run(const ReferenceTable &table, const LookupOptions &options,
                            const std::function<void(QDialog *)> &drive) {
         OnNextModal driver(drive);
-        std::optional<Row> chosen = LookupDialog::choose(table, options, controlarError(messages));
+        std::optional<Row> chosen = LookupDialog::choose(table, options, errorReporter(messages));
         if (!driver.ran())
             QTest::qFail("the lookup was not shown", __FILE__, __LINE__);
         return chosen;
@@ -236,7 +236,7 @@ class TstLookupDialog : public QObject {
         OnNextModal driver([](QDialog *dialog) { dialog->reject(); });
         const std::optional<Row> chosen = LookupDialog::choose(
             ReferenceTable(*database, u"Barrios"_s, {u"Nombre"_s}),
-            {u"Barrios"_s, {u"Barrio"_s}, {{u"Por Barrio"_s, 0, {}}}}, controlarError(messages));
+            {u"Barrios"_s, {u"Barrio"_s}, {{u"Por Barrio"_s, 0, {}}}}, errorReporter(messages));
         QCOMPARE(chosen, std::nullopt);
         QVERIFY(!driver.ran());
         EXPECT_MESSAGE(messages,
