@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 
 #include <algorithm>
@@ -77,5 +78,28 @@ inline QString database(const QString &folder, int agents) {
     QFile(done).open(QIODevice::WriteOnly);
     return path;
 }
+
+// The options every pairs bench takes: --agentes N (the large base),
+// --carpeta CARPETA (where the bases are kept), --pares N; and any other
+// "--name value" in `other`.
+struct PairsOptions {
+    int agents = 100000;
+    int pairs = 9;
+    QString folder = QDir::temp().filePath(QStringLiteral("reten_bench"));
+    QMap<QString, QString> other;
+
+    PairsOptions(const QStringList &args, int defaultPairs) : pairs(defaultPairs) {
+        for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+            if (args[i] == QLatin1StringView("--agentes"))
+                agents = args[i + 1].toInt();
+            else if (args[i] == QLatin1StringView("--carpeta"))
+                folder = args[i + 1];
+            else if (args[i] == QLatin1StringView("--pares"))
+                pairs = std::max(1, args[i + 1].toInt());
+            else
+                other.insert(args[i], args[i + 1]);
+        }
+    }
+};
 
 } // namespace bench

@@ -34,21 +34,11 @@ using namespace reten;
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    int agents = 100000;
-    int pairs = 7;
-    QString folder = QDir::temp().filePath(u"reten_bench"_s);
-    QString previousDdjj;
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--agentes"_s)
-            agents = args[i + 1].toInt();
-        else if (args[i] == u"--carpeta"_s)
-            folder = args[i + 1];
-        else if (args[i] == u"--pares"_s)
-            pairs = std::max(1, args[i + 1].toInt());
-        else if (args[i] == u"--ddjj-anterior"_s)
-            previousDdjj = args[i + 1];
-    }
+    const bench::PairsOptions options(app.arguments(), 7);
+    const int agents = options.agents;
+    const int pairs = options.pairs;
+    const QString &folder = options.folder;
+    const QString previousDdjj = options.other.value(u"--ddjj-anterior"_s);
     QDir().mkpath(folder);
     const QString path = bench::database(folder, agents);
     const qint64 size = QFileInfo(path).size();

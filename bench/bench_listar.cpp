@@ -66,18 +66,10 @@ QStringList shellArguments(const QString &base) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    int agents = 100000;
-    int pairs = 9;
-    QString folder = QDir::temp().filePath(u"reten_bench"_s);
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--agentes"_s)
-            agents = args[i + 1].toInt();
-        else if (args[i] == u"--carpeta"_s)
-            folder = args[i + 1];
-        else if (args[i] == u"--pares"_s)
-            pairs = std::max(1, args[i + 1].toInt());
-    }
+    const bench::PairsOptions options(app.arguments(), 9);
+    const int agents = options.agents;
+    const int pairs = options.pairs;
+    const QString &folder = options.folder;
     const QString base = bench::database(folder, agents);
     const QString ddjj = QStringLiteral(DDJJ_PROGRAM);
     const QString shell = u"sqlcipher"_s;
