@@ -200,6 +200,14 @@ QStringList SectionCatalogue::otherColumns() const {
     return list;
 }
 
+QStringList SectionCatalogue::presenceColumns() const {
+    QStringList columns = rowColumns_;
+    columns.removeIf([](const QString &column) {
+        return column.compare(Column(c::tipo_cont).name, Qt::CaseInsensitive) == 0;
+    });
+    return columns;
+}
+
 int SectionCatalogue::columnIndex(const QString &column) const {
     return column.isEmpty() ? -1 : int(rowColumns_.indexOf(column));
 }

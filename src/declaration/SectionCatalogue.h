@@ -174,6 +174,9 @@ class SectionCatalogue {
     // The contri columns the rules read (and the readiness check's person
     // test: tipo_cont and nrodoc), each once.
     const QStringList &rowColumns() const { return rowColumns_; }
+    // Of rowColumns(), those the rules read only for whether they are null,
+    // empty or filled (all but the agent type, whose value they compare).
+    QStringList presenceColumns() const;
     // The columns the sections name beyond the fixed contri field list.
     QStringList otherColumns() const;
     // The position of `column` in rowColumns(), or -1.

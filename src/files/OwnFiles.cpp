@@ -331,12 +331,12 @@ void TemporaryFile::moveTo(const QString &target, const RenameCall &rename) {
 void TemporaryFile::movedTo(const QString &target) {
     moved_ = true;
     path_ = target;
-    syncFolder(QFileInfo(target).absolutePath());
+    syncFolder(QFileInfo(absolutePath(target)).absolutePath());
 }
 
 void TemporaryFile::rename(const QString &pattern) {
     Q_ASSERT(pattern.endsWith(QString(XCount, u'X')));
-    const QString folder = QFileInfo(path_).absolutePath();
+    const QString folder = QFileInfo(absolutePath(path_)).absolutePath();
     const QString stem = QDir(folder).filePath(pattern.chopped(XCount));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = randomName(stem);
@@ -540,6 +540,12 @@ bool sameFile(const QString &a, const QString &b) {
     struct stat sb;
     return ::stat(native(a).constData(), &sa) == 0 && ::stat(native(b).constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString absolutePath(const QString &path) {
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(QDir::currentPath() + u'/' + path);
 }
 
 std::optional<QString> whyNotReadable(const QString &path) {

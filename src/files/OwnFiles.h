@@ -27,6 +27,10 @@ QByteArray nativeName(const QString &name);
 // only the functions here and nativeName() can take: Qt's own file classes
 // would open another name.
 bool holdsForeignBytes(const QString &name);
+// `path` made absolute against the current folder and cleaned, as text: Qt's
+// own QFileInfo::absolutePath() goes through the system's encoding for a
+// relative path and loses bytes that are not UTF-8.
+QString absolutePath(const QString &path);
 
 // What a file failure is, told in Spanish and about what really happened
 // ("El nombre del archivo es demasiado largo", "No queda espacio en el

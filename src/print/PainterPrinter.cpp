@@ -305,7 +305,7 @@ bool FileWriter::rename(const QByteArray &from, const QByteArray &to) {
 }
 
 void writeWholeFile(const QString &path, const QByteArray &bytes, FileWriter &writer) {
-    const QString carpeta = QFileInfo(path).absolutePath();
+    const QString carpeta = QFileInfo(files::absolutePath(path)).absolutePath();
     // What an interrupted run left beside it goes first.
     files::removeAbandoned(carpeta, files::temporaryNamePattern(PatronTemporal),
                            [](int fd, const QString &) { return files::beginsAs(fd, InicioPdf); });
@@ -350,7 +350,7 @@ void PdfPrinter::beginDevice(QPainter &painter) {
         return;
     }
     // A folder that is not there fails before anything is painted.
-    if (!QFileInfo(QFileInfo(path_).absolutePath()).isDir())
+    if (files::whyNotAFolder(QFileInfo(files::absolutePath(path_)).absolutePath()))
         noSePuedeEscribir(path_, causaDeFalla(ENOENT));
     buffer_.setData(QByteArray());
     if (!buffer_.open(QIODevice::WriteOnly))

@@ -15,8 +15,8 @@ Readiness checkReadiness(Database &db, const QString &agentNumber,
 
 // The same rule for many agents. One pass over every agent in agent-number
 // order, inside one statement: `visit` gets each agent's contri fields (its
-// number, those the rule reads and `alsoFields`; the others null) and
-// whether it is ready. Nothing is held between agents.
+// number and `alsoFields`; the others null) and whether it is ready. Nothing is held between
+// agents.
 void forEachAgentReadiness(Database &db, const QVector<int> &alsoFields,
                            const std::function<void(const Record &contri, bool ready)> &visit,
                            const SectionCatalogue &catalogue = productCatalogue());

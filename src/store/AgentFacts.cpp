@@ -39,8 +39,14 @@ AgentFactsQuery::~AgentFactsQuery() = default;
 
 QString AgentFactsQuery::sql(bool oneAgent) const {
     QStringList columns;
-    for (const QString &column : columns_)
-        columns << u"c."_s + schema::quoted(column);
+    for (const QString &column : columns_) {
+        const QString value = u"c."_s + schema::quoted(column);
+        // length() is 0 for an empty text as for an empty value of any kind.
+        columns << (presenceOnly_.contains(column, Qt::CaseInsensitive)
+                        ? u"CASE WHEN "_s + value + u" IS NULL THEN NULL WHEN length("_s + value +
+                              u") = 0 THEN '' ELSE 1 END"_s
+                        : value);
+    }
     // Each child table and Sociedades through its own index, a row at most.
     for (const TableDefinition *table : children_)
         columns << u"EXISTS (SELECT 1 FROM "_s + table->name + u" r WHERE r."_s +

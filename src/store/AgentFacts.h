@@ -29,6 +29,11 @@ class AgentFactsQuery {
     // transaction), handed to `visit` one at a time; none is kept.
     void forEach(const std::function<void(const SectionFacts &)> &visit);
 
+    // Of the columns in `names`, only whether each is null, empty or holds
+    // something is read (null, an empty text, or 1): all a presence or
+    // filled rule looks at, without reading every agent's text.
+    void readOnlyPresenceOf(const QStringList &names) { presenceOnly_ = names; }
+
     // The statement: of every agent, or of the agent ?1 when `oneAgent`.
     QString sql(bool oneAgent) const;
     const QStringList &columns() const { return columns_; }
@@ -38,6 +43,7 @@ class AgentFactsQuery {
 
     Database &db_;
     QStringList columns_;
+    QStringList presenceOnly_;
     QVector<const TableDefinition *> children_;
     SectionFacts facts_;
     std::optional<Statement> one_;

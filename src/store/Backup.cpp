@@ -45,8 +45,8 @@ mode_t modeOfBase(const Database &db) {
 }
 
 bool taken(const QString &path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0;
 }
 
 // Copies every page of `origen` into `destino` in one step of the engine's
@@ -282,7 +282,7 @@ QString archivoAnterior(const QString &base) { return base + u".anterior"_s; }
 
 QString copiarBase(Database &origen, const QString &destino, const QString &clave,
                    const BackupHook &hook) {
-    const QFileInfo wanted(destino);
+    const QFileInfo wanted(files::absolutePath(destino));
     const QString folder = wanted.absolutePath();
     if (const auto why = files::whyNotAFolder(folder))
         throw Error(DriveError::PathNotFound, *why);
@@ -540,7 +540,7 @@ void dropEverything(Database &db) {
 } // namespace
 
 void recuperarAnterior(const QString &base, const QString &clave) {
-    const QFileInfo info(base);
+    const QFileInfo info(files::absolutePath(base));
     const QString folder = info.absolutePath();
     const QString name = info.fileName();
     files::removeAbandoned(folder, anteriorTemporaries(name), ownFile(clave), {u"-journal"_s});
@@ -560,7 +560,7 @@ RestoreReport restaurarBase(Database &base, const QString &copia, const QString 
     const auto copy = Database::openUntrusted(copia, clave);
     Plan work = plan(*copy, programModel(), refuse);
 
-    const QFileInfo info(base.path());
+    const QFileInfo info(files::absolutePath(base.path()));
     const QString folder = info.absolutePath();
     recuperarAnterior(base.path(), clave);
     // From here on no other connection can write the base: the contents kept

@@ -311,8 +311,8 @@ bool sameContents(const QString &a, const QString &b) {
 }
 
 bool taken(const QString &path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    struct stat st {};
+    return ::lstat(files::nativeName(path).constData(), &st) == 0;
 }
 
 // Keeps a copy of the file under a name that is not taken: RETEN.MDB.v3,
@@ -321,7 +321,7 @@ bool taken(const QString &path) {
 // and is made under a temporary name, so an interruption never leaves a
 // half copy under a copy's name; the next update removes it.
 QString keepPreviousFormatCopy(const QString &path, const QByteArray &key, mode_t mode) {
-    const QFileInfo info(path);
+    const QFileInfo info(files::absolutePath(path));
     const QString folder = info.absolutePath();
     const QString pattern = info.fileName() + u".v3.parcial-XXXXXX"_s;
     const QString keyText = QString::fromUtf8(key);
@@ -379,7 +379,7 @@ QByteArray plainName(const QByteArray &nativePath) {
 }
 
 QByteArray readOnlyUri(const QString &path) {
-    return "file:" + files::nativeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
+    return "file:" + files::nativeName(files::absolutePath(path)).toPercentEncoding("/") +
            "?mode=ro&immutable=1";
 }
 

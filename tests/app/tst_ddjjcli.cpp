@@ -42,10 +42,13 @@ Run runDdjj(const QStringList &args, Drives *drives = nullptr,
 // The program itself, through its main(), with `args` as bytes: "\xHH" in an
 // argument is the byte HH (bash's printf %b), so a name need not be UTF-8.
 // `stdoutFile`, when given, is where its standard output goes.
-Run runProgram(const QStringList &args, const QString &stdoutFile = QString()) {
+Run runProgram(const QStringList &args, const QString &stdoutFile = QString(),
+               const QString &workingFolder = QString()) {
     QProcess p;
     if (!stdoutFile.isEmpty())
         p.setStandardOutputFile(stdoutFile);
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
     p.start(u"bash"_s, QStringList{u"-c"_s,
                                    u"argumentos=(); for a in \"$@\"; do "
                                    "argumentos+=(\"$(printf '%b' \"$a\")\"); done; "
@@ -600,6 +603,58 @@ class TestDdjjCli : public QObject {
         QCOMPARE(sinBase.code, 2);
         QCOMPARE(sinBase.err, u"No existe la base de datos "_s +
                                   comoSeMuestra.arg(u"otra"_s, u".mdb"_s) + u'\n');
+    }
+
+    // A copy into such a folder (named from the current folder, which Qt's
+    // own file classes would resolve through the system's encoding), its
+    // restore, and a PDF under such a name.
+    void copiesAndPdfsUnderNamesThatAreNotUtf8() {
+        QTemporaryDir dir;
+        const QByteArray carpeta = latin1Name(dir.path(), "copias", "");
+        const QByteArray baseLatin1 = latin1Name(dir.path(), "base", ".mdb");
+        const QByteArray pdf = latin1Name(dir.path(), "copias\xf1/declaraci", "n.pdf");
+        const QString copia =
+            u"RETEN-"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u".MDB"_s;
+        const auto borrar = qScopeGuard([&] {
+            for (const QByteArray &archivo :
+                 {baseLatin1, baseLatin1 + ".anterior", baseLatin1 + ".lock", pdf,
+                  carpeta + '/' + copia.toLatin1()})
+                ::unlink(archivo.constData());
+            ::rmdir(carpeta.constData());
+        });
+        QCOMPARE(::mkdir(carpeta.constData(), 0700), 0);
+        {
+            const QByteArray bytes = test::readBytes(base);
+            const int fd = ::open(baseLatin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+            ::close(fd);
+        }
+
+        const Run copiado = runProgram(
+            {u"copia"_s, u"--destino"_s, u"copias\\xf1"_s, u"--base"_s, u"base\\xf1.mdb"_s}, {},
+            dir.path());
+        QCOMPARE(copiado.err, QString());
+        QCOMPARE(copiado.code, 0);
+        QCOMPARE(copiado.out, dir.path() + u"/copias?/"_s + copia + u'\n');
+        struct stat st;
+        QCOMPARE(::stat((carpeta + '/' + copia.toLatin1()).constData(), &st), 0);
+
+        const Run restaurado =
+            runProgram({u"restaurar"_s, u"copias\\xf1/"_s + copia, u"--base"_s, u"base\\xf1.mdb"_s},
+                       {}, dir.path());
+        QCOMPARE(restaurado.err, QString());
+        QCOMPARE(restaurado.code, 0);
+        QCOMPARE(::stat((baseLatin1 + ".anterior").constData(), &st), 0);
+
+        const Run impreso =
+            runProgram({u"imprimir"_s, u"--agente"_s, u"011116"_s, u"--pdf"_s,
+                        u"copias\\xf1/declaraci\\xf1n.pdf"_s, u"--base"_s, u"base\\xf1.mdb"_s},
+                       {}, dir.path());
+        // (Qt may warn on stderr about the session's runtime folder.)
+        QVERIFY2(impreso.code == 0, qPrintable(impreso.err));
+        QCOMPARE(::stat(pdf.constData(), &st), 0);
+        QVERIFY(st.st_size > 1000);
     }
 
     // The installed program itself, through its main().

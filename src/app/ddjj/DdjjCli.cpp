@@ -78,7 +78,11 @@ QString baseJuntoAlPrograma(const QString &carpeta) {
 
 QString sinControles(const QString &value) {
     qsizetype i = 0;
-    while (i < value.size() && value[i] != u'\\' && value[i].category() != QChar::Other_Control)
+    // The control characters (Cc) are exactly U+0000..U+001F and U+007F..U+009F.
+    const auto control = [](QChar ch) {
+        return ch.unicode() < 0x20 || (ch.unicode() >= 0x7f && ch.unicode() <= 0x9f);
+    };
+    while (i < value.size() && value[i] != u'\\' && !control(value[i]))
         ++i;
     if (i == value.size())
         return value;
@@ -99,7 +103,7 @@ QString sinControles(const QString &value) {
             escaped += u"\\r"_s;
             break;
         default:
-            if (ch.category() == QChar::Other_Control)
+            if (control(ch))
                 escaped += u"\\x"_s + QString::number(ch.unicode(), 16).rightJustified(2, u'0');
             else
                 escaped += ch;
