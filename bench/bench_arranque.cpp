@@ -67,11 +67,8 @@ double start(const Install &install, const QString &settings) {
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const bench::PairsOptions options(app.arguments(), 9);
-    const int agents = options.agents;
-    const int pairs = options.pairs;
-    const QString &folder = options.folder;
-    const Install large(bench::database(folder, agents));
-    const Install empty(bench::database(folder, 0));
+    const Install large(bench::database(options.folder, options.agents));
+    const Install empty(bench::database(options.folder, 0));
     QTemporaryDir settings;
     // One start of each first, not counted: the program and its libraries
     // come from the disk only once.
@@ -81,7 +78,7 @@ int main(int argc, char *argv[]) {
     std::printf("ms from process start to the first painted grid, then the load average\n");
     std::printf("%12s %12s %7s  %s\n", "agents", "empty base", "ratio", "loadavg");
     QList<double> withAgents, withNone;
-    for (int i = 0; i < pairs; ++i) {
+    for (int i = 0; i < options.pairs; ++i) {
         const double a = start(large, settings.path());
         const double b = start(empty, settings.path());
         withAgents << a;
@@ -94,7 +91,7 @@ int main(int argc, char *argv[]) {
     const double b = bench::fastest(withNone);
     std::printf("fastest of %d: %d agents %.1f ms, empty base %.1f ms, ratio %.2fx; medians %.1f "
                 "and %.1f ms, ratio %.2fx\n",
-                pairs, agents, a, b, b > 0 ? a / b : 0.0, bench::median(withAgents),
+                options.pairs, options.agents, a, b, b > 0 ? a / b : 0.0, bench::median(withAgents),
                 bench::median(withNone),
                 bench::median(withNone) > 0 ? bench::median(withAgents) / bench::median(withNone)
                                             : 0.0);

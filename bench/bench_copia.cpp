@@ -35,22 +35,19 @@ using namespace reten;
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const bench::PairsOptions options(app.arguments(), 7);
-    const int agents = options.agents;
-    const int pairs = options.pairs;
-    const QString &folder = options.folder;
     const QString previousDdjj = options.other.value(u"--ddjj-anterior"_s);
-    QDir().mkpath(folder);
-    const QString path = bench::database(folder, agents);
+    QDir().mkpath(options.folder);
+    const QString path = bench::database(options.folder, options.agents);
     const qint64 size = QFileInfo(path).size();
     const QString ddjj = QStringLiteral(DDJJ_PROGRAM);
     auto base = Database::open(path, claveBase());
 
-    std::printf("%d agents, %.1f MB; ms of each pair, then the load average\n", agents,
+    std::printf("%d agents, %.1f MB; ms of each pair, then the load average\n", options.agents,
                 double(size) / 1e6);
     std::printf("%9s %9s %7s %11s %11s  %s\n", "copy", "cp+sync", "ratio", "ddjj copia", "previous",
                 "loadavg");
     QList<double> copies, floors, ratios, wholes, previous;
-    for (int i = 0; i < pairs; ++i) {
+    for (int i = 0; i < options.pairs; ++i) {
         QTemporaryDir a;
         QTemporaryDir b;
         const double copy = bench::millis([&] {

@@ -67,10 +67,7 @@ QStringList shellArguments(const QString &base) {
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const bench::PairsOptions options(app.arguments(), 9);
-    const int agents = options.agents;
-    const int pairs = options.pairs;
-    const QString &folder = options.folder;
-    const QString base = bench::database(folder, agents);
+    const QString base = bench::database(options.folder, options.agents);
     const QString ddjj = QStringLiteral(DDJJ_PROGRAM);
     const QString shell = u"sqlcipher"_s;
     const QStringList listar{u"listar"_s, u"--base"_s, base};
@@ -79,12 +76,12 @@ int main(int argc, char *argv[]) {
     QByteArray fromShell;
     bench::run(ddjj, listar, &fromDdjj);
     bench::run(shell, shellArguments(base), &fromShell);
-    std::printf("%d agents, %lld of them ready; the floor's lines %s\n", agents,
+    std::printf("%d agents, %lld of them ready; the floor's lines %s\n", options.agents,
                 fromDdjj.count("\tlisto\n"), fromDdjj == fromShell ? "are the same" : "DIFFER");
 
     std::printf("%13s %13s %7s  %s\n", "ddjj listar", "one statement", "ratio", "loadavg");
     QList<double> commands, floors, ratios;
-    for (int i = 0; i < pairs; ++i) {
+    for (int i = 0; i < options.pairs; ++i) {
         const double a = bench::millis([&] { bench::run(ddjj, listar); });
         const double b = bench::millis([&] { bench::run(shell, shellArguments(base)); });
         commands << a;

@@ -365,15 +365,11 @@ void TemporaryFile::discard() noexcept {
     fd_ = -1;
 }
 
-namespace {
-
-// The first `size` bytes of the open file, fewer when it is shorter;
-// nullopt when it cannot be read.
-std::optional<QByteArray> headOf(int fd, qsizetype size) {
-    QByteArray head(size, '\0');
+std::optional<QByteArray> readAt(int fd, qint64 offset, qsizetype size) {
+    QByteArray bytes(size, '\0');
     qsizetype got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(fd, head.data() + got, size_t(size - got), got);
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(size - got), off_t(offset + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -382,9 +378,15 @@ std::optional<QByteArray> headOf(int fd, qsizetype size) {
             break;
         got += n;
     }
-    head.truncate(got);
-    return head;
+    bytes.truncate(got);
+    return bytes;
 }
+
+namespace {
+
+// The first `size` bytes of the open file, fewer when it is shorter;
+// nullopt when it cannot be read.
+std::optional<QByteArray> headOf(int fd, qsizetype size) { return readAt(fd, 0, size); }
 
 } // namespace
 

@@ -148,6 +148,10 @@ QString adoptAbandoned(const QString &folder, const QRegularExpression &names,
                        const std::function<bool(int fd, const QString &path)> &isOwn,
                        const QString &target);
 
+// `size` bytes of the open file from `offset`, fewer at its end; nullopt
+// when it cannot be read.
+std::optional<QByteArray> readAt(int fd, qint64 offset, qsizetype size);
+
 // Whether the open file starts with `prefix`.
 bool startsWith(int fd, const QByteArray &prefix);
 // Whether the open file begins as a file that starts with `prefix` does:

@@ -44,11 +44,6 @@ mode_t modeOfBase(const Database &db) {
     return files::modeOf(db.path()).value_or(files::newFileMode()) & 0777;
 }
 
-bool taken(const QString &path) {
-    struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0;
-}
-
 // Copies every page of `origen` into `destino` in one step of the engine's
 // online backup, waiting while another connection holds a lock.
 void volcar(Database &origen, Database &destino) {
@@ -123,26 +118,12 @@ std::optional<QString> differsFromBase(int base, int copy) {
         return u"la copia no tiene el tamaño de la base"_s;
     ::posix_fadvise(copy, 0, 0, POSIX_FADV_DONTNEED);
     constexpr qsizetype chunk = qsizetype(1) << 20;
-    QByteArray fromBase(chunk, Qt::Uninitialized);
-    QByteArray fromCopy(chunk, Qt::Uninitialized);
-    const auto readFully = [](int fd, QByteArray &buffer, off_t at, size_t length) -> bool {
-        for (size_t done = 0; done < length;) {
-            const ssize_t n = ::pread(fd, buffer.data() + done, length - done, at + off_t(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += size_t(n);
-        }
-        return true;
-    };
     for (off_t at = 0; at < a.st_size; at += chunk) {
-        const size_t length = size_t(std::min<off_t>(chunk, a.st_size - at));
-        if (!readFully(copy, fromCopy, at, length))
+        const auto fromCopy = files::readAt(copy, at, chunk);
+        const auto fromBase = files::readAt(base, at, chunk);
+        if (!fromCopy || !fromBase)
             return files::describeErrno(errno ? errno : EIO);
-        if (!readFully(base, fromBase, at, length))
-            return files::describeErrno(errno ? errno : EIO);
-        if (std::memcmp(fromBase.constData(), fromCopy.constData(), length) != 0)
+        if (*fromCopy != *fromBase)
             return u"la copia no es igual a la base"_s;
     }
     return std::nullopt;
@@ -241,7 +222,7 @@ QString nameCopy(files::TemporaryFile &temp, const QFileInfo &wanted) {
             temp.moveTo(path, false);
             return path;
         } catch (const Error &) {
-            if (!taken(path))
+            if (!files::modeOf(path))
                 throw;
         }
     }
@@ -474,7 +455,7 @@ Plan plan(Database &copy, const Model &model, const Refusal &refuse) {
     }
     report.referencesFromCopy = referencesWhole;
     for (const QString &suffix : {u"-journal"_s, u"-wal"_s})
-        if (taken(copy.path() + suffix))
+        if (files::modeOf(copy.path() + suffix))
             report.unreadBeside << QFileInfo(copy.path() + suffix).fileName();
     report.oldFormat = copy.isPreviousFormat();
     return plan;

@@ -310,11 +310,6 @@ bool sameContents(const QString &a, const QString &b) {
     return true;
 }
 
-bool taken(const QString &path) {
-    struct stat st {};
-    return ::lstat(files::nativeName(path).constData(), &st) == 0;
-}
-
 // Keeps a copy of the file under a name that is not taken: RETEN.MDB.v3,
 // else RETEN.MDB.v3-2, ...; a copy already kept of the same contents (by an
 // update that was interrupted) is used again. The copy has the file's mode
@@ -332,7 +327,7 @@ QString keepPreviousFormatCopy(const QString &path, const QByteArray &key, mode_
     const auto name = [&path, &n] {
         return n == 1 ? path + u".v3"_s : path + u".v3-"_s + QString::number(n);
     };
-    for (; taken(name()); ++n)
+    for (; files::modeOf(name()); ++n)
         if (sameContents(path, name()))
             return name();
     try {
@@ -353,7 +348,7 @@ QString keepPreviousFormatCopy(const QString &path, const QByteArray &key, mode_
                 temp.moveTo(name(), false);
                 return name();
             } catch (const Error &) {
-                if (!taken(name()))
+                if (!files::modeOf(name()))
                     throw;
             }
         }
