@@ -7,6 +7,8 @@
 #include "platform/InstanceLock.h"
 #include "platform/NetworkFolders.h"
 #include "platform/RegionalSettings.h"
+#include "platform/Settings.h"
+#include "shell/AgentListing.h"
 #include "shell/ConfiguracionRegional.h"
 #include "shell/Readiness.h"
 #include "shell/RestoreCheck.h"
@@ -83,6 +85,9 @@ void MDIForm1::construirMenus() {
     QAction *restaurar = agentes->addAction(u"&Restaurar copia…"_s);
     restaurar->setObjectName(u"mnuRestaurar"_s);
     connect(restaurar, &QAction::triggered, this, &MDIForm1::restaurarCopia);
+    QAction *lista = agentes->addAction(u"&Exportar lista de agentes…"_s);
+    lista->setObjectName(u"mnuExportarLista"_s);
+    connect(lista, &QAction::triggered, this, &MDIForm1::exportarListaDeAgentes);
     QAction *salir = agentes->addAction(u"&Salir"_s);
     salir->setObjectName(u"mnuSalir"_s);
     salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -454,6 +459,27 @@ void MDIForm1::restaurarCopia() {
     ctx_.messages.inform(u"Se restauró la copia "_s + QDir::toNativeSeparators(copia) + u".\n"_s +
                              lineasDeRestauracion(informe).join(u'\n'),
                          titulo, MessageIcon::Information);
+}
+
+void MDIForm1::exportarListaDeAgentes() {
+    if (!ctx_.baseDatos || !ctx_.dialogos)
+        return;
+    const QString titulo = u"Exportar lista de agentes"_s;
+    const QString propuesto =
+        QDir(QDir::homePath())
+            .filePath(u"agentes-"_s + ctx_.clock.now().date().toString(u"yyyy-MM-dd"_s) +
+                      u".csv"_s);
+    QString archivo =
+        ctx_.dialogos->archivoParaGuardar(titulo, propuesto, u"Planillas CSV (*.csv)"_s);
+    if (archivo.isEmpty())
+        return;
+    if (QFileInfo(archivo).suffix().isEmpty())
+        archivo += u".csv"_s;
+    // The columns the grid shows, as the user left them.
+    if (attempt(errorReporter(ctx_.messages),
+                [&] { saveAgentListCsv(ctx_.db(), columnasExplorador(), archivo); }))
+        ctx_.messages.inform(u"La lista de agentes quedó en "_s + QDir::toNativeSeparators(archivo),
+                             titulo, MessageIcon::Information);
 }
 
 void MDIForm1::verificarArchivoDdjj() {

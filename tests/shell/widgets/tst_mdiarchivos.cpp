@@ -1,5 +1,7 @@
+#include "declaration/Fields.h"
 #include "export/DdjjLayout.h"
 #include "platform/FileDialogs.h"
+#include "platform/Settings.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
 #include "store/Backup.h"
@@ -12,6 +14,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -23,12 +27,13 @@ namespace {
 const QString Copia = u"Copia de seguridad"_s;
 const QString Restaurar = u"Restaurar copia"_s;
 const QString Verificar = u"Verificar DDJJ.TXT"_s;
+const QString Lista = u"Exportar lista de agentes"_s;
 
 } // namespace
 
 // The menu entries that work on files, in the real main window and agent
-// browser: "Copia de seguridad…", "Restaurar copia…" and "Verificar un
-// archivo DDJJ.TXT…".
+// browser: "Copia de seguridad…", "Restaurar copia…", "Exportar lista de
+// agentes…" and "Verificar un archivo DDJJ.TXT…".
 class TestMdiArchivos : public QObject, public MainWindowHost {
     Q_OBJECT
 
@@ -43,6 +48,11 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
     }
 
   private slots:
+    void initTestCase() {
+        // The grid's columns are a user setting: kept apart from the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        guardarColumnasExplorador({});
+    }
     void init() {
         dialogos = AnsweringFileDialogs{};
         clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
@@ -174,6 +184,29 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
                  u"El archivo notas.MDB está dañado o no es una base del programa"_s);
         QCOMPARE(agentNumbersIn(base()), QStringList{u"011116"_s});
         QVERIFY(!QFile::exists(base() + u".anterior"_s));
+    }
+
+    // The list goes where the user says (".csv" added to a bare name), with
+    // the columns the grid shows at the moment; cancelling writes nothing.
+    void exportarLista() {
+        const QString archivo = copias.filePath(u"agentes.csv"_s);
+        menu("mnuExportarLista");
+        QCOMPARE(dialogos.preguntas,
+                 QStringList{Lista + u'|' + QDir::home().filePath(u"agentes-2026-12-15.csv"_s) +
+                             u"|Planillas CSV (*.csv)"_s});
+        EXPECT_NO_MESSAGE(messages);
+        QVERIFY(!QFile::exists(archivo));
+
+        browser->mostrarColumna(schema::contri::telef, true);
+        const auto restore = qScopeGuard([] { guardarColumnasExplorador({}); });
+        dialogos.respuestas = {copias.filePath(u"agentes"_s)};
+        menu("mnuExportarLista");
+        EXPECT_MESSAGE(messages, u"La lista de agentes quedó en "_s + archivo, Lista,
+                       MessageIcon::Information);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(test::readBytes(archivo),
+                 u"\uFEFFNº Agente;Razón Social o Apellido y Nombre;Nº Cuit;Estado;telef\r\n"
+                 "01111-6;LA ESTRELLA DEL SUR SA;30-70000000-8;listo;4555-1234\r\n"_s.toUtf8());
     }
 
     // A file as the export writes it passes; a damaged one shows its problems.
