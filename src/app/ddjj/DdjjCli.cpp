@@ -269,13 +269,15 @@ void Programa::printHelp(QTextStream &stream) const {
         stream << u"  "_s << c.key().leftJustified(11) << c->summary << Qt::endl;
     stream << Qt::endl
            << uR"(Opciones:
-  --agente NNNNNN    el número del agente (011116 o 01111-6)
+  --agente NNNNNN    el número del agente (011116 o 01111-6); con copia, solo
+                     ese agente, en el archivo AGENTE-NNNNNN-AAAA-MM-DD.MDB
   --destino CARPETA  donde graban exportar (DDJJ.TXT) y copia
   --pdf ARCHIVO      el PDF que escribe imprimir
   --csv              listar escribe la lista de agentes como planilla CSV
   --salida ARCHIVO   el archivo donde listar --csv escribe la planilla
   --base RUTA        la base de agentes en lugar de la de omisión
-  --reemplazar       exportar graba aunque la carpeta contenga algo
+  --reemplazar       exportar graba aunque la carpeta contenga algo;
+                     incorporar reemplaza el agente que ya está en la base
   -h, --help         muestra esta ayuda y termina
   --version          muestra la versión y termina
 Cada opción con valor se escribe también --opción=VALOR; las opciones van
@@ -286,7 +288,8 @@ Estado de salida:
   0  hecho
   2  argumentos inválidos, base, archivo o agente inexistentes
   3  agente con datos incompletos; con verificar, archivo con problemas
-  4  exportar: la carpeta contiene datos y no se dio --reemplazar
+  4  exportar: la carpeta contiene datos y no se dio --reemplazar;
+     incorporar: el agente ya está en la base y no se dio --reemplazar
   5  exportar: la carpeta o unidad de destino no se puede leer (error 52)
   6  cualquier otra falla, también al escribir la salida
 
