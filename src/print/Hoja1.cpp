@@ -1,5 +1,6 @@
 #include "Formatos.h"
 #include "Formularios.h"
+#include "ImprimirDDJJ.h"
 #include "declaration/Fields.h"
 
 #include <algorithm>
@@ -255,7 +256,7 @@ QVector<Texto> valoresHoja1(const Declaration &d) {
     siPresente(17.1, 16.05, c::folio);
 
     // Rubro II: the first six activities in stored order.
-    for (int k = 1; k <= 6 && k <= d.rubroII.size(); ++k) {
+    for (int k = 1; k <= PrintedActivities && k <= d.rubroII.size(); ++k) {
         namespace a = schema::rubroII;
         const Record &fila = d.rubroII[k - 1];
         const double y = (1860 + 40 * k) / 100.0;
@@ -265,7 +266,7 @@ QVector<Texto> valoresHoja1(const Declaration &d) {
     }
 
     // Rubro III: the first six regimes in stored order.
-    for (int k = 1; k <= 6 && k <= d.rubroIII.size(); ++k) {
+    for (int k = 1; k <= PrintedRegimes && k <= d.rubroIII.size(); ++k) {
         namespace g = schema::rubroIII;
         const Record &fila = d.rubroIII[k - 1];
         const double y = (2280 + 40 * k) / 100.0;

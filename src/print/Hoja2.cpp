@@ -1,5 +1,6 @@
 #include "Formatos.h"
 #include "Formularios.h"
+#include "ImprimirDDJJ.h"
 #include "declaration/Fields.h"
 
 #include <array>
@@ -25,8 +26,8 @@ struct BloqueIntegrante {
 };
 
 // The four member blocks, top to bottom.
-const std::array<BloqueIntegrante, 4> &bloquesIntegrantes() {
-    static const std::array<BloqueIntegrante, 4> bloques{{
+const std::array<BloqueIntegrante, PrintedMembers> &bloquesIntegrantes() {
+    static const std::array<BloqueIntegrante, PrintedMembers> bloques{{
         {{3.18, 3.94, 4.7, 5.45, 5.75}, {3.6, 4.35, 5.1, 6.15}, {3.9, 5.4, 4.65}, {5.4, 6.5, 5.4}},
         {{6.87, 7.65, 8.39, 9.16, 9.45},
          {7.3, 8.05, 8.78, 9.85},

@@ -4,6 +4,7 @@
 #include "declaration/DeclarationCheck.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "validation/NumericPatterns.h"
 
 #include <exception>
 
@@ -137,6 +138,38 @@ void ImpresionDDJJ::LlenarRubroV() {
 void ImpresionDDJJ::terminarDocumento() {
     printer_.endDocument();
     printer_.cancelDocument();
+}
+
+QStringList printOverflowLines(const Declaration &declaracion) {
+    struct Lista {
+        qsizetype filas;
+        int impresas;
+        QString articulo; // "las" or "los"
+        QString nombre;   // plural
+        QString todas;    // "las incluye todas" or "los incluye todos"
+    };
+    const Lista listas[] = {
+        {declaracion.rubroII.size(), PrintedActivities, u"las"_s, u"actividades"_s,
+         u"las incluye todas"_s},
+        {declaracion.rubroIII.size(), PrintedRegimes, u"los"_s, u"regímenes"_s,
+         u"los incluye todos"_s},
+        {declaracion.rubroIV.size(), PrintedMembers, u"los"_s, u"integrantes"_s,
+         u"los incluye todos"_s},
+    };
+    QStringList lineas;
+    for (const Lista &l : listas)
+        if (l.filas > l.impresas)
+            lineas << u"Se imprimen "_s + QString::number(l.impresas) + u" de "_s + l.articulo +
+                          u' ' + conPuntosDeMiles(l.filas) + u' ' + l.nombre +
+                          u"; el archivo DDJJ.TXT "_s + l.todas + u'.';
+    return lineas;
+}
+
+std::optional<Message> printOverflowNotice(const Declaration &declaracion) {
+    const QStringList lineas = printOverflowLines(declaracion);
+    if (lineas.isEmpty())
+        return std::nullopt;
+    return Message{lineas.join(u'\n'), u"Atención"_s, MessageIcon::Information};
 }
 
 int ImprimirDDJJ(Printer &printer, const Declaration &declaracion) {

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "Printer.h"
+#include "core/Message.h"
 #include "declaration/Declaration.h"
+
+#include <QStringList>
+
+#include <optional>
 
 namespace reten {
 
@@ -43,6 +48,20 @@ class ImpresionDDJJ {
     const Declaration &declaracion_;
     int totalHojas_ = 0;
 };
+
+// Room on the printed form: the first six activities (Rubro II), six
+// regimes (Rubro III) and four members (Rubro IV), in stored order.
+inline constexpr int PrintedActivities = 6;
+inline constexpr int PrintedRegimes = 6;
+inline constexpr int PrintedMembers = 4;
+
+// One line for each of those lists that holds more than the form has room
+// for ("Se imprimen 6 de las 9 actividades; el archivo DDJJ.TXT las incluye
+// todas."); empty when everything fits.
+QStringList printOverflowLines(const Declaration &declaracion);
+// Those lines as the one notice shown before a print, a preview or a PDF
+// starts (title "Atención", information icon); nullopt when everything fits.
+std::optional<Message> printOverflowNotice(const Declaration &declaracion);
 
 // Runs the print and throws Error on failure. Returns the number of Rubro V pages.
 int ImprimirDDJJ(Printer &printer, const Declaration &declaracion);

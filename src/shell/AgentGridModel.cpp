@@ -57,7 +57,11 @@ QVariant AgentGridModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    switch (section) {
+    return caption(section);
+}
+
+QString AgentGridModel::caption(int field) {
+    switch (field) {
     case schema::contri::nro_agente:
         return u"Nº Agente"_s;
     case schema::contri::razon_social:
@@ -65,7 +69,7 @@ QVariant AgentGridModel::headerData(int section, Qt::Orientation orientation, in
     case schema::contri::cuit:
         return u"Nº Cuit"_s;
     default:
-        return schema::contriFields().value(section);
+        return schema::contriFields().value(field);
     }
 }
 

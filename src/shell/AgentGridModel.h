@@ -42,6 +42,8 @@ class AgentGridModel : public QAbstractTableModel {
     // case), or -1.
     int findFirst(Criterio criterio, const QString &prefix) const;
 
+    // The caption of the column of contri field `field`.
+    static QString caption(int field);
     // Display patterns: "00000-0" for the agent number, "##-########-#" for the CUIT.
     static QString formatAgentNumber(const QVariant &value);
     static QString formatCuit(const QVariant &value);

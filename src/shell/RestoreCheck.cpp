@@ -106,6 +106,12 @@ RestoreReport restaurarCopia(Database &base, const QString &copia, const QString
     return restaurarBase(base, copia, clave, revisarFilaDeCopia, hook);
 }
 
+IncorporationReport incorporarArchivoDeAgente(Database &base, const QString &archivo,
+                                              const QString &clave, const ReplaceQuestion &replace,
+                                              const QDate &dia) {
+    return incorporarAgente(base, archivo, clave, revisarFilaDeCopia, replace, dia);
+}
+
 QStringList lineasDeRestauracion(const RestoreReport &report) {
     QStringList lines;
     lines << u"Agentes restaurados: "_s + QString::number(report.agents) + u'.';

@@ -22,6 +22,13 @@ std::optional<QString> revisarFilaDeCopia(const CopyTable &table, qint64 row, co
 RestoreReport restaurarCopia(Database &base, const QString &copia, const QString &clave,
                              const BackupHook &hook = {});
 
+// incorporarAgente() with the rules above: the agent of the file `archivo`
+// (written by enviarAgente()) into `base`; the agent replaced, when
+// `replace` confirms it, is kept beside the base as the file of `dia`.
+IncorporationReport incorporarArchivoDeAgente(Database &base, const QString &archivo,
+                                              const QString &clave, const ReplaceQuestion &replace,
+                                              const QDate &dia);
+
 // What a restore took and what it left out, one sentence a line:
 // "Agentes restaurados: 3.", "Tablas de referencia: las de la copia.",
 // "La copia tenía 2 disparadores que no se copiaron.", ...

@@ -1,7 +1,9 @@
 #include "Backup.h"
 
+#include "AgentRepository.h"
 #include "Database.h"
 #include "Schema.h"
+#include "declaration/SectionCatalogue.h"
 #include "files/OwnFiles.h"
 
 #include <QDir>
@@ -306,17 +308,25 @@ QString agentShown(const QVariant &value) {
     return text.size() == 6 ? text.left(5) + u'-' + text.right(1) : text;
 }
 
+// The refusal of a file, with the reason: a copy to restore, or an agent's
+// file to incorporate.
 class Refusal {
   public:
-    explicit Refusal(const QString &copy) : copy_(QFileInfo(copy).fileName()) {}
+    explicit Refusal(const QString &copy)
+        : start_(u"La copia "_s + QFileInfo(copy).fileName() +
+                 u" no se restauró (la base no cambió): "_s) {}
+    static Refusal ofAgentFile(const QString &file) {
+        Refusal r(file);
+        r.start_ = u"El archivo "_s + QFileInfo(file).fileName() +
+                   u" no se incorporó (la base no cambió): "_s;
+        return r;
+    }
     Error operator()(const QString &reason) const {
-        return Error(ErrorNumber::DamagedFile, u"La copia "_s + copy_ +
-                                                   u" no se restauró (la base no cambió): "_s +
-                                                   reason + u'.');
+        return Error(ErrorNumber::DamagedFile, start_ + reason + u'.');
     }
 
   private:
-    QString copy_;
+    QString start_;
 };
 
 struct Column {
@@ -601,6 +611,212 @@ RestoreReport restaurarBase(Database &base, const QString &copia, const QString 
                                     shown(at) + u": "_s + e.description());
     }
     return work.report;
+}
+
+// ---- One agent, to another computer ---------------------------------------
+
+namespace {
+
+// Temporaries of an agent's file in its folder.
+const QRegularExpression &agentFileTemporaries() {
+    static const QRegularExpression names(QRegularExpression::anchoredPattern(
+        u"AGENTE-\\d{6}-\\d{4}-\\d{2}-\\d{2}\\.MDB\\.parcial-[A-Za-z0-9]{6}"_s));
+    return names;
+}
+
+// Every row of `table` whose owner is `agent` (all of them when `agent` is
+// null), in stored order, each value in the kind the engine holds it.
+QVector<Row> rowsOf(Database &db, const CopyTable &table, const QVariant &agent) {
+    QString sql = selectAll(table);
+    if (!agent.isNull())
+        sql += u" WHERE "_s + schema::quoted(table.fields.at(table.agentField)) + u" = ?1"_s;
+    Statement read = db.prepare(sql + u" ORDER BY rowid"_s);
+    if (!agent.isNull())
+        read.bind(1, agent);
+    QVector<Row> rows;
+    const int count = read.columnCount();
+    while (read.step()) {
+        Row row(count);
+        for (int i = 0; i < count; ++i)
+            row[i] = read.storedValue(i);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void insertRows(Database &db, const CopyTable &table, const QVector<Row> &rows) {
+    Statement write = db.prepare(insertInto(table));
+    for (const Row &row : rows) {
+        write.reset();
+        write.bindAll(row);
+        write.run();
+    }
+}
+
+QVector<CopyTable> declarationTables(const Model &model) {
+    QVector<CopyTable> tables;
+    for (const CopyTable &t : model.tables)
+        if (t.agentField >= 0)
+            tables.append(t);
+    return tables;
+}
+
+// Writes agent `agent` of `db` (read as it is now: the caller holds a
+// transaction) into the empty temporary `target`, a database of the
+// program's schema under `key`; then syncs it and reads it back.
+void writeAgentFile(Database &db, const QString &agent, files::TemporaryFile &target,
+                    const QString &key, const QString &where) {
+    const QVector<CopyTable> tables = declarationTables(programModel());
+    QVector<QVector<Row>> rows;
+    for (const CopyTable &table : tables)
+        rows.append(rowsOf(db, table, agent));
+    if (rows.value(0).isEmpty())
+        throw Error(ErrorNumber::NoCurrentRecord, u"No existe el agente "_s + agentShown(agent));
+    writing(where, [&] {
+        const auto out = Database::open(target.path(), key, true);
+        // Nobody else sees the file before it has its name.
+        out->execScript(u"PRAGMA journal_mode = OFF;"_s);
+        schema::createSchema(*out);
+        Transaction unit(*out);
+        for (qsizetype t = 0; t < tables.size(); ++t)
+            insertRows(*out, tables[t], rows[t]);
+        unit.commit();
+    });
+    checkWritten(target, key, where);
+}
+
+// Writes agent `agent` of `db` into the folder `folder` as `name` (or the
+// first free name after it); returns the path.
+QString agentFileIn(Database &db, const QString &agent, const QString &folder, const QString &name,
+                    const QString &key) {
+    const QString where = u"el agente en "_s + shown(folder);
+    files::removeAbandoned(folder, agentFileTemporaries(), ownFile(key));
+    files::TemporaryFile temp = writing(where, [&] {
+        return files::TemporaryFile::create(folder, name + u".parcial-XXXXXX"_s, modeOfBase(db));
+    });
+    writeAgentFile(db, agent, temp, key, where);
+    const QString path =
+        writing(where, [&] { return nameCopy(temp, QFileInfo(QDir(folder).filePath(name))); });
+    checkNamed(temp, path);
+    return path;
+}
+
+// What a file of one agent holds that the program never writes there, or nothing.
+std::optional<QString> extrasOf(const RestoreReport &r) {
+    QStringList parts;
+    const auto count = [&parts](int n, const QString &one, const QString &many) {
+        if (n > 0)
+            parts << QString::number(n) + u' ' + (n == 1 ? one : many);
+    };
+    count(r.tables, u"tabla de más"_s, u"tablas de más"_s);
+    count(r.views, u"vista"_s, u"vistas"_s);
+    count(r.triggers, u"disparador"_s, u"disparadores"_s);
+    count(r.indexes, u"índice de más"_s, u"índices de más"_s);
+    count(r.columns, u"columna de más"_s, u"columnas de más"_s);
+    if (parts.isEmpty())
+        return std::nullopt;
+    return u"tiene "_s + parts.join(u", "_s) + u", que el programa no graba"_s;
+}
+
+} // namespace
+
+QString nombreDeEnvioDeAgente(const QString &agente, const QDate &dia) {
+    return u"AGENTE-"_s + agente.rightJustified(6, u'0') + u'-' + dia.toString(u"yyyy-MM-dd"_s) +
+           u".MDB"_s;
+}
+
+QString enviarAgente(Database &origen, const QString &agente, const QString &destino,
+                     const QString &clave) {
+    const QFileInfo wanted(files::absolutePath(destino));
+    const QString folder = wanted.absolutePath();
+    if (const auto why = files::whyNotAFolder(folder))
+        throw Error(DriveError::PathNotFound, *why);
+    const ReadTransaction read(origen);
+    return agentFileIn(origen, agente, folder, wanted.fileName(), clave);
+}
+
+IncorporationReport incorporarAgente(Database &base, const QString &archivo, const QString &clave,
+                                     const RowCheck &check, const ReplaceQuestion &replace,
+                                     const QDate &dia) {
+    if (const auto why = files::whyNotReadable(archivo))
+        throw Error(ErrorNumber::DamagedFile, *why);
+    if (files::sameFile(archivo, base.path()))
+        throw Error(ErrorNumber::DamagedFile,
+                    u"El archivo "_s + QFileInfo(archivo).fileName() +
+                        u" es la base de datos misma, no un archivo de un agente; la base no "
+                        "cambió."_s);
+    const Refusal refuse = Refusal::ofAgentFile(archivo);
+    const auto file = Database::openUntrusted(archivo, clave);
+    const Plan work = plan(*file, programModel(), refuse);
+    if (const auto extras = extrasOf(work.report))
+        throw refuse(*extras);
+
+    // Every row is read and checked before anything is written.
+    QVector<QVector<Row>> rows;
+    for (const CopyTable &table : std::as_const(work.declaration)) {
+        rows.append(rowsOf(*file, table, QVariant()));
+        qint64 number = 0;
+        for (const Row &row : std::as_const(rows.last()))
+            if (const auto problem = check(table, ++number, row))
+                throw refuse(*problem);
+    }
+    const QVector<Row> &contri = rows.value(0);
+    if (contri.size() != 1)
+        throw refuse(contri.isEmpty() ? u"no tiene ningún agente"_s
+                                      : u"tiene "_s + QString::number(contri.size()) +
+                                            u" agentes; un archivo lleva uno solo"_s);
+    const QString agent = contri.first().value(schema::contri::nro_agente).toString();
+    for (qsizetype t = 1; t < work.declaration.size(); ++t) {
+        const CopyTable &table = work.declaration[t];
+        for (const Row &row : std::as_const(rows[t]))
+            if (row.value(table.agentField).toString() != agent)
+                throw refuse(u"la tabla "_s + table.name + u" tiene filas del agente "_s +
+                             agentShown(row.value(table.agentField)) +
+                             u", que no es el del archivo"_s);
+    }
+
+    IncorporationReport report;
+    report.agent = agent;
+    AgentRepository agents(base);
+    const QString folder = QFileInfo(files::absolutePath(base.path())).absolutePath();
+    const QString keptWhere = u"el agente reemplazado en "_s + shown(folder);
+    const QString keptName = nombreDeEnvioDeAgente(agent, dia);
+    if (agents.exists(agent)) {
+        if (!replace || !replace(agent)) {
+            report.declined = true;
+            return report;
+        }
+        report.replaced = true;
+        files::removeAbandoned(folder, agentFileTemporaries(), ownFile(clave));
+    }
+    // From here on no other connection can write the base.
+    Transaction unit(base);
+    std::optional<files::TemporaryFile> kept;
+    if (report.replaced) {
+        kept.emplace(writing(keptWhere, [&] {
+            return files::TemporaryFile::create(folder, keptName + u".parcial-XXXXXX"_s,
+                                                modeOfBase(base));
+        }));
+        writeAgentFile(base, agent, *kept, clave, keptWhere);
+        agents.remove(agent, productCatalogue().childTables());
+    }
+    for (qsizetype t = 0; t < work.declaration.size(); ++t)
+        insertRows(base, work.declaration[t], rows[t]);
+    unit.commit();
+
+    // Committed: the agent as it was takes its name. Should that fail, it
+    // stays whole under its temporary name.
+    if (kept) {
+        try {
+            report.kept = nameCopy(*kept, QFileInfo(QDir(folder).filePath(keptName)));
+        } catch (const Error &e) {
+            const QString at = kept->path();
+            kept->keep();
+            throw Error(e.number(), u"El agente se incorporó, pero el que reemplazó quedó en "_s +
+                                        shown(at) + u": "_s + e.description());
+        }
+    }
+    return report;
 }
 
 } // namespace reten

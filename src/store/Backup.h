@@ -102,4 +102,50 @@ QString archivoAnterior(const QString &base);
 // content under `clave`) that no running process holds are touched.
 void recuperarAnterior(const QString &base, const QString &clave);
 
+// ---- One agent, to another computer ---------------------------------------
+
+// The name of the file that carries agent `agente` ("011116"), made on
+// `dia`: AGENTE-011116-2026-12-15.MDB.
+QString nombreDeEnvioDeAgente(const QString &agente, const QDate &dia);
+
+// Writes the rows of agent `agente` (its contri row and its rows of the
+// declaration's child tables, in stored order) into a new database file of
+// the program's own schema, encrypted with `clave`, in the folder of
+// `destino`: under the name of `destino` or, when it is taken, the first free
+// one of AGENTE-011116-2026-12-15-2.MDB, -3, ... (never replacing a file).
+// The file has the base's mode; it is written under a temporary name, synced
+// and read back (it opens with the key and passes the engine's quick check)
+// before it gets its name. Returns its path. Throws Error (3021 when there is
+// no such agent).
+QString enviarAgente(Database &origen, const QString &agente, const QString &destino,
+                     const QString &clave);
+
+// What incorporating an agent's file did.
+struct IncorporationReport {
+    QString agent; // the agent's number ("011116")
+    bool replaced = false;
+    bool declined = false; // the agent existed and the replacement was not confirmed
+    QString kept;          // replaced: the file that holds the agent as it was
+};
+
+// Asked, before anything is written, when the agent of the file is already in
+// the base: true replaces every section of it, false leaves everything as it is.
+using ReplaceQuestion = std::function<bool(const QString &agent)>;
+
+// Adds to the open database `base` the agent of `archivo`, a file
+// enviarAgente() wrote. The file is only read, as a restore reads a copy
+// (Database::openUntrusted: nothing in it can run), and must be exactly what
+// the program writes: the program's tables and columns and nothing else (no
+// other table, view, trigger, index or column), one contri row, and child
+// rows of that agent only; every row passes `check`. Otherwise (and for
+// another key, Error 3029) it is refused (Error 3049) and nothing is written.
+// When the agent is already in the base, `replace` is asked; confirmed, the
+// agent's rows in every declaration table are replaced by the file's and the
+// agent as it was is kept beside the base as nombreDeEnvioDeAgente() of
+// `dia` (-2, ... when taken), with the base's mode. One write transaction;
+// the kept file takes its name once it has committed. Throws Error.
+IncorporationReport incorporarAgente(Database &base, const QString &archivo, const QString &clave,
+                                     const RowCheck &check, const ReplaceQuestion &replace,
+                                     const QDate &dia);
+
 } // namespace reten

@@ -1,5 +1,6 @@
 #include "app/ddjj/DdjjCli.h"
 #include "export/DdjjLayout.h"
+#include "platform/Settings.h"
 #include "support/Fixtures.h"
 #include "support/FolderDrives.h"
 #include "support/TestFiles.h"
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -88,6 +90,10 @@ class TestDdjjCli : public QObject {
 
   private slots:
     void initTestCase() {
+        // `listar --csv` reads the grid's columns from the user's settings:
+        // kept apart from the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        guardarColumnasExplorador({});
         base = test::createTestDatabaseFile(baseDir);
         auto db = Database::open(base, test::testKey);
         test::insertCompleteAgent(*db);
@@ -170,6 +176,9 @@ class TestDdjjCli : public QObject {
             << QStringList{u"exportar"_s, u"--agente"_s,     u"011116"_s,      u"--destino"_s,
                            u"@"_s,        u"--reemplazar"_s, u"--reemplazar"_s}
             << 2 << u"Opción repetida: --reemplazar\n"_s;
+        QTest::newRow("list file without csv")
+            << QStringList{u"listar"_s, u"--salida"_s, u"@/agentes.csv"_s} << 2
+            << u"La opción --salida se usa con --csv\n"_s;
         QTest::newRow("unreadable destination")
             << QStringList{u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
                            u"@/no-existe"_s}
@@ -391,6 +400,50 @@ class TestDdjjCli : public QObject {
             QCOMPARE(line.count(u'\t'), 3);
     }
 
+    // `listar --csv`: the list as a spreadsheet in an Argentine locale opens
+    // it, with the other columns the grid shows; the same bytes on the
+    // standard output and in the file of --salida.
+    void listAsCsv() {
+        QTemporaryDir dir;
+        const QString path = test::createTestDatabaseFile(dir);
+        {
+            auto db = Database::open(path, test::testKey);
+            test::insertCompleteAgent(*db);
+            test::insertAgent(*db, u"044443"_s,
+                              {{u"razon_social"_s, u"PÉREZ; \"EL GRANDE\"\r\nY CÍA"_s},
+                               {u"cuit"_s, u"20111111112"_s},
+                               {u"telef"_s, u"4555-0000"_s}});
+        }
+        const auto restore = qScopeGuard([] { guardarColumnasExplorador({}); });
+        guardarColumnasExplorador({u"telef"_s, u"cuit"_s, u"nro_agente"_s});
+        const QString esperado =
+            u"\uFEFFNº Agente;Razón Social o Apellido y Nombre;Nº Cuit;Estado;telef\r\n"
+            "01111-6;LA ESTRELLA DEL SUR SA;30-70000000-8;listo;4555-1234\r\n"
+            "04444-3;\"PÉREZ; \"\"EL GRANDE\"\"\r\nY CÍA\";20-11111111-2;incompleto;4555-0000\r\n"_s;
+        const Run r = runDdjj({u"listar"_s, u"--csv"_s, u"--base"_s, path});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, esperado);
+
+        const QString archivo = dir.filePath(u"agentes.csv"_s);
+        const Run f = runDdjj({u"listar"_s, u"--csv"_s, u"--salida"_s, archivo, u"--base"_s, path});
+        QCOMPARE(f.err, QString());
+        QCOMPARE(f.code, 0);
+        QCOMPARE(f.out, QString());
+        const QByteArray bytes = test::readBytes(archivo);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(bytes, esperado.toUtf8());
+
+        // A file that cannot be written is a failure, and nothing is left.
+        const QString imposible = dir.filePath(u"no-existe/agentes.csv"_s);
+        const Run g =
+            runDdjj({u"listar"_s, u"--csv"_s, u"--salida"_s, imposible, u"--base"_s, path});
+        QCOMPARE(g.code, 6);
+        QVERIFY2(g.err.startsWith(u"No se pudo escribir "_s + imposible + u": "_s),
+                 qPrintable(g.err));
+        QVERIFY(!QFile::exists(imposible));
+    }
+
     void controlCharactersWrittenOut_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("listed");
@@ -491,7 +544,8 @@ class TestDdjjCli : public QObject {
     void helpStatesEveryCommand() {
         const Run r = runDdjj({u"--help"_s});
         for (const QString &uso :
-             {u"  ddjj listar [--base RUTA]\n"_s, u"  ddjj verificar ARCHIVO\n"_s,
+             {u"  ddjj listar [--base RUTA] [--csv [--salida ARCHIVO]]\n"_s,
+              u"  ddjj verificar ARCHIVO\n"_s,
               u"  ddjj exportar --agente NNNNNN --destino CARPETA [--base RUTA] [--reemplazar]\n"_s,
               u"  ddjj --version\n"_s, u"man agentes-retencion-ddjj"_s})
             QVERIFY2(r.out.contains(uso), qPrintable(uso));

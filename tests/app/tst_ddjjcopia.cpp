@@ -208,6 +208,42 @@ class TestDdjjCopia : public QObject {
         QCOMPARE(test::agentNumbersIn(archivoAnterior(d.base)), QStringList());
     }
 
+    // One agent to another base: `copia --agente` writes its file, and
+    // `incorporar` adds it; a number already there is replaced only with
+    // --reemplazar (exit 4 and nothing changes without it).
+    void agenteAOtraBase() {
+        Ddjj origen;
+        test::insertCompleteAgent(*Database::open(origen.base, test::testKey), u"011116"_s);
+        QCOMPARE(origen.run({u"copia"_s, u"--agente"_s, u"01111-6"_s, u"--destino"_s,
+                             origen.copias.path()}),
+                 0);
+        QCOMPARE(origen.errores, QString());
+        const QString archivo = origen.copia(u"AGENTE-011116-2026-12-15.MDB"_s);
+        QCOMPARE(origen.salida, archivo + u'\n');
+        QCOMPARE(origen.run({u"copia"_s, u"--agente"_s, u"099999"_s, u"--destino"_s,
+                             origen.copias.path()}),
+                 2);
+        QCOMPARE(origen.errores, u"No existe el agente 09999-9\n"_s);
+
+        Ddjj d;
+        QCOMPARE(d.run({u"incorporar"_s, archivo}), 0);
+        QCOMPARE(d.errores, QString());
+        QCOMPARE(d.salida, u"Agente 01111-6 incorporado.\n"_s);
+        QCOMPARE(test::agentNumbersIn(d.base), QStringList{u"011116"_s});
+
+        const QByteArray antes = test::readBytes(d.base);
+        QCOMPARE(d.run({u"incorporar"_s, archivo}), 4);
+        QCOMPARE(d.errores, u"El agente 01111-6 ya está en la base; con --reemplazar se "
+                            "reemplazan todas sus secciones por las del archivo.\n"_s);
+        QCOMPARE(test::readBytes(d.base), antes);
+
+        QCOMPARE(d.run({u"incorporar"_s, u"--reemplazar"_s, archivo}), 0);
+        const QString guardado = d.dir.filePath(u"AGENTE-011116-2026-12-15.MDB"_s);
+        QCOMPARE(d.salida, u"Agente 01111-6 incorporado.\nEl agente como estaba quedó en "_s +
+                               guardado + u'\n');
+        QCOMPARE(test::agentNumbersIn(guardado), QStringList{u"011116"_s});
+    }
+
     void salidas_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("codigo");
@@ -218,6 +254,10 @@ class TestDdjjCopia : public QObject {
         QTest::newRow("restore without file")
             << QStringList{u"restaurar"_s} << 2
             << u"Falta el archivo de la copia\nUso: ddjj restaurar ARCHIVO [--base RUTA]\n"_s;
+        QTest::newRow("incorporate without file")
+            << QStringList{u"incorporar"_s} << 2
+            << u"Falta el archivo del agente\nUso: ddjj incorporar ARCHIVO [--base RUTA] "
+               "[--reemplazar]\n"_s;
         QTest::newRow("restore from a file that is not there")
             << QStringList{u"restaurar"_s, u"/no/existe.MDB"_s} << 2
             << u"No existe el archivo /no/existe.MDB\n"_s;

@@ -432,6 +432,45 @@ class TestImpresion : public QObject {
         QCOMPARE(valores, marcasEsperadas(u"hoja2"_s, u"sin integrantes"_s));
     }
 
+    // What the form has no room for is said once, one line per list, with
+    // the counts; a list that fits says nothing.
+    void loQueNoSeImprime_data() {
+        QTest::addColumn<int>("actividades");
+        QTest::addColumn<int>("regimenes");
+        QTest::addColumn<int>("integrantes");
+        QTest::addColumn<QStringList>("lineas");
+        const QString act = u"Se imprimen 6 de las 9 actividades; el archivo DDJJ.TXT las "
+                            "incluye todas."_s;
+        const QString reg = u"Se imprimen 6 de los 7 regímenes; el archivo DDJJ.TXT los incluye "
+                            "todos."_s;
+        const QString integ = u"Se imprimen 4 de los 5 integrantes; el archivo DDJJ.TXT los "
+                              "incluye todos."_s;
+        QTest::newRow("everything fits") << 6 << 6 << 4 << QStringList{};
+        QTest::newRow("activities") << 9 << 1 << 1 << QStringList{act};
+        QTest::newRow("regimes and members") << 0 << 7 << 5 << QStringList{reg, integ};
+        QTest::newRow("all three") << 9 << 7 << 5 << QStringList{act, reg, integ};
+        QTest::newRow("thousands")
+            << 1200 << 0 << 0
+            << QStringList{u"Se imprimen 6 de las 1.200 actividades; el archivo DDJJ.TXT las "
+                           "incluye todas."_s};
+    }
+    void loQueNoSeImprime() {
+        QFETCH(int, actividades);
+        QFETCH(int, regimenes);
+        QFETCH(int, integrantes);
+        QFETCH(QStringList, lineas);
+        Declaration d = test::validDeclaration();
+        d.rubroII = QVector<Record>(actividades, d.rubroII.value(0));
+        d.rubroIII = QVector<Record>(regimenes, d.rubroIII.value(0));
+        d.rubroIV = QVector<Record>(integrantes, d.rubroIV.value(0));
+        QCOMPARE(printOverflowLines(d), lineas);
+        const std::optional<Message> aviso = printOverflowNotice(d);
+        QCOMPARE(aviso.has_value(), !lineas.isEmpty());
+        if (aviso)
+            QCOMPARE(*aviso,
+                     (Message{lineas.join(u'\n'), u"Atención"_s, MessageIcon::Information}));
+    }
+
     void observaciones_data() {
         QTest::addColumn<int>("largo");
         QTest::addColumn<QStringList>("hoja2");

@@ -34,6 +34,28 @@ const QString pregunta = u"No hay ninguna impresora instalada.\n¿Desea guardar 
                          "como PDF? También puede verla con \"Vista previa de la "
                          "Declaración…\"."_s;
 
+// Agent 011116 grown to 9 activities, 7 regimes and 5 members: more than
+// the form has room for.
+void masDeLoQueCabe(Database &db) {
+    for (int i = 2; i <= 9; ++i)
+        insertRubroII(db, u"011116"_s,
+                      {u"01111"_s + QString::number(i), u"Actividad"_s, u"01/02/1995"_s});
+    for (int i = 2; i <= 7; ++i)
+        insertRubroIII(db, u"011116"_s,
+                       {u"Régimen "_s + QString::number(i), u"R01"_s, u"Descripción"_s,
+                        u"01/01/2001"_s, u"Percibido"_s});
+    for (int i = 2; i <= 5; ++i)
+        insertRubroIV(db, u"011116"_s,
+                      {u"SOCIO "_s + QString::number(i), u"CALLE"_s, 100, 1, u"A"_s, u"1000"_s,
+                       u"LOCALIDAD"_s, u"PROVINCIA"_s, u"DNI"_s, 20000000 + i, u"CARGO"_s,
+                       u"01 - 02"_s});
+}
+
+const QString noCabe =
+    u"Se imprimen 6 de las 9 actividades; el archivo DDJJ.TXT las incluye todas.\n"
+    "Se imprimen 6 de los 7 regímenes; el archivo DDJJ.TXT los incluye todos.\n"
+    "Se imprimen 4 de los 5 integrantes; el archivo DDJJ.TXT los incluye todos."_s;
+
 } // namespace
 
 // The preview and the PDF from the main window's menu, through the same
@@ -151,6 +173,54 @@ class TestSalidas : public QObject, public MainWindowHost {
         QVERIFY(cerrar.ran());
         QCOMPARE(paginas, 3);
         EXPECT_NO_MESSAGE(messages);
+    }
+
+    // An agent with more than the form has room for: each entry says so
+    // once, before its dialog opens (and before the banner), then goes on.
+    void loQueNoCabeSeDiceAntes_data() {
+        QTest::addColumn<QString>("accion");
+        QTest::newRow("preview") << u"mnuVistaPrevia"_s;
+        QTest::newRow("PDF") << u"mnuGuardarPdf"_s;
+        QTest::newRow("print") << u"mnuImprimir"_s;
+    }
+    void loQueNoCabeSeDiceAntes() {
+        QFETCH(QString, accion);
+        masDeLoQueCabe(ctx->db());
+        elegir(u"011116"_s);
+        dialogos.respuestas = {pdf()};
+        QWidget *aviso = find<QWidget>(ventana.get(), "Picture1");
+        bool nadaEmpezado = false;
+        messages.whileShown = [&] {
+            if (messages.shown.isEmpty())
+                nadaEmpezado = dialogos.preguntas.isEmpty() && !aviso->isVisible();
+        };
+        OnNextModal cerrar([](QDialog *d) { d->reject(); });
+        find<QAction>(ventana.get(), accion)->trigger();
+        settle();
+        messages.whileShown = {};
+        EXPECT_MESSAGE(messages, noCabe, u"Atención"_s, MessageIcon::Information);
+        QVERIFY(nadaEmpezado);
+        if (accion == u"mnuImprimir"_s) // no printer here: the PDF is offered next
+            EXPECT_QUESTION(messages, pregunta, u"Imprimir"_s, MessageIcon::Question);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(cerrar.ran(), accion == u"mnuVistaPrevia"_s);
+        QCOMPARE(QFile::exists(pdf()), accion == u"mnuGuardarPdf"_s);
+    }
+
+    // `ddjj imprimir` writes the same lines on its error stream and the PDF
+    // all the same.
+    void loQueNoCabeEnDdjj() {
+        masDeLoQueCabe(ctx->db());
+        QString salida, errores;
+        QTextStream out(&salida), err(&errores);
+        cli::Contexto cli{out, err, dir.path()};
+        QCOMPARE(cli::imprimir({u"--agente"_s, u"011116"_s, u"--pdf"_s, pdf(), u"--base"_s,
+                                dir.filePath(u"RETEN.MDB"_s)},
+                               cli),
+                 0);
+        QCOMPARE(errores, noCabe + u'\n');
+        QCOMPARE(salida, QString());
+        QVERIFY(test::readBytes(pdf()).startsWith("%PDF"));
     }
 
     // With no printer installed the print entry offers the PDF.

@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/NetworkFolders.h"
 #include "platform/Settings.h"
+#include "shell/AgentListing.h"
 #include "shell/Readiness.h"
 #include "store/Database.h"
 #include "store/DatabaseFile.h"
@@ -268,11 +269,15 @@ void Programa::printHelp(QTextStream &stream) const {
         stream << u"  "_s << c.key().leftJustified(11) << c->summary << Qt::endl;
     stream << Qt::endl
            << uR"(Opciones:
-  --agente NNNNNN    el número del agente (011116 o 01111-6)
+  --agente NNNNNN    el número del agente (011116 o 01111-6); con copia, solo
+                     ese agente, en el archivo AGENTE-NNNNNN-AAAA-MM-DD.MDB
   --destino CARPETA  donde graban exportar (DDJJ.TXT) y copia
   --pdf ARCHIVO      el PDF que escribe imprimir
+  --csv              listar escribe la lista de agentes como planilla CSV
+  --salida ARCHIVO   el archivo donde listar --csv escribe la planilla
   --base RUTA        la base de agentes en lugar de la de omisión
-  --reemplazar       exportar graba aunque la carpeta contenga algo
+  --reemplazar       exportar graba aunque la carpeta contenga algo;
+                     incorporar reemplaza el agente que ya está en la base
   -h, --help         muestra esta ayuda y termina
   --version          muestra la versión y termina
 Cada opción con valor se escribe también --opción=VALOR; las opciones van
@@ -283,7 +288,8 @@ Estado de salida:
   0  hecho
   2  argumentos inválidos, base, archivo o agente inexistentes
   3  agente con datos incompletos; con verificar, archivo con problemas
-  4  exportar: la carpeta contiene datos y no se dio --reemplazar
+  4  exportar: la carpeta contiene datos y no se dio --reemplazar;
+     incorporar: el agente ya está en la base y no se dio --reemplazar
   5  exportar: la carpeta o unidad de destino no se puede leer (error 52)
   6  cualquier otra falla, también al escribir la salida
 
@@ -388,13 +394,40 @@ int exportar(const QStringList &args, Contexto &ctx) {
 }
 
 int listar(const QStringList &args, Contexto &ctx) {
-    const auto opciones = Opciones::leer(args, {u"--base"_s}, {}, ctx);
+    const auto opciones = Opciones::leer(args, {u"--base"_s, u"--salida"_s}, {u"--csv"_s}, ctx);
     if (!opciones)
         return Salida::ArgumentosInvalidos;
+    const bool csv = opciones->tiene(u"--csv"_s);
+    if (opciones->tiene(u"--salida"_s) && !csv) {
+        ctx.err << u"La opción --salida se usa con --csv"_s << Qt::endl;
+        return Salida::ArgumentosInvalidos;
+    }
+    if (opciones->tiene(u"--salida"_s) && opciones->valor(u"--salida"_s).isEmpty()) {
+        ctx.err << u"Falta el valor de --salida"_s << Qt::endl;
+        return Salida::ArgumentosInvalidos;
+    }
     int salida = Salida::Ok;
     const auto db = abrirBase(*opciones, ctx, salida);
     if (!db)
         return salida;
+    if (csv) {
+        // The columns the grid of the program shows, as the user left them.
+        const QStringList columnas = columnasExplorador();
+        if (!opciones->tiene(u"--salida"_s)) {
+            writeAgentListCsv(*db, columnas, [&ctx](const QString &texto) { ctx.out << texto; });
+            ctx.out.flush();
+            return Salida::Ok;
+        }
+        const QString archivo = opciones->valor(u"--salida"_s);
+        try {
+            saveAgentListCsv(*db, columnas, archivo);
+        } catch (const Error &e) {
+            ctx.err << u"No se pudo escribir "_s << QDir::toNativeSeparators(archivo) << u": "_s
+                    << e.description() << Qt::endl;
+            return Salida::Falla;
+        }
+        return Salida::Ok;
+    }
     // One pass over every agent; each line is written as it is read.
     namespace c = schema::contri;
     forEachAgentReadiness(*db, {c::nro_agente, c::razon_social, c::cuit},
@@ -434,7 +467,8 @@ void registrarComandosExportacion(Programa &programa) {
     programa.registerCommand(
         u"exportar"_s, u"exportar --agente NNNNNN --destino CARPETA [--base RUTA] [--reemplazar]"_s,
         exportar, u"graba CARPETA/DDJJ.TXT con la declaración del agente"_s);
-    programa.registerCommand(u"listar"_s, u"listar [--base RUTA]"_s, listar,
+    programa.registerCommand(u"listar"_s, u"listar [--base RUTA] [--csv [--salida ARCHIVO]]"_s,
+                             listar,
                              u"una línea por agente: número, nombre, CUIT, listo o incompleto"_s);
     programa.registerCommand(u"verificar"_s, u"verificar ARCHIVO"_s, verificar,
                              u"lee un DDJJ.TXT como el organismo y escribe sus problemas"_s);

@@ -51,6 +51,9 @@ int imprimir(const QStringList &args, Contexto &ctx) {
         ctx.err << rechazo->title << u": "_s << rechazo->text << Qt::endl;
         return Salida::Falla;
     }
+    // What the form has no room for is said, and the PDF is written all the same.
+    for (const QString &linea : printOverflowLines(*declaracion))
+        ctx.err << linea << Qt::endl;
     try {
         PdfPrinter pdf(opciones->valor(u"--pdf"_s));
         ImprimirDDJJ(pdf, *declaracion);

@@ -4,6 +4,7 @@
 #include "declaration/DeclarationCheck.h"
 #include "platform/ErrorReport.h"
 #include "platform/Settings.h"
+#include "print/ImprimirDDJJ.h"
 #include "shell/Deletion.h"
 #include "shell/Readiness.h"
 #include "shell/Ticks.h"
@@ -655,6 +656,10 @@ void Contribuy::VERIFICOCARGA(const QString &modo) {
             attempt(report, [&] { ctx_.generarDiskette(*readiness.declaration); });
         return;
     }
+    // Print (or its preview or PDF): what the form has no room for is said
+    // once, before anything starts; the file carries it all.
+    if (const std::optional<Message> aviso = printOverflowNotice(*readiness.declaration))
+        ctx_.messages.inform(*aviso);
     // Print: the grid returns to the same agent afterwards.
     if (ctx_.avisoDeImpresion) {
         banner_->show();

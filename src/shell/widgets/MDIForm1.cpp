@@ -7,6 +7,9 @@
 #include "platform/InstanceLock.h"
 #include "platform/NetworkFolders.h"
 #include "platform/RegionalSettings.h"
+#include "platform/Settings.h"
+#include "shell/AgentGridModel.h"
+#include "shell/AgentListing.h"
 #include "shell/ConfiguracionRegional.h"
 #include "shell/Readiness.h"
 #include "shell/RestoreCheck.h"
@@ -83,6 +86,15 @@ void MDIForm1::construirMenus() {
     QAction *restaurar = agentes->addAction(u"&Restaurar copia…"_s);
     restaurar->setObjectName(u"mnuRestaurar"_s);
     connect(restaurar, &QAction::triggered, this, &MDIForm1::restaurarCopia);
+    QAction *lista = agentes->addAction(u"&Exportar lista de agentes…"_s);
+    lista->setObjectName(u"mnuExportarLista"_s);
+    connect(lista, &QAction::triggered, this, &MDIForm1::exportarListaDeAgentes);
+    QAction *enviarAgente = agentes->addAction(u"En&viar agente a un archivo…"_s);
+    enviarAgente->setObjectName(u"mnuEnviarAgente"_s);
+    connect(enviarAgente, &QAction::triggered, this, &MDIForm1::enviarAgenteAArchivo);
+    QAction *incorporar = agentes->addAction(u"&Incorporar agente desde un archivo…"_s);
+    incorporar->setObjectName(u"mnuIncorporarAgente"_s);
+    connect(incorporar, &QAction::triggered, this, &MDIForm1::incorporarAgenteDeArchivo);
     QAction *salir = agentes->addAction(u"&Salir"_s);
     salir->setObjectName(u"mnuSalir"_s);
     salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -454,6 +466,96 @@ void MDIForm1::restaurarCopia() {
     ctx_.messages.inform(u"Se restauró la copia "_s + QDir::toNativeSeparators(copia) + u".\n"_s +
                              lineasDeRestauracion(informe).join(u'\n'),
                          titulo, MessageIcon::Information);
+}
+
+void MDIForm1::exportarListaDeAgentes() {
+    if (!ctx_.baseDatos || !ctx_.dialogos)
+        return;
+    const QString titulo = u"Exportar lista de agentes"_s;
+    const QString propuesto =
+        QDir(QDir::homePath())
+            .filePath(u"agentes-"_s + ctx_.clock.now().date().toString(u"yyyy-MM-dd"_s) +
+                      u".csv"_s);
+    QString archivo =
+        ctx_.dialogos->archivoParaGuardar(titulo, propuesto, u"Planillas CSV (*.csv)"_s);
+    if (archivo.isEmpty())
+        return;
+    if (QFileInfo(archivo).suffix().isEmpty())
+        archivo += u".csv"_s;
+    // The columns the grid shows, as the user left them.
+    if (attempt(errorReporter(ctx_.messages),
+                [&] { saveAgentListCsv(ctx_.db(), columnasExplorador(), archivo); }))
+        ctx_.messages.inform(u"La lista de agentes quedó en "_s + QDir::toNativeSeparators(archivo),
+                             titulo, MessageIcon::Information);
+}
+
+void MDIForm1::enviarAgenteAArchivo() {
+    if (!ctx_.baseDatos || !ctx_.dialogos)
+        return;
+    const QString titulo = u"Enviar agente a un archivo"_s;
+    const QString agente = agenteSeleccionado ? agenteSeleccionado() : QString();
+    if (agente.isEmpty()) {
+        ctx_.messages.inform(u"No Existen Agentes Cargados"_s, u"Atención"_s,
+                             MessageIcon::Exclamation);
+        return;
+    }
+    const auto clave = [this] { return arranque_.claveBase ? arranque_.claveBase() : QString(); };
+    const QString carpeta = ctx_.dialogos->carpeta(titulo, QDir::homePath());
+    if (carpeta.isEmpty())
+        return;
+    const QString destino =
+        QDir(carpeta).filePath(nombreDeEnvioDeAgente(agente, ctx_.clock.now().date()));
+    QString escrito;
+    if (attempt(errorReporter(ctx_.messages),
+                [&] { escrito = enviarAgente(ctx_.db(), agente, destino, clave()); }))
+        ctx_.messages.inform(u"El agente "_s + AgentGridModel::formatAgentNumber(agente) +
+                                 u" quedó en "_s + QDir::toNativeSeparators(escrito) +
+                                 u".\nEn la otra computadora, incorpórelo con \"Incorporar "
+                                 "agente desde un archivo…\"."_s,
+                             titulo, MessageIcon::Information);
+}
+
+void MDIForm1::incorporarAgenteDeArchivo() {
+    if (!ctx_.baseDatos || !ctx_.dialogos)
+        return;
+    const QString titulo = u"Incorporar agente"_s;
+    const auto clave = [this] { return arranque_.claveBase ? arranque_.claveBase() : QString(); };
+    // An editor holds an agent's data as it was read: it must not outlive it.
+    if (!editoresAbiertos().isEmpty()) {
+        ctx_.messages.inform(u"Cierre las pantallas de carga antes de incorporar un agente"_s,
+                             titulo, MessageIcon::Exclamation);
+        return;
+    }
+    const QString archivo = ctx_.dialogos->archivoParaAbrir(
+        titulo, QDir::homePath(), u"Archivos de un agente (AGENTE-*.MDB *.MDB *.mdb)"_s);
+    if (archivo.isEmpty())
+        return;
+    const auto reemplazar = [&](const QString &agente) {
+        return ctx_.messages.ask(
+            u"El agente "_s + AgentGridModel::formatAgentNumber(agente) +
+                u" ya está en la base.\n¿Desea reemplazar todas sus secciones por las del "
+                "archivo? El agente como está ahora quedará guardado en un archivo junto a la "
+                "base."_s,
+            titulo, MessageIcon::Question);
+    };
+    IncorporationReport informe;
+    if (!attempt(errorReporter(ctx_.messages), [&] {
+            informe = incorporarArchivoDeAgente(ctx_.db(), archivo, clave(), reemplazar,
+                                                ctx_.clock.now().date());
+        }))
+        return;
+    if (informe.declined)
+        return;
+    // The browser reads the agents again and shows the one incorporated.
+    emit editoresCerrados();
+    emit agenteGrabado(informe.agent);
+    QString texto = u"Se incorporó el agente "_s +
+                    AgentGridModel::formatAgentNumber(informe.agent) + u" desde "_s +
+                    QDir::toNativeSeparators(archivo) + u'.';
+    if (informe.replaced)
+        texto +=
+            u"\nEl agente como estaba quedó en "_s + QDir::toNativeSeparators(informe.kept) + u'.';
+    ctx_.messages.inform(texto, titulo, MessageIcon::Information);
 }
 
 void MDIForm1::verificarArchivoDdjj() {

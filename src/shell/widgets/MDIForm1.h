@@ -116,6 +116,13 @@ class MDIForm1 : public QMainWindow {
     // "Copia de seguridad…" and "Restaurar copia…" of the agents' database.
     void copiaDeSeguridad();
     void restaurarCopia();
+    // "Exportar lista de agentes…": the agent list, with the columns the
+    // grid shows, as a CSV file the user chooses (saveAgentListCsv()).
+    void exportarListaDeAgentes();
+    // "Enviar agente a un archivo…" and "Incorporar agente desde un archivo…":
+    // the selected agent alone, as a file for another computer, and back.
+    void enviarAgenteAArchivo();
+    void incorporarAgenteDeArchivo();
     // "Verificar un archivo DDJJ.TXT…": reads a file the user picks as the
     // agency's reader would and shows what it would reject.
     void verificarArchivoDdjj();

@@ -1,5 +1,7 @@
+#include "declaration/Fields.h"
 #include "export/DdjjLayout.h"
 #include "platform/FileDialogs.h"
+#include "platform/Settings.h"
 #include "shell/widgets/Contribuy.h"
 #include "shell/widgets/MDIForm1.h"
 #include "store/Backup.h"
@@ -12,6 +14,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -23,12 +27,16 @@ namespace {
 const QString Copia = u"Copia de seguridad"_s;
 const QString Restaurar = u"Restaurar copia"_s;
 const QString Verificar = u"Verificar DDJJ.TXT"_s;
+const QString Lista = u"Exportar lista de agentes"_s;
+const QString Enviar = u"Enviar agente a un archivo"_s;
+const QString Incorporar = u"Incorporar agente"_s;
 
 } // namespace
 
 // The menu entries that work on files, in the real main window and agent
-// browser: "Copia de seguridad…", "Restaurar copia…" and "Verificar un
-// archivo DDJJ.TXT…".
+// browser: "Copia de seguridad…", "Restaurar copia…", "Exportar lista de
+// agentes…", "Enviar agente a un archivo…", "Incorporar agente desde un
+// archivo…" and "Verificar un archivo DDJJ.TXT…".
 class TestMdiArchivos : public QObject, public MainWindowHost {
     Q_OBJECT
 
@@ -43,6 +51,11 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
     }
 
   private slots:
+    void initTestCase() {
+        // The grid's columns are a user setting: kept apart from the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        guardarColumnasExplorador({});
+    }
     void init() {
         dialogos = AnsweringFileDialogs{};
         clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
@@ -174,6 +187,84 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
                  u"El archivo notas.MDB está dañado o no es una base del programa"_s);
         QCOMPARE(agentNumbersIn(base()), QStringList{u"011116"_s});
         QVERIFY(!QFile::exists(base() + u".anterior"_s));
+    }
+
+    // The list goes where the user says (".csv" added to a bare name), with
+    // the columns the grid shows at the moment; cancelling writes nothing.
+    void exportarLista() {
+        const QString archivo = copias.filePath(u"agentes.csv"_s);
+        menu("mnuExportarLista");
+        QCOMPARE(dialogos.preguntas,
+                 QStringList{Lista + u'|' + QDir::home().filePath(u"agentes-2026-12-15.csv"_s) +
+                             u"|Planillas CSV (*.csv)"_s});
+        EXPECT_NO_MESSAGE(messages);
+        QVERIFY(!QFile::exists(archivo));
+
+        browser->mostrarColumna(schema::contri::telef, true);
+        const auto restore = qScopeGuard([] { guardarColumnasExplorador({}); });
+        dialogos.respuestas = {copias.filePath(u"agentes"_s)};
+        menu("mnuExportarLista");
+        EXPECT_MESSAGE(messages, u"La lista de agentes quedó en "_s + archivo, Lista,
+                       MessageIcon::Information);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(test::readBytes(archivo),
+                 u"\uFEFFNº Agente;Razón Social o Apellido y Nombre;Nº Cuit;Estado;telef\r\n"
+                 "01111-6;LA ESTRELLA DEL SUR SA;30-70000000-8;listo;4555-1234\r\n"_s.toUtf8());
+    }
+
+    // The selected agent goes to a file of its own; brought back over the
+    // agent as it is now, the question comes first: confirmed, the file's
+    // agent is in the base and the one replaced is kept beside it; declined,
+    // nothing changes.
+    void enviarEIncorporarAgente_data() {
+        QTest::addColumn<bool>("acepta");
+        QTest::newRow("replaced") << true;
+        QTest::newRow("declined") << false;
+    }
+    void enviarEIncorporarAgente() {
+        QFETCH(bool, acepta);
+        browser->mostrarAgente(u"011116"_s);
+        dialogos.respuestas = {copias.path()};
+        menu("mnuEnviarAgente");
+        const QString archivo = copias.filePath(u"AGENTE-011116-2026-12-15.MDB"_s);
+        QCOMPARE(dialogos.preguntas, QStringList{Enviar + u'|' + QDir::homePath()});
+        EXPECT_MESSAGE(messages,
+                       u"El agente 01111-6 quedó en "_s + archivo +
+                           u".\nEn la otra computadora, incorpórelo con \"Incorporar agente "
+                           "desde un archivo…\"."_s,
+                       Enviar, MessageIcon::Information);
+        QCOMPARE(agentNumbersIn(archivo), QStringList{u"011116"_s});
+
+        ctx->db().execute(u"UPDATE contri SET razon_social = 'CAMBIADO'"_s);
+        browser->modelo().refresh();
+        const QByteArray antes = test::readBytes(base());
+        dialogos.respuestas = {archivo};
+        messages.answerNext(acepta ? MessageAnswer::Yes : MessageAnswer::No);
+        menu("mnuIncorporarAgente");
+        EXPECT_QUESTION(messages,
+                        u"El agente 01111-6 ya está en la base.\n¿Desea reemplazar todas sus "
+                        "secciones por las del archivo? El agente como está ahora quedará "
+                        "guardado en un archivo junto a la base."_s,
+                        Incorporar, MessageIcon::Question);
+        const QString guardado = dir.filePath(u"AGENTE-011116-2026-12-15.MDB"_s);
+        if (acepta)
+            EXPECT_MESSAGE(messages,
+                           u"Se incorporó el agente 01111-6 desde "_s + archivo +
+                               u".\nEl agente como estaba quedó en "_s + guardado + u'.',
+                           Incorporar, MessageIcon::Information);
+        EXPECT_NO_MESSAGE(messages);
+        QCOMPARE(QFile::exists(guardado), acepta);
+        QCOMPARE(ctx->db().queryOne(u"SELECT razon_social FROM contri"_s)->value(0).toString(),
+                 acepta ? u"LA ESTRELLA DEL SUR SA"_s : u"CAMBIADO"_s);
+        if (!acepta) {
+            QCOMPARE(test::readBytes(base()), antes);
+            return;
+        }
+        // The browser reads the agents again, on the one incorporated.
+        QCOMPARE(browser->agenteSeleccionado(), u"011116"_s);
+        const int fila = browser->modelo().rowOfAgent(u"011116"_s);
+        QCOMPARE(browser->modelo().displayText(fila, schema::contri::razon_social),
+                 u"LA ESTRELLA DEL SUR SA"_s);
     }
 
     // A file as the export writes it passes; a damaged one shows its problems.
