@@ -47,9 +47,10 @@ mode_t modeOfBase(const Database &db) {
 // Copies every page of `origen` into `destino` in one step of the engine's
 // online backup, waiting while another connection holds a lock.
 void volcar(Database &origen, Database &destino) {
-    sqlite3_backup *backup = sqlite3_backup_init(destino.handle(), "main", origen.handle(), "main");
+    sqlite3_backup *backup = sqlite3_backup_init(fileDatabase(destino).handle(), "main",
+                                                 fileDatabase(origen).handle(), "main");
     if (!backup)
-        destino.fail(sqlite3_extended_errcode(destino.handle()));
+        fileDatabase(destino).fail(sqlite3_extended_errcode(fileDatabase(destino).handle()));
     // Page by page; a writer holding the file makes the step wait and retry,
     // a write in between restarts the copy from the new state.
     int rc = SQLITE_OK;
@@ -64,7 +65,7 @@ void volcar(Database &origen, Database &destino) {
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
-        destino.fail(rc);
+        fileDatabase(destino).fail(rc);
 }
 
 // A read transaction on a connection in autocommit: while it lasts, the file
@@ -72,7 +73,7 @@ void volcar(Database &origen, Database &destino) {
 class ReadTransaction {
   public:
     explicit ReadTransaction(Database &db) : db_(db) {
-        if (!sqlite3_get_autocommit(db.handle()))
+        if (db.inTransaction())
             throw Error(SQLITE_MISUSE, u"La base de datos está dentro de una transacción"_s);
         db.execScript(u"BEGIN DEFERRED"_s);
         try {
@@ -88,8 +89,8 @@ class ReadTransaction {
 
   private:
     void end() noexcept {
-        if (!sqlite3_get_autocommit(db_.handle()))
-            sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (db_.inTransaction())
+            sqlite3_exec(fileDatabase(db_).handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     Database &db_;
 };
