@@ -169,6 +169,11 @@ Error serverError(const char *sqlState, const QString &message) {
         text = u"El servidor de la base de datos no aceptó el usuario o la contraseña"_s;
     } else if (state == "42501") {
         text = u"El usuario no tiene permiso para esta operación en el servidor"_s;
+    } else if (state.startsWith("42")) {
+        // A table or column missing, or a statement the schema does not fit:
+        // the same failure, in the same words, as the file's engine gives.
+        number = 1;
+        text = u"La base de datos no tiene la forma que el programa espera"_s;
     } else if (state.startsWith("53")) {
         text = u"El servidor de la base de datos no tiene recursos para la operación"_s;
     }

@@ -71,6 +71,12 @@ std::unique_ptr<Database> serverModelCopy() {
 
 } // namespace
 
+QString emptyServerDatabase(const QString &what) {
+    const QString name = serverDatabaseName(what);
+    createServerDatabase(name);
+    return serverAddress(name);
+}
+
 std::unique_ptr<Database> openTestDatabase(const QTemporaryDir &dir, const QString &key) {
     if (onServer())
         return serverModelCopy();

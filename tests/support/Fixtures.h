@@ -18,6 +18,10 @@ bool onServer();
 // RETEN_PRUEBAS_SERVIDOR names; without it the program ends as skipped (77).
 QString serverAddress(const QString &database);
 
+// The address of a new, empty database on the test server (named after the
+// process and `what`).
+QString emptyServerDatabase(const QString &what);
+
 // A fresh RETEN.MDB (schema and reference tables) inside `dir`.
 QString createTestDatabaseFile(const QTemporaryDir &dir, const QString &key = testKey);
 std::unique_ptr<Database> openTestDatabase(const QTemporaryDir &dir, const QString &key = testKey);

@@ -1,7 +1,6 @@
 #include "DdjjMigrar.h"
 
 #include "export/DdjjLayout.h"
-#include "platform/ErrorReport.h"
 #include "platform/Keyring.h"
 #include "store/AgentList.h"
 #include "store/Declaration.h"
@@ -85,7 +84,7 @@ int migrar(const QStringList &args, Contexto &ctx) {
         ctx.out.flush();
         return Salida::Ok;
     } catch (const Error &e) {
-        ctx.err << mensajeDeError(e.number(), e.description()).text << Qt::endl;
+        ctx.err << e.description() << Qt::endl;
         return Salida::Falla;
     }
 }
