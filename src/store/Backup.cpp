@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "Database.h"
+#include "Migration.h"
 #include "Schema.h"
 #include "files/OwnFiles.h"
 
@@ -182,6 +183,23 @@ const QRegularExpression &copyTemporaries() {
 // A copy the engine wrote page by page, read back from its temporary file
 // while it goes to the medium: it opens with the key and the engine's quick
 // check finds nothing wrong.
+// A server's agents as an ordinary file of the program: its rows, as one
+// moment of the server saw them, into the program's own schema in `target`.
+void serverRowsToFile(Database &server, files::TemporaryFile &target, const QString &key,
+                      const BackupHook &hook) {
+    const auto copy = Database::open(target.path(), key, true);
+    server.execScript(u"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"_s);
+    try {
+        migrateRows(server, *copy);
+    } catch (...) {
+        server.execScript(u"ROLLBACK"_s);
+        throw;
+    }
+    server.execScript(u"ROLLBACK"_s);
+    if (hook)
+        hook(BackupStage::CopyWritten, target.path());
+}
+
 void checkWritten(files::TemporaryFile &temp, const QString &key, const QString &where) {
     std::exception_ptr syncFailure;
     {
@@ -275,7 +293,9 @@ QString copiarBase(Database &origen, const QString &destino, const QString &clav
                                             modeOfBase(origen));
     });
     bool checked = false;
-    {
+    if (origen.kind() == Database::Kind::Server) {
+        writing(where, [&] { serverRowsToFile(origen, temp, clave, hook); });
+    } else {
         const ReadTransaction read(origen);
         checked = snapshot(origen, temp, clave, where, hook);
     }

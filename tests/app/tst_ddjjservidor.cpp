@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -114,6 +115,25 @@ class TestDdjjServidor : public QObject {
                 QVERIFY2(!products[1].isEmpty() && !products[2].isEmpty(),
                          qPrintable(agent + u": "_s + products[0]));
         }
+    }
+
+    // An office keeps an offline copy of the server as an ordinary file; a
+    // copy is not restored into a server.
+    void aCopyOfTheServerIsAFileWithItsAgents() {
+        const QString server = test::emptyServerDatabase(u"copia"_s);
+        QCOMPARE(runDdjj({u"migrar"_s, u"--a"_s, server, u"--base"_s, file}).code, 0);
+        const QString folder = dir.filePath(u"copias"_s);
+        QDir().mkpath(folder);
+        const Run copied = runDdjj({u"copia"_s, u"--destino"_s, folder, u"--base"_s, server});
+        QCOMPARE(copied.code, 0);
+        const QString copy = QString::fromUtf8(copied.out).trimmed();
+        QVERIFY2(QFileInfo(copy).fileName().startsWith(u"RETEN-"_s), qPrintable(copy));
+        QCOMPARE(runDdjj({u"listar"_s, u"--base"_s, copy}).out,
+                 runDdjj({u"listar"_s, u"--base"_s, file}).out);
+
+        const Run restored = runDdjj({u"restaurar"_s, copy, u"--base"_s, server});
+        QCOMPARE(restored.code, 6);
+        QVERIFY2(restored.err.contains(u"administrador"_s), qPrintable(restored.err));
     }
 
     void aServerThatHasAgentsIsNotMigratedInto() {
