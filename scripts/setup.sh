@@ -21,7 +21,13 @@ PACKAGES=(
   file
   # The formatting check of scripts/test.sh (the repository's .clang-format).
   clang-format
+  # The office mode: the client library of the PostgreSQL server.
+  libpq-dev
 )
+# The test command's server pass runs a throwaway PostgreSQL 15 server.
+if [ "${BUILD_TESTING:-OFF}" = ON ] && [ "${RETEN_SIN_SERVIDOR:-0}" = 0 ]; then
+  PACKAGES+=(postgresql-15)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -14,6 +14,31 @@ find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
   xargs -0 clang-format --dry-run --Werror
 bash scripts/check_includes.sh
 
+# The server pass: the tests marked for it run a second time with their
+# agents on a throwaway PostgreSQL cluster, made and started here and stopped
+# at the end whatever happens. RETEN_SIN_SERVIDOR=1 leaves it out (those
+# tests then count as skipped). The server refuses to run as root: as root the
+# cluster belongs to the postgres user.
+if [ "${RETEN_SIN_SERVIDOR:-0}" = 0 ]; then
+  PGBIN=$(pg_config --bindir)
+  PGTMP=$(mktemp -d /tmp/reten-servidor.XXXXXX)
+  chmod 755 "$PGTMP"
+  as_server() {
+    if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+  }
+  [ "$(id -u)" = 0 ] && chown postgres "$PGTMP"
+  as_server mkdir "$PGTMP/sock"
+  as_server "$PGBIN/initdb" -D "$PGTMP/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+  as_server "$PGBIN/pg_ctl" -D "$PGTMP/data" -l "$PGTMP/server.log" -w \
+    -o "-k $PGTMP/sock -c listen_addresses='' -c fsync=off -c max_connections=200" start >/dev/null
+  stop_server() {
+    as_server "$PGBIN/pg_ctl" -D "$PGTMP/data" -m immediate stop >/dev/null 2>&1 || true
+    rm -rf "$PGTMP"
+  }
+  trap stop_server EXIT
+  export RETEN_PRUEBAS_SERVIDOR="$PGTMP/sock"
+fi
+
 env LOCPATH="$BUILD/locale" LC_ALL=es_AR.UTF-8 QT_QPA_PLATFORM=offscreen \
   ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
 

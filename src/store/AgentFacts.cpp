@@ -42,9 +42,11 @@ QString AgentFactsQuery::sql(bool oneAgent) const {
     for (const QString &column : columns_) {
         const QString value = u"c."_s + schema::quoted(column);
         // length() is 0 for an empty text as for an empty value of any kind.
+        // A server gives a CASE one type: there a filled value is the text 1.
+        const QString filled = db_.kind() == Database::Kind::Server ? u"'1'"_s : u"1"_s;
         columns << (presenceOnly_.contains(column, Qt::CaseInsensitive)
                         ? u"CASE WHEN "_s + value + u" IS NULL THEN NULL WHEN length("_s + value +
-                              u") = 0 THEN '' ELSE 1 END"_s
+                              u") = 0 THEN '' ELSE "_s + filled + u" END"_s
                         : value);
     }
     // Each child table and Sociedades through its own index, a row at most.

@@ -25,12 +25,29 @@ QString fieldOf(AgentList::SearchField field) {
     return field == AgentList::SearchField::Name ? u"[razon_social]"_s : u"[cuit]"_s;
 }
 
-QString collationOf(AgentList::SearchField field) {
-    return field == AgentList::SearchField::Name ? u" COLLATE NOCASE"_s : QString();
+// What a name or CUIT prefix is compared with: on a server the name's
+// capitals (see schema::nameSearchExpression), in the file the name under
+// NOCASE.
+QString searchKey(AgentList::SearchField field, bool server) {
+    if (field != AgentList::SearchField::Name)
+        return fieldOf(field);
+    return server ? u"(upper([razon_social] COLLATE reten_es) COLLATE ucs_basic)"_s
+                  : u"[razon_social] COLLATE NOCASE"_s;
 }
 
-QString prefixMatch(AgentList::SearchField field) {
-    return u"substr("_s + fieldOf(field) + u", 1, ?3) = ?1"_s + collationOf(field);
+QString prefixMatch(AgentList::SearchField field, bool server) {
+    if (field == AgentList::SearchField::Name && server)
+        return u"substr(upper([razon_social] COLLATE reten_es), 1, ?3) = ?1"_s;
+    return u"substr("_s + fieldOf(field) + u", 1, ?3) = ?1"_s +
+           (field == AgentList::SearchField::Name ? u" COLLATE NOCASE"_s : QString());
+}
+
+QString prefixLookup(AgentList::SearchField field, bool server) {
+    // How many of the first ?4 matches the index holds, and their lowest number.
+    const QString key = searchKey(field, server);
+    return u"SELECT count(*), min([nro_agente]) FROM (SELECT [nro_agente] FROM contri WHERE "_s +
+           key + u" >= ?1 AND "_s + key + u" < ?2 AND "_s + prefixMatch(field, server) +
+           u" LIMIT ?4) m"_s;
 }
 
 } // namespace
@@ -89,19 +106,18 @@ QVector<Row> AgentList::rowsFrom(const QString &key, int limit) const {
                      {key, qlonglong(limit)});
 }
 
-QString AgentList::prefixLookupSql(SearchField field) {
-    // How many of the first ?4 matches the index holds, and their lowest number.
-    const QString f = fieldOf(field);
-    const QString collate = collationOf(field);
-    return u"SELECT count(*), min([nro_agente]) FROM (SELECT [nro_agente] FROM contri WHERE "_s +
-           f + collate + u" >= ?1 AND "_s + f + collate + u" < ?2 AND "_s + prefixMatch(field) +
-           u" LIMIT ?4)"_s;
+QString AgentList::prefixLookupSql(SearchField field, Database::Kind kind) {
+    return prefixLookup(field, kind == Database::Kind::Server);
 }
 
 std::optional<QString> AgentList::firstWithPrefix(SearchField field, const QString &prefix,
                                                   int indexMatches) const {
-    // Names are stored in capitals, and the index folds only A to Z: a name
-    // is looked for in capitals first (ñ finds Ñ, á finds Á), then as typed.
+    // Names are stored in capitals, and the file's index folds only A to Z: a
+    // name is looked for in capitals first (ñ finds Ñ, á finds Á), then as
+    // typed. A server compares capitals only.
+    const bool server = db_.kind() == Database::Kind::Server;
+    if (field == SearchField::Name && server)
+        return firstWithExactPrefix(field, prefix.toUpper(), indexMatches);
     if (field == SearchField::Name && prefix.toUpper() != prefix) {
         if (auto found = firstWithExactPrefix(field, prefix.toUpper(), indexMatches))
             return found;
@@ -111,6 +127,7 @@ std::optional<QString> AgentList::firstWithPrefix(SearchField field, const QStri
 
 std::optional<QString> AgentList::firstWithExactPrefix(SearchField field, const QString &prefix,
                                                        int indexMatches) const {
+    const bool server = db_.kind() == Database::Kind::Server;
     std::optional<Row> found;
     if (field == SearchField::Number) {
         // Texts that begin with the prefix follow it directly in key order.
@@ -122,14 +139,15 @@ std::optional<QString> AgentList::firstWithExactPrefix(SearchField field, const 
     } else {
         // A rare prefix: all its matches, read from the field's index alone.
         const std::optional<Row> rare = db_.queryOne(
-            prefixLookupSql(field),
+            prefixLookup(field, server),
             {prefix, prefixUpperBound(prefix), qlonglong(prefix.size()), qlonglong(indexMatches)});
         if (rare && rare->value(0).toLongLong() < indexMatches)
             found = Row{rare->value(1)};
         else // a common one is met early among the agents in key order
-            found = db_.queryOne(u"SELECT [nro_agente] FROM contri WHERE "_s + prefixMatch(field) +
-                                     u" ORDER BY [nro_agente] LIMIT 1"_s,
-                                 {prefix, QVariant(), qlonglong(prefix.size())});
+            found =
+                db_.queryOne(u"SELECT [nro_agente] FROM contri WHERE "_s +
+                                 prefixMatch(field, server) + u" ORDER BY [nro_agente] LIMIT 1"_s,
+                             {prefix, QVariant(), qlonglong(prefix.size())});
     }
     if (!found || found->value(0).isNull())
         return std::nullopt;

@@ -55,7 +55,7 @@ class AgentList {
     std::optional<QString> firstWithPrefix(SearchField field, const QString &prefix,
                                            int indexMatches) const;
     // The statement the index look-up of a name or CUIT prefix runs, for plan checks.
-    static QString prefixLookupSql(SearchField field);
+    static QString prefixLookupSql(SearchField field, Database::Kind kind = Database::Kind::File);
 
   private:
     std::optional<QString> firstWithExactPrefix(SearchField field, const QString &prefix,

@@ -2,6 +2,7 @@
 
 #include "AgentRepository.h"
 #include "Database.h"
+#include "Migration.h"
 #include "Schema.h"
 #include "declaration/SectionCatalogue.h"
 #include "files/OwnFiles.h"
@@ -49,9 +50,10 @@ mode_t modeOfBase(const Database &db) {
 // Copies every page of `origen` into `destino` in one step of the engine's
 // online backup, waiting while another connection holds a lock.
 void volcar(Database &origen, Database &destino) {
-    sqlite3_backup *backup = sqlite3_backup_init(destino.handle(), "main", origen.handle(), "main");
+    sqlite3_backup *backup = sqlite3_backup_init(fileDatabase(destino).handle(), "main",
+                                                 fileDatabase(origen).handle(), "main");
     if (!backup)
-        destino.fail(sqlite3_extended_errcode(destino.handle()));
+        fileDatabase(destino).fail(sqlite3_extended_errcode(fileDatabase(destino).handle()));
     // Page by page; a writer holding the file makes the step wait and retry,
     // a write in between restarts the copy from the new state.
     int rc = SQLITE_OK;
@@ -66,7 +68,7 @@ void volcar(Database &origen, Database &destino) {
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
-        destino.fail(rc);
+        fileDatabase(destino).fail(rc);
 }
 
 // A read transaction on a connection in autocommit: while it lasts, the file
@@ -74,7 +76,7 @@ void volcar(Database &origen, Database &destino) {
 class ReadTransaction {
   public:
     explicit ReadTransaction(Database &db) : db_(db) {
-        if (!sqlite3_get_autocommit(db.handle()))
+        if (db.inTransaction())
             throw Error(SQLITE_MISUSE, u"La base de datos está dentro de una transacción"_s);
         db.execScript(u"BEGIN DEFERRED"_s);
         try {
@@ -90,8 +92,8 @@ class ReadTransaction {
 
   private:
     void end() noexcept {
-        if (!sqlite3_get_autocommit(db_.handle()))
-            sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (db_.inTransaction())
+            sqlite3_exec(fileDatabase(db_).handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     Database &db_;
 };
@@ -183,6 +185,23 @@ const QRegularExpression &copyTemporaries() {
 // A copy the engine wrote page by page, read back from its temporary file
 // while it goes to the medium: it opens with the key and the engine's quick
 // check finds nothing wrong.
+// A server's agents as an ordinary file of the program: its rows, as one
+// moment of the server saw them, into the program's own schema in `target`.
+void serverRowsToFile(Database &server, files::TemporaryFile &target, const QString &key,
+                      const BackupHook &hook) {
+    const auto copy = Database::open(target.path(), key, true);
+    server.execScript(u"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"_s);
+    try {
+        migrateRows(server, *copy);
+    } catch (...) {
+        server.execScript(u"ROLLBACK"_s);
+        throw;
+    }
+    server.execScript(u"ROLLBACK"_s);
+    if (hook)
+        hook(BackupStage::CopyWritten, target.path());
+}
+
 void checkWritten(files::TemporaryFile &temp, const QString &key, const QString &where) {
     std::exception_ptr syncFailure;
     {
@@ -276,7 +295,9 @@ QString copiarBase(Database &origen, const QString &destino, const QString &clav
                                             modeOfBase(origen));
     });
     bool checked = false;
-    {
+    if (origen.kind() == Database::Kind::Server) {
+        writing(where, [&] { serverRowsToFile(origen, temp, clave, hook); });
+    } else {
         const ReadTransaction read(origen);
         checked = snapshot(origen, temp, clave, where, hook);
     }

@@ -147,7 +147,9 @@ std::optional<QVector<qint64>> ChildRowRepository::sums(const QString &agent,
     for (int ordinal : ordinals) {
         const QString column = schema::quoted(table_.columns.at(ordinal));
         columns << u"SUM("_s + column + u")"_s;
-        notWhole << u"typeof("_s + column + u") NOT IN ('integer', 'null')"_s;
+        // A server's integer columns hold nothing else.
+        if (db_.kind() == Database::Kind::File)
+            notWhole << u"typeof("_s + column + u") NOT IN ('integer', 'null')"_s;
     }
     if (!notWhole.isEmpty())
         columns << u"SUM("_s + notWhole.join(u" OR "_s) + u")"_s;
@@ -169,8 +171,13 @@ std::optional<QVector<qint64>> ChildRowRepository::sums(const QString &agent,
         throw Error(ErrorNumber::TypeMismatch,
                     u"Un valor que se suma en "_s + table_.name + u" no es un número entero"_s);
     QVector<qint64> totals;
-    for (int i = 1; i <= ordinals.size(); ++i)
+    for (int i = 1; i <= ordinals.size(); ++i) {
+        // A server sums integers without bound; one beyond 64 bits comes back inexact.
+        if (row->value(i).typeId() == QMetaType::Double)
+            throw Error(ErrorNumber::Overflow,
+                        u"Un total de "_s + table_.name + u" es demasiado grande"_s);
         totals << row->value(i).toLongLong(); // a null sum (only nulls) is 0
+    }
     return totals;
 }
 

@@ -113,53 +113,6 @@ Error archivoDanado(const QString &path, const QString &detail) {
 
 // ---- Statement ------------------------------------------------------------
 
-Statement::Statement(Database &db, sqlite3_stmt *stmt) : db_(&db), stmt_(stmt) {}
-
-Statement::Statement(Statement &&other) noexcept : db_(other.db_), stmt_(other.stmt_) {
-    other.stmt_ = nullptr;
-}
-
-Statement &Statement::operator=(Statement &&other) noexcept {
-    if (this != &other) {
-        sqlite3_finalize(stmt_);
-        db_ = other.db_;
-        stmt_ = other.stmt_;
-        other.stmt_ = nullptr;
-    }
-    return *this;
-}
-
-Statement::~Statement() { sqlite3_finalize(stmt_); }
-
-Statement &Statement::bind(int index, const QVariant &value) {
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(stmt_, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
-            break;
-        default: {
-            const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()),
-                                   SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        db_->fail(rc);
-    return *this;
-}
-
 Statement &Statement::bindAll(const QVector<QVariant> &values) {
     for (int i = 0; i < values.size(); ++i)
         bind(i + 1, values[i]);
@@ -173,57 +126,9 @@ Statement &Statement::bindAll(Params values) {
     return *this;
 }
 
-bool Statement::step() {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    sqlite3_reset(stmt_);
-    db_->fail(rc);
-}
-
 void Statement::run() {
     while (step()) {
     }
-}
-
-void Statement::reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-}
-
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
-
-QString Statement::columnName(int column) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
-}
-
-QVariant Statement::value(int column) const {
-    switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt_, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_, column));
-    default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
-    }
-    }
-}
-
-QByteArrayView Statement::utf8(int column) const {
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
-    return QByteArrayView(text, text ? sqlite3_column_bytes(stmt_, column) : 0);
-}
-
-QVariant Statement::storedValue(int column) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_BLOB)
-        return value(column);
-    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(stmt_, column));
-    return QVariant(QByteArray(bytes, sqlite3_column_bytes(stmt_, column)));
 }
 
 Row Statement::row() const {
@@ -237,9 +142,161 @@ Row Statement::row() const {
 
 // ---- Database -------------------------------------------------------------
 
-Database::Database(sqlite3 *db, QString path) : db_(db), path_(std::move(path)) {}
+std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create,
+                                         FormatUpdate formatUpdate) {
+    return FileDatabase::open(path, key, create, formatUpdate);
+}
 
-Database::~Database() { sqlite3_close_v2(db_); }
+std::unique_ptr<Database> Database::openUntrusted(const QString &path, const QString &key) {
+    return FileDatabase::openUntrusted(path, key);
+}
+
+std::unique_ptr<Database> Database::openInMemory() { return FileDatabase::openInMemory(); }
+
+bool Database::firstPageOpensWithKey(const QString &path, const QString &key) {
+    return FileDatabase::firstPageOpensWithKey(path, key);
+}
+
+void Database::execute(const QString &sql, Params params) { prepare(sql).bindAll(params).run(); }
+
+QVector<Row> Database::query(const QString &sql, Params params) {
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    QVector<Row> rows;
+    while (st.step())
+        rows.append(st.row());
+    return rows;
+}
+
+std::optional<Row> Database::queryOne(const QString &sql, Params params) {
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    if (st.step())
+        return st.row();
+    return std::nullopt;
+}
+
+bool Database::exists(const QString &sql, Params params) {
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    return st.step();
+}
+
+QString Database::formatUpdateNotice() const {
+    if (previousFormatCopy_.isEmpty())
+        return {};
+    return u"El archivo "_s + QFileInfo(path_).fileName() +
+           u" se actualizó al formato de cifrado actual. El archivo anterior se conserva como "_s +
+           QFileInfo(previousFormatCopy_).fileName() + u"."_s;
+}
+
+FileDatabase &fileDatabase(Database &db) {
+    if (db.kind() != Database::Kind::File)
+        throw Error(ErrorNumber::FileOnly,
+                    u"Esta operación se hace sobre el archivo de la base de datos, no sobre un "
+                    "servidor"_s);
+    return static_cast<FileDatabase &>(db);
+}
+
+// ---- The file's statements -------------------------------------------------
+
+namespace {
+
+class FileStatement final : public StatementCursor {
+  public:
+    FileStatement(FileDatabase &db, sqlite3_stmt *stmt) : db_(db), stmt_(stmt) {}
+    ~FileStatement() override { sqlite3_finalize(stmt_); }
+    FileStatement(const FileStatement &) = delete;
+    FileStatement &operator=(const FileStatement &) = delete;
+
+    void bind(int index, const QVariant &value) override {
+        int rc = SQLITE_OK;
+        if (!value.isValid() || value.isNull()) {
+            rc = sqlite3_bind_null(stmt_, index);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+                break;
+            default: {
+                const QByteArray utf8 = value.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            db_.fail(rc);
+    }
+
+    bool step() override {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        sqlite3_reset(stmt_);
+        db_.fail(rc);
+    }
+
+    void reset() override {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
+    int columnCount() const override { return sqlite3_column_count(stmt_); }
+
+    QString columnName(int column) const override {
+        return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+    }
+
+    QVariant value(int column) const override {
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(stmt_, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt_, column));
+        default: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
+        }
+        }
+    }
+
+    QByteArrayView utf8(int column) const override {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+        return QByteArrayView(text, text ? sqlite3_column_bytes(stmt_, column) : 0);
+    }
+
+    QVariant storedValue(int column) const override {
+        if (sqlite3_column_type(stmt_, column) != SQLITE_BLOB)
+            return value(column);
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(stmt_, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(stmt_, column)));
+    }
+
+  private:
+    FileDatabase &db_;
+    sqlite3_stmt *stmt_;
+};
+
+} // namespace
+
+// ---- FileDatabase -----------------------------------------------------------
+
+FileDatabase::FileDatabase(sqlite3 *db, QString path) : Database(std::move(path)), db_(db) {}
+
+FileDatabase::~FileDatabase() { sqlite3_close_v2(db_); }
 
 namespace {
 
@@ -399,8 +456,8 @@ sqlite3 *openUntrustedHandle(const QString &path, const QByteArray &key, bool pr
 
 } // namespace
 
-std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create,
-                                         FormatUpdate formatUpdate) {
+std::unique_ptr<FileDatabase> FileDatabase::open(const QString &path, const QString &key,
+                                                 bool create, FormatUpdate formatUpdate) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray nativePath = files::nativeName(path);
     sqlite3 *raw = openHandle(plainName(nativePath), flags);
@@ -409,7 +466,7 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
         throw archivoDanado(path, {});
     }
     sqlite3_extended_result_codes(raw, 1);
-    std::unique_ptr<Database> db(new Database(raw, path));
+    std::unique_ptr<FileDatabase> db(new FileDatabase(raw, path));
     db->setBusyTimeout(defaultBusyTimeoutMs);
 
     const QByteArray keyBytes = key.toUtf8();
@@ -440,7 +497,8 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
     return db;
 }
 
-std::unique_ptr<Database> Database::openUpdatingFormat(const QString &path, const QByteArray &key) {
+std::unique_ptr<FileDatabase> FileDatabase::openUpdatingFormat(const QString &path,
+                                                               const QByteArray &key) {
     const mode_t mode = files::modeOf(path).value_or(files::newFileMode()) & 0777;
     const QString copy = keepPreviousFormatCopy(path, key, mode);
     // The engine writes the updated file as RETEN.MDB-migrated and renames
@@ -460,10 +518,10 @@ std::unique_ptr<Database> Database::openUpdatingFormat(const QString &path, cons
     }
     // The engine writes the updated file beside this one, through a database
     // it attaches and creates: the connection must be allowed to create files.
-    std::unique_ptr<Database> db(
-        new Database(openHandle(plainName(files::nativeName(path)),
-                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI),
-                     path));
+    std::unique_ptr<FileDatabase> db(
+        new FileDatabase(openHandle(plainName(files::nativeName(path)),
+                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI),
+                         path));
     sqlite3_extended_result_codes(db->db_, 1);
     db->setBusyTimeout(defaultBusyTimeoutMs);
     try {
@@ -488,7 +546,7 @@ std::unique_ptr<Database> Database::openUpdatingFormat(const QString &path, cons
     return db;
 }
 
-std::unique_ptr<Database> Database::openUntrusted(const QString &path, const QString &key) {
+std::unique_ptr<FileDatabase> FileDatabase::openUntrusted(const QString &path, const QString &key) {
     // A regular file (never waiting on a FIFO), encrypted: not a plain
     // database, a whole number of pages.
     const int fd =
@@ -506,8 +564,8 @@ std::unique_ptr<Database> Database::openUntrusted(const QString &path, const QSt
 
     const QByteArray keyBytes = key.toUtf8();
     for (const bool previous : {false, true}) {
-        std::unique_ptr<Database> db(
-            new Database(openUntrustedHandle(path, keyBytes, previous), path));
+        std::unique_ptr<FileDatabase> db(
+            new FileDatabase(openUntrustedHandle(path, keyBytes, previous), path));
         db->previousFormat_ = previous;
         const int rc =
             sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
@@ -522,14 +580,14 @@ std::unique_ptr<Database> Database::openUntrusted(const QString &path, const QSt
     throw Error(ErrorNumber::WrongPassword, descripcionEnEspanol(SQLITE_NOTADB, {}));
 }
 
-std::unique_ptr<Database> Database::openInMemory() {
-    std::unique_ptr<Database> db(new Database(
+std::unique_ptr<FileDatabase> FileDatabase::openInMemory() {
+    std::unique_ptr<FileDatabase> db(new FileDatabase(
         openHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), u":memory:"_s));
     sqlite3_extended_result_codes(db->db_, 1);
     return db;
 }
 
-bool Database::firstPageOpensWithKey(const QString &path, const QString &key) {
+bool FileDatabase::firstPageOpensWithKey(const QString &path, const QString &key) {
     const QByteArray keyBytes = key.toUtf8();
     for (const bool previous : {false, true}) {
         sqlite3 *raw = nullptr;
@@ -555,22 +613,14 @@ bool isOwnDatabaseFile(int fd, const QString &path, const QString &key) {
     return st.st_size == 0 || Database::firstPageOpensWithKey(path, key);
 }
 
-QString Database::formatUpdateNotice() const {
-    if (previousFormatCopy_.isEmpty())
-        return {};
-    return u"El archivo "_s + QFileInfo(path_).fileName() +
-           u" se actualizó al formato de cifrado actual. El archivo anterior se conserva como "_s +
-           QFileInfo(previousFormatCopy_).fileName() + u"."_s;
-}
-
-void Database::setBusyTimeout(int milliseconds) {
+void FileDatabase::setBusyTimeout(int milliseconds) {
     const int rc = sqlite3_busy_timeout(db_, milliseconds);
     if (rc != SQLITE_OK)
         fail(rc);
     busyTimeoutMs_ = milliseconds;
 }
 
-void Database::fail(int rc) const {
+void FileDatabase::fail(int rc) const {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
     const int code = (extended & 0xff) == (rc & 0xff) ? extended : rc;
     const QString message =
@@ -578,16 +628,16 @@ void Database::fail(int rc) const {
     throw Error(errorNumberForEngineCode(code), descripcionEnEspanol(code, message), message);
 }
 
-Statement Database::prepare(const QString &sql) {
+Statement FileDatabase::prepare(const QString &sql) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
-    return Statement(*this, stmt);
+    return Statement(std::make_unique<FileStatement>(*this, stmt));
 }
 
-void Database::execScript(const QString &sql) {
+void FileDatabase::execScript(const QString &sql) {
     char *message = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
@@ -595,34 +645,11 @@ void Database::execScript(const QString &sql) {
         fail(rc);
 }
 
-void Database::execute(const QString &sql, Params params) { prepare(sql).bindAll(params).run(); }
+qint64 FileDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
-QVector<Row> Database::query(const QString &sql, Params params) {
-    Statement st = prepare(sql);
-    st.bindAll(params);
-    QVector<Row> rows;
-    while (st.step())
-        rows.append(st.row());
-    return rows;
-}
+int FileDatabase::changes() const { return sqlite3_changes(db_); }
 
-std::optional<Row> Database::queryOne(const QString &sql, Params params) {
-    Statement st = prepare(sql);
-    st.bindAll(params);
-    if (st.step())
-        return st.row();
-    return std::nullopt;
-}
-
-bool Database::exists(const QString &sql, Params params) {
-    Statement st = prepare(sql);
-    st.bindAll(params);
-    return st.step();
-}
-
-qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
-
-int Database::changes() const { return sqlite3_changes(db_); }
+bool FileDatabase::inTransaction() const { return !sqlite3_get_autocommit(db_); }
 
 // ---- Transaction ----------------------------------------------------------
 // The outermost unit holds the write lock from BEGIN IMMEDIATE to COMMIT; the
@@ -656,25 +683,53 @@ Error strayTransaction() {
 
 } // namespace
 
-Transaction::Transaction(Database &db) : db_(db), level_(db.openUnits_ + 1) {
-    sqlite3 *const handle = db_.handle();
+void FileDatabase::beginUnit(int level) {
     int rc = SQLITE_OK;
-    if (level_ == 1) {
-        if (!sqlite3_get_autocommit(handle)) {
+    if (level == 1) {
+        if (!sqlite3_get_autocommit(db_)) {
             // Not opened by a unit of work: nothing is built on it.
-            rollBackAll(handle);
+            rollBackAll(db_);
             throw strayTransaction();
         }
-        rc = exec(handle, "BEGIN IMMEDIATE");
+        rc = exec(db_, "BEGIN IMMEDIATE");
     } else {
         // The enclosing unit's transaction is gone (the engine rolls back on
         // some failures): a savepoint now would open one of its own.
-        if (sqlite3_get_autocommit(handle))
+        if (sqlite3_get_autocommit(db_))
             throw Error(SQLITE_ERROR, u"La transacción en curso fue deshecha"_s);
-        rc = exec(handle, "SAVEPOINT " + savepointName(level_));
+        rc = exec(db_, "SAVEPOINT " + savepointName(level));
     }
     if (rc != SQLITE_OK)
-        db_.fail(rc);
+        fail(rc);
+}
+
+void FileDatabase::commitUnit(int level) {
+    // A busy COMMIT has already waited for the busy timeout; the engine
+    // keeps the transaction open, and the unit rolls it back.
+    const int rc = exec(db_, level == 1 ? QByteArray("COMMIT") : "RELEASE " + savepointName(level));
+    if (rc != SQLITE_OK)
+        fail(rc);
+    if (level == 1 && !sqlite3_get_autocommit(db_))
+        throw strayTransaction();
+}
+
+void FileDatabase::endUnit(int level) noexcept {
+    if (level == 1) {
+        rollBackAll(db_);
+        return;
+    }
+    if (sqlite3_get_autocommit(db_))
+        return;
+    const QByteArray name = savepointName(level);
+    // Should the savepoint not roll back, neither may the units around it commit.
+    if (exec(db_, "ROLLBACK TO " + name) != SQLITE_OK)
+        rollBackAll(db_);
+    else
+        exec(db_, "RELEASE " + name);
+}
+
+Transaction::Transaction(Database &db) : db_(db), level_(db.openUnits_ + 1) {
+    db_.beginUnit(level_);
     db_.openUnits_ = level_;
 }
 
@@ -688,23 +743,11 @@ void Transaction::commit() {
         throw Error(SQLITE_MISUSE, u"La transacción ya había terminado"_s);
     if (db_.openUnits_ != level_)
         throw Error(SQLITE_MISUSE, u"Hay una transacción interna sin terminar"_s);
-
-    sqlite3 *const handle = db_.handle();
-    const int rc =
-        exec(handle, level_ == 1 ? QByteArray("COMMIT") : "RELEASE " + savepointName(level_));
-    if (rc != SQLITE_OK) {
-        // A busy COMMIT has already waited for the busy timeout; the engine
-        // keeps the transaction open, so it is rolled back here.
-        try {
-            db_.fail(rc);
-        } catch (const Error &) {
-            end();
-            throw;
-        }
-    }
-    if (level_ == 1 && !sqlite3_get_autocommit(handle)) {
+    try {
+        db_.commitUnit(level_);
+    } catch (const Error &) {
         end();
-        throw strayTransaction();
+        throw;
     }
     done_ = true;
     db_.openUnits_ = level_ - 1;
@@ -713,19 +756,7 @@ void Transaction::commit() {
 void Transaction::end() noexcept {
     done_ = true;
     db_.openUnits_ = std::min(db_.openUnits_, level_ - 1);
-    sqlite3 *const handle = db_.handle();
-    if (level_ == 1) {
-        rollBackAll(handle);
-        return;
-    }
-    if (sqlite3_get_autocommit(handle))
-        return;
-    const QByteArray name = savepointName(level_);
-    // Should the savepoint not roll back, neither may the units around it commit.
-    if (exec(handle, "ROLLBACK TO " + name) != SQLITE_OK)
-        rollBackAll(handle);
-    else
-        exec(handle, "RELEASE " + name);
+    db_.endUnit(level_);
 }
 
 } // namespace reten

@@ -207,8 +207,9 @@ class TestAgentGrid : public QObject {
         QTest::newRow("name, quote") << int(C::RazonSocial) << u"O'B"_s << 0;
         QTest::newRow("name, small enye") << int(C::RazonSocial) << u"ñan"_s << 4;
         QTest::newRow("name, small accent") << int(C::RazonSocial) << u"ñandú"_s << 4;
+        // The file's NOCASE folds only A to Z; a server folds every letter.
         QTest::newRow("name, stored in small letters")
-            << int(C::RazonSocial) << u"ÁRBOL"_s << -1; // NOCASE folds only A to Z
+            << int(C::RazonSocial) << u"ÁRBOL"_s << (test::onServer() ? 5 : -1);
         QTest::newRow("name, as stored") << int(C::RazonSocial) << u"ár"_s << 5;
         QTest::newRow("cuit") << int(C::Cuit) << u"20"_s << 2;
         QTest::newRow("cuit, narrower") << int(C::Cuit) << u"2712"_s << 3;
@@ -272,12 +273,21 @@ class TestAgentGrid : public QObject {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         const QString bound = QString::fromUcs4(U"\U0010FFFF", 1);
+        // On a server: whether its planner can answer from the index at all
+        // (with a few rows it would read the table instead).
+        const bool server = test::onServer();
+        if (server) {
+            db->execute(u"SET enable_seqscan = off"_s);
+            db->execute(u"SET enable_bitmapscan = off"_s);
+        }
         const auto planOf = [&](const QString &sql, Params params) {
             QStringList steps;
-            for (const Row &step : db->query(u"EXPLAIN QUERY PLAN "_s + sql, params))
-                steps << step.value(3).toString();
+            for (const Row &step :
+                 db->query(u"EXPLAIN "_s + (server ? QString() : u"QUERY PLAN "_s) + sql, params))
+                steps << step.value(server ? 0 : 3).toString();
             return steps.join(u"; "_s);
         };
+        const QString covering = server ? u"Index Only Scan using "_s : u"COVERING INDEX "_s;
         for (bool older : {false, true}) {
             if (older) {
                 db->execute(u"DROP INDEX contri_razon_social_agente"_s);
@@ -285,11 +295,12 @@ class TestAgentGrid : public QObject {
                 schema::ensureIndexes(*db);
             }
             const QString keys = planOf(AgentList::keysSql(), {});
-            QVERIFY2(keys.contains(u"COVERING INDEX contri_nro_agente"_s), qPrintable(keys));
+            QVERIFY2(keys.contains(covering + u"contri_nro_agente"_s), qPrintable(keys));
             for (auto field : {AgentList::SearchField::Name, AgentList::SearchField::Cuit}) {
-                const QString plan =
-                    planOf(AgentList::prefixLookupSql(field), {u"PE"_s, u"PE"_s + bound, 2});
-                QVERIFY2(plan.contains(u"COVERING INDEX"_s), qPrintable(plan));
+                const QString plan = planOf(AgentList::prefixLookupSql(field, db->kind()),
+                                            {u"PE"_s, u"PE"_s + bound, 2, 10});
+                QVERIFY2(plan.contains(server ? u"Index"_s : covering), qPrintable(plan));
+                QVERIFY2(!plan.contains(u"Seq Scan"_s), qPrintable(plan));
             }
         }
     }

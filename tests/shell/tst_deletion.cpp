@@ -81,8 +81,14 @@ class TestDeletion : public QObject {
     void aFailedDeletionLeavesEveryRow() {
         QTemporaryDir dir;
         auto db = twoCompleteAgents(dir);
-        db->execScript(u"CREATE TRIGGER keep BEFORE DELETE ON contri "
-                       "BEGIN SELECT RAISE(ABORT, 'kept'); END;"_s);
+        if (test::onServer())
+            db->execScript(u"CREATE FUNCTION keep() RETURNS trigger LANGUAGE plpgsql AS "
+                           "'BEGIN RAISE EXCEPTION ''kept''; END';"
+                           "CREATE TRIGGER keep BEFORE DELETE ON contri FOR EACH ROW "
+                           "EXECUTE FUNCTION keep();"_s);
+        else
+            db->execScript(u"CREATE TRIGGER keep BEFORE DELETE ON contri "
+                           "BEGIN SELECT RAISE(ABORT, 'kept'); END;"_s);
         const QVector<Row> before = snapshot(*db);
         QVERIFY_THROWS_EXCEPTION(Error, borrarAgente(*db, agent));
         QCOMPARE(snapshot(*db), before);

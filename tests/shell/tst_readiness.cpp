@@ -124,6 +124,8 @@ class TestReadiness : public QObject {
     // Every agent's child tables and legal form are looked up through an
     // index: the pass over every agent stays linear.
     void everyLookupOfThePassUsesAnIndex() {
+        if (test::onServer())
+            QSKIP("the file engine's query plan");
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         for (bool oneAgent : {false, true}) {

@@ -133,6 +133,8 @@ class TestTicks : public QObject {
     // The ticks read one agent through indexes: no statement scans a table,
     // so their cost does not grow with the number of agents.
     void everyLookupUsesAnIndex() {
+        if (test::onServer())
+            QSKIP("the file engine's query plan");
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         for (const QString &sql : tickQueries()) {

@@ -84,6 +84,8 @@ class TstChildRows : public QObject {
         QFETCH(QString, table);
         QFETCH(QVector<int>, orderBy);
         QFETCH(QList<QVariantList>, rows);
+        if (test::onServer() && QByteArrayView(QTest::currentDataTag()) == "amounts of any class")
+            QSKIP("a server's amount column holds integers only");
         const TableDefinition &definition = tableNamed(table);
         RowInserter inserter(*db, definition);
         for (const QVariantList &keys : std::as_const(rows)) {
@@ -147,6 +149,8 @@ class TstChildRows : public QObject {
     }
     void repeatedLineIsFoundInTheIndex() {
         QFETCH(QString, howIndexed);
+        if (test::onServer())
+            QSKIP("the file engine's query plan");
         namespace f = schema::anexo1;
         if (!howIndexed.isEmpty()) {
             db->execute(u"DROP INDEX anexo1_agente_linea"_s);

@@ -17,7 +17,7 @@ constexpr int shortWaitMs = 100;
 
 const QString baseline = u"000001"_s;
 
-bool inAutocommit(const Database &db) { return sqlite3_get_autocommit(db.handle()) != 0; }
+bool inAutocommit(const Database &db) { return !db.inTransaction(); }
 
 std::unique_ptr<Database> openConnection(const QString &path) {
     auto db = Database::open(path, test::testKey);

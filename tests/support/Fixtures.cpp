@@ -2,9 +2,15 @@
 
 #include "store/ReferenceData.h"
 #include "store/Schema.h"
+#include "store/ServerDatabase.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -16,15 +22,76 @@ QString createTestDatabaseFile(const QTemporaryDir &dir, const QString &key) {
     return path;
 }
 
+bool onServer() { return qEnvironmentVariableIntValue("RETEN_PRUEBAS_EN_SERVIDOR") != 0; }
+
+QString serverAddress(const QString &database) {
+    const QString socket = qEnvironmentVariable("RETEN_PRUEBAS_SERVIDOR");
+    if (socket.isEmpty()) {
+        // The server pass of a test on a machine without the test server.
+        std::fputs("Sin servidor de pruebas (RETEN_PRUEBAS_SERVIDOR): se omite.\n", stderr);
+        std::exit(77);
+    }
+    return u"postgresql:///"_s + database + u"?host="_s +
+           QString::fromUtf8(QUrl::toPercentEncoding(socket)) + u"&user=postgres"_s;
+}
+
+namespace {
+
+// Databases on the test server are named after the process, so that test
+// programs running side by side never meet.
+QString serverDatabaseName(const QString &what) {
+    return u"reten_"_s + QString::number(QCoreApplication::applicationPid()) + u'_' + what;
+}
+
+// A fresh database on the test server, as a copy of `model` (or empty).
+std::unique_ptr<Database> createServerDatabase(const QString &name, const QString &model = {}) {
+    auto admin = ServerDatabase::connect(serverAddress(u"postgres"_s));
+    admin->execScript(u"DROP DATABASE IF EXISTS "_s + name);
+    admin->execScript(u"CREATE DATABASE "_s + name +
+                      (model.isEmpty() ? QString() : u" TEMPLATE "_s + model));
+    return ServerDatabase::connect(serverAddress(name));
+}
+
+// The process's model on the test server: schema and reference tables, made once.
+const QString &serverModel() {
+    static const QString name = [] {
+        const QString model = serverDatabaseName(u"modelo"_s);
+        auto db = createServerDatabase(model);
+        schema::createSchema(*db);
+        loadReferenceData(*db, QStringLiteral(RETEN_DATA_DIR));
+        return model;
+    }();
+    return name;
+}
+
+std::unique_ptr<Database> serverModelCopy() {
+    static int copies = 0;
+    return createServerDatabase(serverDatabaseName(QString::number(++copies)), serverModel());
+}
+
+} // namespace
+
+QString emptyServerDatabase(const QString &what) {
+    const QString name = serverDatabaseName(what);
+    createServerDatabase(name);
+    return serverAddress(name);
+}
+
 std::unique_ptr<Database> openTestDatabase(const QTemporaryDir &dir, const QString &key) {
+    if (onServer())
+        return serverModelCopy();
     return Database::open(createTestDatabaseFile(dir, key), key);
 }
 
 bool createModelDatabase(const QTemporaryDir &dir) {
+    if (onServer())
+        return !serverModel().isEmpty();
     return QFile::rename(createTestDatabaseFile(dir), dir.filePath(u"modelo.mdb"_s));
 }
 
 std::unique_ptr<Database> openModelCopy(const QTemporaryDir &dir) {
+    if (onServer())
+        return serverModelCopy();
     const QString path = dir.filePath(u"RETEN.MDB"_s);
     QFile::remove(path);
     if (!QFile::copy(dir.filePath(u"modelo.mdb"_s), path))

@@ -10,6 +10,18 @@ namespace reten::test {
 
 inline const QString testKey = QStringLiteral("KOVAL");
 
+// Whether this run of a test program keeps its agents on the test server
+// (RETEN_PRUEBAS_EN_SERVIDOR=1): openTestDatabase and openModelCopy then give
+// a fresh database there instead of a file.
+bool onServer();
+// The address of `database` on the test server, whose socket folder
+// RETEN_PRUEBAS_SERVIDOR names; without it the program ends as skipped (77).
+QString serverAddress(const QString &database);
+
+// The address of a new, empty database on the test server (named after the
+// process and `what`).
+QString emptyServerDatabase(const QString &what);
+
 // A fresh RETEN.MDB (schema and reference tables) inside `dir`.
 QString createTestDatabaseFile(const QTemporaryDir &dir, const QString &key = testKey);
 std::unique_ptr<Database> openTestDatabase(const QTemporaryDir &dir, const QString &key = testKey);

@@ -6,6 +6,7 @@
 #include "files/OwnFiles.h"
 #include "platform/Drives.h"
 #include "platform/ErrorReport.h"
+#include "platform/Keyring.h"
 #include "platform/Messages.h"
 #include "platform/NetworkFolders.h"
 #include "platform/Settings.h"
@@ -15,6 +16,7 @@
 #include "store/DatabaseFile.h"
 #include "store/Declaration.h"
 #include "store/Schema.h"
+#include "store/ServerDatabase.h"
 #include "validation/NumericPatterns.h"
 
 #include <QCommandLineParser>
@@ -189,6 +191,11 @@ std::optional<QString> baseEnRed(const QString &ruta, const Contexto &ctx) {
 
 std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int &salida) {
     const QString ruta = rutaBase(opciones, ctx);
+    if (isServerAddress(ruta)) {
+        SystemKeyring keyring;
+        const PasswordSources sistema{&keyring, askPasswordOnTerminal};
+        return connectToServer(ruta, ctx.claves ? *ctx.claves : sistema, ctx.err, salida);
+    }
     struct stat st;
     if (::stat(files::nativeName(ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
         ctx.err << u"No existe la base de datos "_s << QDir::toNativeSeparators(ruta) << Qt::endl;

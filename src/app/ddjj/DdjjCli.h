@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ddjj/ServerLogin.h"
+
 #include <QIODevice>
 #include <QMap>
 #include <QString>
@@ -86,6 +88,8 @@ struct Contexto {
     // Tells a base on a network folder (no restore, no format update there);
     // the system's when null.
     const NetworkFolders *carpetasDeRed = nullptr;
+    // Where a server's password comes from; the keyring and the terminal when null.
+    const PasswordSources *claves = nullptr;
 };
 
 // The network file system the base at `ruta` lies on, or nothing.
@@ -111,7 +115,8 @@ class Opciones {
 };
 
 // Helpers shared by the subcommands.
-// The path of the base: --base, or RETEN.MDB beside the program.
+// Where the agents live: --base (a file or a server's address), or
+// RETEN.MDB beside the program.
 QString rutaBase(const Opciones &opciones, const Contexto &ctx);
 // The base of --base, or RETEN.MDB beside the program; null after a message on failure.
 std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int &salida);

@@ -11,6 +11,7 @@
 #include "shell/RestoreCheck.h"
 #include "store/Backup.h"
 #include "store/Database.h"
+#include "store/ServerDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -143,6 +144,15 @@ int restaurar(const QStringList &args, Contexto &ctx) {
         return Salida::ArgumentosInvalidos;
     }
     const QString ruta = rutaBase(*opciones, ctx);
+    // A server's data is its administrator's to restore, with the server's
+    // own tools, while nobody works on it.
+    if (isServerAddress(ruta)) {
+        ctx.err << u"Los agentes de "_s << ruta
+                << u" están en un servidor: una copia se restaura allí con las herramientas del "
+                   "servidor, a cargo de su administrador. No se restauró la copia."_s
+                << Qt::endl;
+        return Salida::Falla;
+    }
     // On a network folder the engine cannot keep another computer out.
     if (const auto red = baseEnRed(ruta, ctx)) {
         ctx.err << networkFolderMessage(ruta, *red) << u" No se restauró la copia."_s << Qt::endl;

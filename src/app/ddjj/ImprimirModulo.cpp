@@ -4,6 +4,7 @@
 #include "app/ddjj/DdjjCli.h"
 #include "app/ddjj/DdjjCopia.h"
 #include "app/ddjj/DdjjImprimir.h"
+#include "app/ddjj/DdjjMigrar.h"
 #include "platform/Clock.h"
 
 #include <QGuiApplication>
@@ -23,6 +24,7 @@ extern "C" Q_DECL_EXPORT int reten_ddjj_imprimir(int argc, char *argv[]) {
     reten::cli::registrarComandosExportacion(ddjj);
     const reten::SystemClock reloj;
     reten::cli::registrarComandosCopia(ddjj, reloj);
+    reten::cli::registerMigrationCommand(ddjj);
     reten::cli::registrarComandoImpresion(ddjj);
     return consola.terminar(ddjj.run(reten::cli::argumentosDe(argc, argv), ctx));
 }

@@ -1,6 +1,7 @@
 // `ddjj`: the declaration's products from the command line.
 #include "app/ddjj/DdjjCli.h"
 #include "app/ddjj/DdjjCopia.h"
+#include "app/ddjj/DdjjMigrar.h"
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ int main(int argc, char *argv[]) {
     reten::cli::registrarComandosExportacion(ddjj);
     const reten::SystemClock reloj;
     reten::cli::registrarComandosCopia(ddjj, reloj);
+    reten::cli::registerMigrationCommand(ddjj);
     // `imprimir` is listed in the usage and the help; the module runs it.
     ddjj.registerCommand(u"imprimir"_s, reten::cli::UsoImprimir, {}, reten::cli::ResumenImprimir);
     // The arguments as the system gave them: a file name that is not UTF-8
