@@ -16,22 +16,22 @@ namespace reten {
 // widths of the entry screens are not checked: a copy the program made is
 // always accepted. The problem names the table, the agent (or, when the
 // agent number itself is wrong, the row) and the field.
-std::optional<QString> revisarFilaDeCopia(const CopyTable &table, qint64 row, const Row &values);
+std::optional<QString> checkCopyRow(const CopyTable &table, qint64 row, const Row &values);
 
-// restaurarBase() with the rules above.
-RestoreReport restaurarCopia(Database &base, const QString &copia, const QString &clave,
-                             const BackupHook &hook = {});
+// restoreDatabase() with the rules above.
+RestoreReport restoreCopy(Database &base, const QString &copy, const QString &password,
+                          const BackupHook &hook = {});
 
-// incorporarAgente() with the rules above: the agent of the file `archivo`
-// (written by enviarAgente()) into `base`; the agent replaced, when
-// `replace` confirms it, is kept beside the base as the file of `dia`.
-IncorporationReport incorporarArchivoDeAgente(Database &base, const QString &archivo,
-                                              const QString &clave, const ReplaceQuestion &replace,
-                                              const QDate &dia);
+// incorporateAgent() with the rules above: the agent of the file `file`
+// (written by sendAgent()) into `base`; the agent replaced, when
+// `replace` confirms it, is kept beside the base as the file of `day`.
+IncorporationReport incorporateAgentFile(Database &base, const QString &file,
+                                         const QString &password, const ReplaceQuestion &replace,
+                                         const QDate &day);
 
 // What a restore took and what it left out, one sentence a line:
 // "Agentes restaurados: 3.", "Tablas de referencia: las de la copia.",
 // "La copia tenía 2 disparadores que no se copiaron.", ...
-QStringList lineasDeRestauracion(const RestoreReport &report);
+QStringList restoreLines(const RestoreReport &report);
 
 } // namespace reten

@@ -12,9 +12,9 @@
 
 namespace reten {
 
-// The name of the copy of the agent database made on `dia`:
+// The name of the copy of the agent database made on `day`:
 // RETEN-2026-12-15.MDB.
-QString nombreDeCopia(const QDate &dia);
+QString copyName(const QDate &day);
 
 // Where a copy or a restore lets a test step in (fault injection): the hook
 // may change files, as a disk taken out would, or throw Error, as a failing
@@ -22,14 +22,14 @@ QString nombreDeCopia(const QDate &dia);
 enum class BackupStage {
     CopyWritten,     // the copy's bytes are in its temporary file (path), read back next
     CopyNamed,       // the copy has its final name (path)
-    AnteriorWritten, // restore: the replaced contents are in their temporary file
+    PreviousWritten, // restore: the replaced contents are in their temporary file
                      // (path), whole; the base is held for writing
     RowsWritten,     // restore: the copy's rows are in the base (path), not yet committed
 };
 using BackupHook = std::function<void(BackupStage stage, const QString &path)>;
 
-// Writes a consistent copy of the open database `origen` into the folder of
-// `destino`, under the name of `destino` or, when a file (or anything else)
+// Writes a consistent copy of the open database `source` into the folder of
+// `target`, under the name of `target` or, when a file (or anything else)
 // already has it, the first free one of RETEN-2026-12-15-2.MDB, -3, ...: a
 // copy never replaces another. The copy is the file's pages as they are
 // under a read transaction (same key, nothing decrypted or encrypted), even
@@ -40,8 +40,8 @@ using BackupHook = std::function<void(BackupStage stage, const QString &path)>;
 // read back with the engine's quick check instead) before it gets its name,
 // and checked again by that name afterwards. Temporaries an interrupted copy
 // left in the folder are removed first. Returns the copy's path. Throws Error.
-QString copiarBase(Database &origen, const QString &destino, const QString &clave,
-                   const BackupHook &hook = {});
+QString copyDatabase(Database &source, const QString &target, const QString &password,
+                     const BackupHook &hook = {});
 
 // A table a restore takes from a copy, as the program makes it.
 struct CopyTable {
@@ -85,40 +85,40 @@ struct RestoreReport {
 // another key) and nothing changes.
 // The replacement is one write transaction, held from before the replaced
 // contents are kept until it commits; only then do they take the name
-// archivoAnterior() (with the base's mode). Temporaries of an interrupted
-// restore are dealt with first (recuperarAnterior()). The connection stays
+// previousFile() (with the base's mode). Temporaries of an interrupted
+// restore are dealt with first (recoverPrevious()). The connection stays
 // open and valid: its statements must be reset (no read under way).
 // Throws Error.
-RestoreReport restaurarBase(Database &base, const QString &copia, const QString &clave,
-                            const RowCheck &check, const BackupHook &hook = {});
+RestoreReport restoreDatabase(Database &base, const QString &copyPath, const QString &password,
+                              const RowCheck &check, const BackupHook &hook = {});
 
 // The name the replaced file keeps: RETEN.MDB.anterior.
-QString archivoAnterior(const QString &base);
+QString previousFile(const QString &base);
 
-// Beside the database `base`: puts in place as archivoAnterior() the
+// Beside the database `base`: puts in place as previousFile() the
 // replaced contents a restore had kept whole when it was interrupted (which
 // then is in the base or in them), and removes the half-written temporaries
 // of interrupted restores. Only the program's own files (by name and by
-// content under `clave`) that no running process holds are touched.
-void recuperarAnterior(const QString &base, const QString &clave);
+// content under `password`) that no running process holds are touched.
+void recoverPrevious(const QString &base, const QString &password);
 
 // ---- One agent, to another computer ---------------------------------------
 
-// The name of the file that carries agent `agente` ("011116"), made on
-// `dia`: AGENTE-011116-2026-12-15.MDB.
-QString nombreDeEnvioDeAgente(const QString &agente, const QDate &dia);
+// The name of the file that carries agent `agent` ("011116"), made on
+// `day`: AGENTE-011116-2026-12-15.MDB.
+QString sentAgentFileName(const QString &agent, const QDate &day);
 
-// Writes the rows of agent `agente` (its contri row and its rows of the
+// Writes the rows of agent `agent` (its contri row and its rows of the
 // declaration's child tables, in stored order) into a new database file of
-// the program's own schema, encrypted with `clave`, in the folder of
-// `destino`: under the name of `destino` or, when it is taken, the first free
+// the program's own schema, encrypted with `password`, in the folder of
+// `target`: under the name of `target` or, when it is taken, the first free
 // one of AGENTE-011116-2026-12-15-2.MDB, -3, ... (never replacing a file).
 // The file has the base's mode; it is written under a temporary name, synced
 // and read back (it opens with the key and passes the engine's quick check)
 // before it gets its name. Returns its path. Throws Error (3021 when there is
 // no such agent).
-QString enviarAgente(Database &origen, const QString &agente, const QString &destino,
-                     const QString &clave);
+QString sendAgent(Database &source, const QString &agent, const QString &target,
+                  const QString &password);
 
 // What incorporating an agent's file did.
 struct IncorporationReport {
@@ -132,8 +132,8 @@ struct IncorporationReport {
 // the base: true replaces every section of it, false leaves everything as it is.
 using ReplaceQuestion = std::function<bool(const QString &agent)>;
 
-// Adds to the open database `base` the agent of `archivo`, a file
-// enviarAgente() wrote. The file is only read, as a restore reads a copy
+// Adds to the open database `base` the agent of `file`, a file
+// sendAgent() wrote. The file is only read, as a restore reads a copy
 // (Database::openUntrusted: nothing in it can run), and must be exactly what
 // the program writes: the program's tables and columns and nothing else (no
 // other table, view, trigger, index or column), one contri row, and child
@@ -141,11 +141,11 @@ using ReplaceQuestion = std::function<bool(const QString &agent)>;
 // another key, Error 3029) it is refused (Error 3049) and nothing is written.
 // When the agent is already in the base, `replace` is asked; confirmed, the
 // agent's rows in every declaration table are replaced by the file's and the
-// agent as it was is kept beside the base as nombreDeEnvioDeAgente() of
-// `dia` (-2, ... when taken), with the base's mode. One write transaction;
+// agent as it was is kept beside the base as sentAgentFileName() of
+// `day` (-2, ... when taken), with the base's mode. One write transaction;
 // the kept file takes its name once it has committed. Throws Error.
-IncorporationReport incorporarAgente(Database &base, const QString &archivo, const QString &clave,
+IncorporationReport incorporateAgent(Database &base, const QString &file, const QString &password,
                                      const RowCheck &check, const ReplaceQuestion &replace,
-                                     const QDate &dia);
+                                     const QDate &day);
 
 } // namespace reten

@@ -131,6 +131,11 @@ class TestDdjjServidor : public QObject {
         QCOMPARE(runDdjj({u"listar"_s, u"--base"_s, copy}).out,
                  runDdjj({u"listar"_s, u"--base"_s, file}).out);
 
+        const Run sent = runDdjj(
+            {u"copia"_s, u"--agente"_s, agents[0], u"--destino"_s, folder, u"--base"_s, server});
+        QCOMPARE(sent.code, 6);
+        QVERIFY2(sent.err.contains(u"use ddjj copia"_s), qPrintable(sent.err));
+
         const Run restored = runDdjj({u"restaurar"_s, copy, u"--base"_s, server});
         QCOMPARE(restored.code, 6);
         QVERIFY2(restored.err.contains(u"administrador"_s), qPrintable(restored.err));
@@ -150,9 +155,8 @@ class TestDdjjServidor : public QObject {
         QTest::newRow("no destination") << QStringList{u"migrar"_s};
         QTest::newRow("destination is a file")
             << QStringList{u"migrar"_s, u"--a"_s, u"/tmp/OTRA.MDB"_s};
-        QTest::newRow("source is a server")
-            << QStringList{u"migrar"_s, u"--a"_s, u"postgresql:///a"_s, u"--base"_s,
-                           u"postgresql:///b"_s};
+        QTest::newRow("source is a server") << QStringList{
+            u"migrar"_s, u"--a"_s, u"postgresql:///a"_s, u"--base"_s, u"postgresql:///b"_s};
     }
 
     void migrationArgumentsAreChecked() {
@@ -161,8 +165,9 @@ class TestDdjjServidor : public QObject {
     }
 
     void anUnreachableServerIsAFailureWithAMessage() {
-        const Run r = runDdjj({u"listar"_s, u"--base"_s,
-                               u"postgresql:///agentes?host="_s + dir.path() + u"&connect_timeout=2"_s});
+        const Run r =
+            runDdjj({u"listar"_s, u"--base"_s,
+                     u"postgresql:///agentes?host="_s + dir.path() + u"&connect_timeout=2"_s});
         QCOMPARE(r.code, 6);
         QVERIFY2(r.err.startsWith(u"No se pudo conectar con el servidor"_s), qPrintable(r.err));
     }

@@ -16,21 +16,21 @@ using namespace reten;
 
 namespace {
 
-const QDate Dia(2026, 12, 15);
+const QDate day(2026, 12, 15);
 const QString Enviado = u"AGENTE-011116-2026-12-15.MDB"_s;
 
 // The agent's DDJJ.TXT, as the export writes it.
-QByteArray ddjjDe(Database &db, const QString &agente) {
-    return ddjj::fileBytes(*loadDeclaration(db, agente));
+QByteArray ddjjDe(Database &db, const QString &agent) {
+    return ddjj::fileBytes(*loadDeclaration(db, agent));
 }
 
-mode_t modo(const QString &path) {
+mode_t mode(const QString &path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
-QStringList archivosDeAgente(const QString &carpeta) {
-    return QDir(carpeta).entryList({u"AGENTE-*"_s}, QDir::Files | QDir::Hidden);
+QStringList archivosDeAgente(const QString &folder) {
+    return QDir(folder).entryList({u"AGENTE-*"_s}, QDir::Files | QDir::Hidden);
 }
 
 // Agent 011116 complete, with more rows in every section, and agent 022225
@@ -50,13 +50,13 @@ void agenteDeOrigen(Database &db) {
 }
 
 // Answers the replacement question and remembers who it was asked about.
-struct Pregunta {
-    bool respuesta = true;
+struct Question {
+    bool answer = true;
     QStringList preguntados;
     ReplaceQuestion operator()() {
-        return [this](const QString &agente) {
-            preguntados << agente;
-            return respuesta;
+        return [this](const QString &agent) {
+            preguntados << agent;
+            return answer;
         };
     }
 };
@@ -68,102 +68,101 @@ class TestEnvioAgente : public QObject {
     Q_OBJECT
 
     QTemporaryDir origenDir, destinoDir, envios;
-    std::unique_ptr<Database> origen;
-    std::unique_ptr<Database> destino;
-    QString enviado;
+    std::unique_ptr<Database> source;
+    std::unique_ptr<Database> target;
+    QString sent;
 
   private slots:
     void init() {
         for (QTemporaryDir *d : {&origenDir, &destinoDir, &envios})
             for (const QString &f : QDir(d->path()).entryList(QDir::Files | QDir::Hidden))
                 QFile::remove(d->filePath(f));
-        origen = test::openTestDatabase(origenDir);
-        agenteDeOrigen(*origen);
-        destino = test::openTestDatabase(destinoDir);
-        test::insertAgent(*destino, u"033334"_s, {{u"razon_social"_s, u"OTRO AGENTE"_s}});
-        enviado = enviarAgente(*origen, u"011116"_s, envios.filePath(Enviado), test::testKey);
+        source = test::openTestDatabase(origenDir);
+        agenteDeOrigen(*source);
+        target = test::openTestDatabase(destinoDir);
+        test::insertAgent(*target, u"033334"_s, {{u"razon_social"_s, u"OTRO AGENTE"_s}});
+        sent = sendAgent(*source, u"011116"_s, envios.filePath(Enviado), test::testKey);
     }
     void cleanup() {
-        origen.reset();
-        destino.reset();
+        source.reset();
+        target.reset();
     }
 
     // The file holds the agent alone; incorporated, as a new number or in
     // place of the one there, it gives the same DDJJ.TXT as where it came
     // from. The replaced agent stays in a file of its own beside the base,
     // with the base's mode.
-    void enviadoEIncorporado_data() {
+    void sentAndIncorporated_data() {
         QTest::addColumn<bool>("existe");
         QTest::newRow("new number") << false;
         QTest::newRow("replacing the one there") << true;
     }
-    void enviadoEIncorporado() {
+    void sentAndIncorporated() {
         QFETCH(bool, existe);
-        QCOMPARE(enviado, envios.filePath(Enviado));
-        QCOMPARE(test::agentNumbersIn(enviado), QStringList{u"011116"_s});
-        QByteArray anterior;
+        QCOMPARE(sent, envios.filePath(Enviado));
+        QCOMPARE(test::agentNumbersIn(sent), QStringList{u"011116"_s});
+        QByteArray previous;
         if (existe) {
-            test::insertCompleteAgent(*destino, u"011116"_s);
-            destino->execute(u"UPDATE contri SET razon_social = 'EL NOMBRE VIEJO'"_s);
-            test::insertRubroIV(*destino, u"011116"_s, {u"GOMEZ ANA"_s});
-            anterior = ddjjDe(*destino, u"011116"_s);
+            test::insertCompleteAgent(*target, u"011116"_s);
+            target->execute(u"UPDATE contri SET razon_social = 'EL NOMBRE VIEJO'"_s);
+            test::insertRubroIV(*target, u"011116"_s, {u"GOMEZ ANA"_s});
+            previous = ddjjDe(*target, u"011116"_s);
         }
-        const QString base = destino->path();
+        const QString base = target->path();
         QVERIFY(::chmod(QFile::encodeName(base).constData(), 0640) == 0);
 
-        Pregunta pregunta;
-        const IncorporationReport informe =
-            incorporarArchivoDeAgente(*destino, enviado, test::testKey, pregunta(), Dia);
-        QCOMPARE(informe.agent, u"011116"_s);
-        QCOMPARE(informe.replaced, existe);
-        QVERIFY(!informe.declined);
-        QCOMPARE(pregunta.preguntados, existe ? QStringList{u"011116"_s} : QStringList{});
-        QCOMPARE(ddjjDe(*destino, u"011116"_s), ddjjDe(*origen, u"011116"_s));
+        Question question;
+        const IncorporationReport report =
+            incorporateAgentFile(*target, sent, test::testKey, question(), day);
+        QCOMPARE(report.agent, u"011116"_s);
+        QCOMPARE(report.replaced, existe);
+        QVERIFY(!report.declined);
+        QCOMPARE(question.preguntados, existe ? QStringList{u"011116"_s} : QStringList{});
+        QCOMPARE(ddjjDe(*target, u"011116"_s), ddjjDe(*source, u"011116"_s));
         QCOMPARE(test::agentNumbersIn(base), (QStringList{u"011116"_s, u"033334"_s}));
         if (!existe) {
-            QVERIFY(informe.kept.isEmpty());
+            QVERIFY(report.kept.isEmpty());
             QVERIFY(archivosDeAgente(destinoDir.path()).isEmpty());
             return;
         }
-        QCOMPARE(informe.kept, destinoDir.filePath(Enviado));
-        QCOMPARE(modo(informe.kept), mode_t(0640));
-        const auto guardado = Database::open(informe.kept, test::testKey);
-        QCOMPARE(ddjjDe(*guardado, u"011116"_s), anterior);
+        QCOMPARE(report.kept, destinoDir.filePath(Enviado));
+        QCOMPARE(mode(report.kept), mode_t(0640));
+        const auto saved = Database::open(report.kept, test::testKey);
+        QCOMPARE(ddjjDe(*saved, u"011116"_s), previous);
     }
 
     // Declining the replacement changes nothing and keeps nothing.
-    void reemplazoDeclinado() {
-        test::insertCompleteAgent(*destino, u"011116"_s);
-        const QByteArray antes = test::readBytes(destino->path());
-        Pregunta pregunta;
-        pregunta.respuesta = false;
-        const IncorporationReport informe =
-            incorporarArchivoDeAgente(*destino, enviado, test::testKey, pregunta(), Dia);
-        QVERIFY(informe.declined);
-        QCOMPARE(pregunta.preguntados, QStringList{u"011116"_s});
-        QCOMPARE(test::readBytes(destino->path()), antes);
+    void replacementDeclined() {
+        test::insertCompleteAgent(*target, u"011116"_s);
+        const QByteArray before = test::readBytes(target->path());
+        Question question;
+        question.answer = false;
+        const IncorporationReport report =
+            incorporateAgentFile(*target, sent, test::testKey, question(), day);
+        QVERIFY(report.declined);
+        QCOMPARE(question.preguntados, QStringList{u"011116"_s});
+        QCOMPARE(test::readBytes(target->path()), before);
         QVERIFY(archivosDeAgente(destinoDir.path()).isEmpty());
     }
 
     // A second file of the agent the same day gets a name of its own; an
     // agent that is not there is no file.
-    void nombres() {
-        QCOMPARE(nombreDeEnvioDeAgente(u"11116"_s, Dia), Enviado);
-        QCOMPARE(enviarAgente(*origen, u"011116"_s, envios.filePath(Enviado), test::testKey),
+    void names() {
+        QCOMPARE(sentAgentFileName(u"11116"_s, day), Enviado);
+        QCOMPARE(sendAgent(*source, u"011116"_s, envios.filePath(Enviado), test::testKey),
                  envios.filePath(u"AGENTE-011116-2026-12-15-2.MDB"_s));
         QVERIFY_THROWS_EXCEPTION(
-            Error,
-            enviarAgente(*origen, u"099999"_s,
-                         envios.filePath(nombreDeEnvioDeAgente(u"099999"_s, Dia)), test::testKey));
+            Error, sendAgent(*source, u"099999"_s,
+                             envios.filePath(sentAgentFileName(u"099999"_s, day)), test::testKey));
         QCOMPARE(archivosDeAgente(envios.path()),
                  (QStringList{u"AGENTE-011116-2026-12-15-2.MDB"_s, Enviado}));
     }
 
     // A file that is not exactly one agent as the program writes it is
     // refused, with why, and nothing is written.
-    void archivoArmado_data() {
+    void craftedFile_data() {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<QString>("reason");
         QTest::newRow("extra table") << u"CREATE TABLE notas (x TEXT)"_s
                                      << u"tiene 1 tabla de más, que el programa no graba"_s;
         QTest::newRow("trigger")
@@ -180,34 +179,34 @@ class TestEnvioAgente : public QObject {
             << u"la tabla rubroII tiene filas del agente 02222-5, que no es el del archivo"_s;
         QTest::newRow("wrong key") << QString() << QString();
     }
-    void archivoArmado() {
+    void craftedFile() {
         QFETCH(QString, sql);
-        QFETCH(QString, motivo);
-        QString archivo = enviado;
+        QFETCH(QString, reason);
+        QString file = sent;
         if (sql.isEmpty()) {
-            archivo = enviarAgente(*origen, u"011116"_s, envios.filePath(u"otra-clave.MDB"_s),
-                                   u"OTRA CLAVE"_s);
+            file = sendAgent(*source, u"011116"_s, envios.filePath(u"otra-clave.MDB"_s),
+                             u"OTRA CLAVE"_s);
         } else {
-            Database::open(enviado, test::testKey)->execScript(sql);
+            Database::open(sent, test::testKey)->execScript(sql);
         }
-        test::insertCompleteAgent(*destino, u"011116"_s);
-        const QByteArray antes = test::readBytes(destino->path());
-        Pregunta pregunta;
+        test::insertCompleteAgent(*target, u"011116"_s);
+        const QByteArray before = test::readBytes(target->path());
+        Question question;
         try {
-            incorporarArchivoDeAgente(*destino, archivo, test::testKey, pregunta(), Dia);
+            incorporateAgentFile(*target, file, test::testKey, question(), day);
             QFAIL("incorporated");
         } catch (const Error &e) {
-            if (motivo.isEmpty()) {
+            if (reason.isEmpty()) {
                 QCOMPARE(e.number(), ErrorNumber::WrongPassword);
             } else {
                 QCOMPARE(e.number(), ErrorNumber::DamagedFile);
                 QCOMPARE(e.description(), u"El archivo "_s + Enviado +
-                                              u" no se incorporó (la base no cambió): "_s + motivo +
+                                              u" no se incorporó (la base no cambió): "_s + reason +
                                               u'.');
             }
         }
-        QVERIFY(pregunta.preguntados.isEmpty());
-        QCOMPARE(test::readBytes(destino->path()), antes);
+        QVERIFY(question.preguntados.isEmpty());
+        QCOMPARE(test::readBytes(target->path()), before);
         QVERIFY(archivosDeAgente(destinoDir.path()).isEmpty());
     }
 };

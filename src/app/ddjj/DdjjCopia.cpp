@@ -22,229 +22,238 @@ namespace reten::cli {
 
 namespace {
 
-const QString UsoCopia = u"copia --destino CARPETA [--base RUTA]"_s;
+const QString CopyUsage = u"copia --destino CARPETA [--base RUTA]"_s;
 const QString UsoCopiaAgente = u"copia --agente NNNNNN [--destino CARPETA] [--base RUTA]"_s;
-const QString UsoRestaurar = u"restaurar ARCHIVO [--base RUTA]"_s;
+const QString RestoreUsage = u"restaurar ARCHIVO [--base RUTA]"_s;
 const QString UsoIncorporar = u"incorporar ARCHIVO [--base RUTA] [--reemplazar]"_s;
 
-int uso(Contexto &ctx, const QString &linea) {
-    ctx.err << u"Uso: ddjj "_s << linea << Qt::endl;
-    return Salida::ArgumentosInvalidos;
+int usage(Context &ctx, const QString &line) {
+    ctx.err << u"Uso: ddjj "_s << line << Qt::endl;
+    return ExitCode::InvalidArguments;
 }
 
-int falla(Contexto &ctx, const Error &e) {
-    ctx.err << mensajeDeError(e.number(), e.description()).text << Qt::endl;
-    return Salida::Falla;
+int failure(Context &ctx, const Error &e) {
+    ctx.err << errorMessage(e.number(), e.description()).text << Qt::endl;
+    return ExitCode::Failure;
 }
 
-// The base's lock for a command that writes it (`restaurar`, `incorporar`):
+// The base's lock for a command that writes it (`restaurar`, `runIncorporate`):
 // refused (6, after a message) while the program or another such command
 // holds it; nullopt once taken.
-std::optional<int> reservar(DatabaseLock &candado, const QString &ruta, const QString &para,
-                            Contexto &ctx) {
-    if (!QFileInfo(ruta).isFile())
+std::optional<int> reserve(DatabaseLock &lock, const QString &path, const QString &para,
+                           Context &ctx) {
+    if (!QFileInfo(path).isFile())
         return std::nullopt;
-    switch (candado.reservar(ruta)) {
-    case DatabaseLock::Estado::Tomado:
+    switch (lock.reserve(path)) {
+    case DatabaseLock::State::Held:
         return std::nullopt;
-    case DatabaseLock::Estado::EnUso:
-        ctx.err << u"La base de datos "_s << QDir::toNativeSeparators(ruta)
+    case DatabaseLock::State::InUse:
+        ctx.err << u"La base de datos "_s << QDir::toNativeSeparators(path)
                 << u" está abierta en el programa o se está restaurando otra copia;"
                    " ciérrelo y vuelva a intentar."_s
                 << Qt::endl;
-        return Salida::Falla;
-    case DatabaseLock::Estado::SinCandado:
-        ctx.err << u"No se puede reservar la base de datos "_s << QDir::toNativeSeparators(ruta)
-                << u" para "_s << para << u": "_s << candado.motivo() << Qt::endl;
-        return Salida::Falla;
+        return ExitCode::Failure;
+    case DatabaseLock::State::NoLock:
+        ctx.err << u"No se puede reservar la base de datos "_s << QDir::toNativeSeparators(path)
+                << u" para "_s << para << u": "_s << lock.reason() << Qt::endl;
+        return ExitCode::Failure;
     }
-    return Salida::Falla;
+    return ExitCode::Failure;
 }
 
 // `copia --agente`: the agent's file in CARPETA (the current folder by default).
-int copiaDeAgente(const Opciones &opciones, Contexto &ctx, const Clock &reloj) {
-    const auto agente = numeroAgente(opciones, ctx);
-    if (!agente)
-        return uso(ctx, UsoCopiaAgente);
-    const QString carpeta =
-        opciones.tiene(u"--destino"_s) ? opciones.valor(u"--destino"_s) : u"."_s;
-    if (carpeta.isEmpty()) {
+int copyOfAgent(const Options &options, Context &ctx, const Clock &clock) {
+    const auto agent = agentNumberText(options, ctx);
+    if (!agent)
+        return usage(ctx, UsoCopiaAgente);
+    const QString folder = options.has(u"--destino"_s) ? options.value(u"--destino"_s) : u"."_s;
+    if (folder.isEmpty()) {
         ctx.err << u"Falta el valor de --destino"_s << Qt::endl;
-        return uso(ctx, UsoCopiaAgente);
+        return usage(ctx, UsoCopiaAgente);
     }
-    if (const auto motivo = files::whyNotAFolder(carpeta)) {
-        ctx.err << *motivo << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+    if (const auto reason = files::whyNotAFolder(folder)) {
+        ctx.err << *reason << Qt::endl;
+        return ExitCode::InvalidArguments;
     }
-    int salida = Salida::Ok;
-    const auto db = abrirBase(opciones, ctx, salida);
+    if (isServerAddress(databasePath(options, ctx))) {
+        ctx.err << u"Un agente se envía y se incorpora entre archivos de la base; con los "
+                   "agentes en un servidor, use ddjj copia para tener un archivo."_s
+                << Qt::endl;
+        return ExitCode::Failure;
+    }
+    int output = ExitCode::Ok;
+    const auto db = openDatabase(options, ctx, output);
     if (!db)
-        return salida;
-    QString escrita;
+        return output;
+    QString written;
     try {
-        escrita =
-            enviarAgente(*db, *agente,
-                         QDir(carpeta).filePath(nombreDeEnvioDeAgente(*agente, reloj.now().date())),
-                         claveBase());
+        written = sendAgent(*db, *agent,
+                            QDir(folder).filePath(sentAgentFileName(*agent, clock.now().date())),
+                            databasePassword());
     } catch (const Error &e) {
         if (e.number() == ErrorNumber::NoCurrentRecord) {
             ctx.err << e.description() << Qt::endl;
-            return Salida::ArgumentosInvalidos;
+            return ExitCode::InvalidArguments;
         }
-        return falla(ctx, e);
+        return failure(ctx, e);
     }
-    ctx.out << QDir::toNativeSeparators(escrita) << Qt::endl;
-    return Salida::Ok;
+    ctx.out << QDir::toNativeSeparators(written) << Qt::endl;
+    return ExitCode::Ok;
 }
 
 } // namespace
 
-int copia(const QStringList &args, Contexto &ctx, const Clock &reloj) {
-    const auto opciones =
-        Opciones::leer(args, {u"--destino"_s, u"--base"_s, u"--agente"_s}, {}, ctx);
-    if (!opciones)
-        return uso(ctx, UsoCopia);
-    if (opciones->tiene(u"--agente"_s))
-        return copiaDeAgente(*opciones, ctx, reloj);
-    const QString carpeta = opciones->valor(u"--destino"_s);
-    if (carpeta.isEmpty()) {
+int runCopy(const QStringList &args, Context &ctx, const Clock &clock) {
+    const auto options = Options::read(args, {u"--destino"_s, u"--base"_s, u"--agente"_s}, {}, ctx);
+    if (!options)
+        return usage(ctx, CopyUsage);
+    if (options->has(u"--agente"_s))
+        return copyOfAgent(*options, ctx, clock);
+    const QString folder = options->value(u"--destino"_s);
+    if (folder.isEmpty()) {
         ctx.err << u"Falta --destino"_s << Qt::endl;
-        return uso(ctx, UsoCopia);
+        return usage(ctx, CopyUsage);
     }
-    if (const auto motivo = files::whyNotAFolder(carpeta)) {
-        ctx.err << *motivo << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+    if (const auto reason = files::whyNotAFolder(folder)) {
+        ctx.err << *reason << Qt::endl;
+        return ExitCode::InvalidArguments;
     }
-    int salida = Salida::Ok;
-    const auto db = abrirBase(*opciones, ctx, salida);
+    int output = ExitCode::Ok;
+    const auto db = openDatabase(*options, ctx, output);
     if (!db)
-        return salida;
-    QString escrita;
+        return output;
+    QString written;
     try {
-        escrita =
-            copiarBase(*db, QDir(carpeta).filePath(nombreDeCopia(reloj.now().date())), claveBase());
+        written = copyDatabase(*db, QDir(folder).filePath(copyName(clock.now().date())),
+                               databasePassword());
     } catch (const Error &e) {
-        return falla(ctx, e);
+        return failure(ctx, e);
     }
-    ctx.out << QDir::toNativeSeparators(escrita) << Qt::endl;
-    return Salida::Ok;
+    ctx.out << QDir::toNativeSeparators(written) << Qt::endl;
+    return ExitCode::Ok;
 }
 
-int restaurar(const QStringList &args, Contexto &ctx) {
-    const auto opciones = Opciones::leer(args, {u"--base"_s}, {}, ctx, 1);
-    if (!opciones)
-        return uso(ctx, UsoRestaurar);
-    if (opciones->operandos().isEmpty()) {
+int runRestore(const QStringList &args, Context &ctx) {
+    const auto options = Options::read(args, {u"--base"_s}, {}, ctx, 1);
+    if (!options)
+        return usage(ctx, RestoreUsage);
+    if (options->operands().isEmpty()) {
         ctx.err << u"Falta el archivo de la copia"_s << Qt::endl;
-        return uso(ctx, UsoRestaurar);
+        return usage(ctx, RestoreUsage);
     }
-    const QString archivo = opciones->operandos().first();
-    if (const auto motivo = files::whyNotReadable(archivo)) {
-        ctx.err << *motivo << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+    const QString file = options->operands().first();
+    if (const auto reason = files::whyNotReadable(file)) {
+        ctx.err << *reason << Qt::endl;
+        return ExitCode::InvalidArguments;
     }
-    const QString ruta = rutaBase(*opciones, ctx);
+    const QString path = databasePath(*options, ctx);
     // A server's data is its administrator's to restore, with the server's
     // own tools, while nobody works on it.
-    if (isServerAddress(ruta)) {
-        ctx.err << u"Los agentes de "_s << ruta
+    if (isServerAddress(path)) {
+        ctx.err << u"Los agentes de "_s << path
                 << u" están en un servidor: una copia se restaura allí con las herramientas del "
                    "servidor, a cargo de su administrador. No se restauró la copia."_s
                 << Qt::endl;
-        return Salida::Falla;
+        return ExitCode::Failure;
     }
     // On a network folder the engine cannot keep another computer out.
-    if (const auto red = baseEnRed(ruta, ctx)) {
-        ctx.err << networkFolderMessage(ruta, *red) << u" No se restauró la copia."_s << Qt::endl;
-        return Salida::Falla;
+    if (const auto red = databaseOnNetwork(path, ctx)) {
+        ctx.err << networkFolderMessage(path, *red) << u" No se restauró la copia."_s << Qt::endl;
+        return ExitCode::Failure;
     }
     // Never under the program's feet: it holds the base's lock while it has
     // the base open, and so does another restore.
     FileDatabaseLock real;
-    DatabaseLock &candado = ctx.candado ? *ctx.candado : real;
-    if (const auto rechazo = reservar(candado, ruta, u"restaurarla"_s, ctx))
-        return *rechazo;
-    int salida = Salida::Ok;
-    const auto db = abrirBase(*opciones, ctx, salida);
+    DatabaseLock &lock = ctx.lock ? *ctx.lock : real;
+    if (const auto refusal = reserve(lock, path, u"restaurarla"_s, ctx))
+        return *refusal;
+    int output = ExitCode::Ok;
+    const auto db = openDatabase(*options, ctx, output);
     if (!db)
-        return salida;
-    RestoreReport informe;
+        return output;
+    RestoreReport report;
     try {
-        informe = restaurarCopia(*db, archivo, claveBase());
+        report = restoreCopy(*db, file, databasePassword());
     } catch (const Error &e) {
-        return falla(ctx, e);
+        return failure(ctx, e);
     }
     ctx.out << u"Base restaurada; la anterior quedó en "_s
-            << QDir::toNativeSeparators(archivoAnterior(db->path())) << Qt::endl;
-    for (const QString &linea : lineasDeRestauracion(informe))
-        ctx.out << linea << Qt::endl;
-    return Salida::Ok;
+            << QDir::toNativeSeparators(previousFile(db->path())) << Qt::endl;
+    for (const QString &line : restoreLines(report))
+        ctx.out << line << Qt::endl;
+    return ExitCode::Ok;
 }
 
-int incorporar(const QStringList &args, Contexto &ctx, const Clock &reloj) {
-    const auto opciones = Opciones::leer(args, {u"--base"_s}, {u"--reemplazar"_s}, ctx, 1);
-    if (!opciones)
-        return uso(ctx, UsoIncorporar);
-    if (opciones->operandos().isEmpty()) {
+int runIncorporate(const QStringList &args, Context &ctx, const Clock &clock) {
+    const auto options = Options::read(args, {u"--base"_s}, {u"--reemplazar"_s}, ctx, 1);
+    if (!options)
+        return usage(ctx, UsoIncorporar);
+    if (options->operands().isEmpty()) {
         ctx.err << u"Falta el archivo del agente"_s << Qt::endl;
-        return uso(ctx, UsoIncorporar);
+        return usage(ctx, UsoIncorporar);
     }
-    const QString archivo = opciones->operandos().first();
-    if (const auto motivo = files::whyNotReadable(archivo)) {
-        ctx.err << *motivo << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+    const QString file = options->operands().first();
+    if (const auto reason = files::whyNotReadable(file)) {
+        ctx.err << *reason << Qt::endl;
+        return ExitCode::InvalidArguments;
     }
-    const QString ruta = rutaBase(*opciones, ctx);
-    if (const auto red = baseEnRed(ruta, ctx)) {
-        ctx.err << networkFolderMessage(ruta, *red) << u" No se incorporó el agente."_s << Qt::endl;
-        return Salida::Falla;
+    if (isServerAddress(databasePath(*options, ctx))) {
+        ctx.err << u"Un agente se envía y se incorpora entre archivos de la base; con los "
+                   "agentes en un servidor, use ddjj copia para tener un archivo."_s
+                << Qt::endl;
+        return ExitCode::Failure;
+    }
+    const QString path = databasePath(*options, ctx);
+    if (const auto red = databaseOnNetwork(path, ctx)) {
+        ctx.err << networkFolderMessage(path, *red) << u" No se incorporó el agente."_s << Qt::endl;
+        return ExitCode::Failure;
     }
     // As a restore: an editor of the program must not hold the agent's data
     // as it was.
     FileDatabaseLock real;
-    DatabaseLock &candado = ctx.candado ? *ctx.candado : real;
-    if (const auto rechazo = reservar(candado, ruta, u"incorporar el agente"_s, ctx))
-        return *rechazo;
-    int salida = Salida::Ok;
-    const auto db = abrirBase(*opciones, ctx, salida);
+    DatabaseLock &lock = ctx.lock ? *ctx.lock : real;
+    if (const auto refusal = reserve(lock, path, u"incorporar el agente"_s, ctx))
+        return *refusal;
+    int output = ExitCode::Ok;
+    const auto db = openDatabase(*options, ctx, output);
     if (!db)
-        return salida;
-    const bool reemplazar = opciones->tiene(u"--reemplazar"_s);
-    IncorporationReport informe;
+        return output;
+    const bool replace = options->has(u"--reemplazar"_s);
+    IncorporationReport report;
     try {
-        informe = incorporarArchivoDeAgente(
-            *db, archivo, claveBase(), [reemplazar](const QString &) { return reemplazar; },
-            reloj.now().date());
+        report = incorporateAgentFile(
+            *db, file, databasePassword(), [replace](const QString &) { return replace; },
+            clock.now().date());
     } catch (const Error &e) {
-        return falla(ctx, e);
+        return failure(ctx, e);
     }
-    const QString agente = AgentGridModel::formatAgentNumber(informe.agent);
-    if (informe.declined) {
-        ctx.err << u"El agente "_s << agente
+    const QString agent = AgentGridModel::formatAgentNumber(report.agent);
+    if (report.declined) {
+        ctx.err << u"El agente "_s << agent
                 << u" ya está en la base; con --reemplazar se reemplazan todas sus secciones por "
                    "las del archivo."_s
                 << Qt::endl;
-        return Salida::DestinoConDatos;
+        return ExitCode::TargetHasData;
     }
-    ctx.out << u"Agente "_s << agente << u" incorporado."_s << Qt::endl;
-    if (informe.replaced)
-        ctx.out << u"El agente como estaba quedó en "_s << QDir::toNativeSeparators(informe.kept)
+    ctx.out << u"Agente "_s << agent << u" incorporado."_s << Qt::endl;
+    if (report.replaced)
+        ctx.out << u"El agente como estaba quedó en "_s << QDir::toNativeSeparators(report.kept)
                 << Qt::endl;
-    return Salida::Ok;
+    return ExitCode::Ok;
 }
 
-void registrarComandosCopia(Programa &programa, const Clock &reloj) {
-    programa.registerCommand(
+void registerCopyCommands(Program &program, const Clock &clock) {
+    program.registerCommand(
         u"incorporar"_s, UsoIncorporar,
-        [&reloj](const QStringList &a, Contexto &c) { return incorporar(a, c, reloj); },
+        [&clock](const QStringList &a, Context &c) { return runIncorporate(a, c, clock); },
         u"agrega a la base el agente del archivo ARCHIVO que escribió copia --agente"_s);
-    programa.registerCommand(
-        u"copia"_s, UsoCopia + u"\n  ddjj "_s + UsoCopiaAgente,
-        [&reloj](const QStringList &a, Contexto &c) { return copia(a, c, reloj); },
+    program.registerCommand(
+        u"copia"_s, CopyUsage + u"\n  ddjj "_s + UsoCopiaAgente,
+        [&clock](const QStringList &a, Context &c) { return runCopy(a, c, clock); },
         u"graba en CARPETA una copia de la base (con --agente, solo la de ese agente) y "
         "escribe su ruta"_s);
-    programa.registerCommand(u"restaurar"_s, UsoRestaurar, restaurar,
-                             u"reemplaza los agentes de la base por los de la copia ARCHIVO"_s);
+    program.registerCommand(u"restaurar"_s, RestoreUsage, runRestore,
+                            u"reemplaza los agentes de la base por los de la copia ARCHIVO"_s);
 }
 
 } // namespace reten::cli

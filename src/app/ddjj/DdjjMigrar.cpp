@@ -32,29 +32,29 @@ QByteArray fileDigest(Database &db, const QString &agent) {
 
 } // namespace
 
-int migrar(const QStringList &args, Contexto &ctx) {
-    const auto options = Opciones::leer(args, {u"--a"_s, u"--base"_s}, {}, ctx);
-    if (!options || !options->tiene(u"--a"_s)) {
+int migrar(const QStringList &args, Context &ctx) {
+    const auto options = Options::read(args, {u"--a"_s, u"--base"_s}, {}, ctx);
+    if (!options || !options->has(u"--a"_s)) {
         if (options)
             ctx.err << u"Falta --a (la dirección del servidor)"_s << Qt::endl;
         ctx.err << u"Uso: ddjj "_s << usage << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+        return ExitCode::InvalidArguments;
     }
-    const QString address = options->valor(u"--a"_s);
+    const QString address = options->value(u"--a"_s);
     if (!isServerAddress(address)) {
         ctx.err << u"--a no es la dirección de un servidor (postgresql://servidor/base o "
                    "service=NOMBRE): "_s
                 << address << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+        return ExitCode::InvalidArguments;
     }
-    if (isServerAddress(rutaBase(*options, ctx))) {
+    if (isServerAddress(databasePath(*options, ctx))) {
         ctx.err << u"--base debe ser un archivo; los agentes se pasan de un archivo a un "
                    "servidor"_s
                 << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+        return ExitCode::InvalidArguments;
     }
-    int exitCode = Salida::Ok;
-    const auto file = abrirBase(*options, ctx, exitCode);
+    int exitCode = ExitCode::Ok;
+    const auto file = openDatabase(*options, ctx, exitCode);
     if (!file)
         return exitCode;
     SystemKeyring keyring;
@@ -82,17 +82,17 @@ int migrar(const QStringList &args, Contexto &ctx) {
         ctx.out << u"Se pasaron "_s << agents
                 << u" agentes; sus archivos DDJJ.TXT son idénticos en el servidor."_s << u'\n';
         ctx.out.flush();
-        return Salida::Ok;
+        return ExitCode::Ok;
     } catch (const Error &e) {
         ctx.err << e.description() << Qt::endl;
-        return Salida::Falla;
+        return ExitCode::Failure;
     }
 }
 
-void registerMigrationCommand(Programa &programa) {
-    programa.registerCommand(u"migrar"_s, usage, migrar,
-                             u"pasa los agentes de la base (un archivo) a la base vacía de un "
-                             "servidor"_s);
+void registerMigrationCommand(Program &program) {
+    program.registerCommand(u"migrar"_s, usage, migrar,
+                            u"pasa los agentes de la base (un archivo) a la base vacía de un "
+                            "servidor"_s);
 }
 
 } // namespace reten::cli

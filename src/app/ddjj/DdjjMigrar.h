@@ -10,7 +10,7 @@ namespace reten::cli {
 // before it commits. Exit 0 with the counts written; 2 for bad arguments or a
 // password that could not be had; 6 when anything failed or differed
 // (nothing is left on the server then).
-int migrar(const QStringList &args, Contexto &ctx);
-void registerMigrationCommand(Programa &programa);
+int migrar(const QStringList &args, Context &ctx);
+void registerMigrationCommand(Program &program);
 
 } // namespace reten::cli
