@@ -73,7 +73,7 @@ void print(const char *what, const Figures &figures) {
 }
 
 // A date for line `n`, one a day from 01/01/1999, within the fields' range.
-QString fecha(int n) { return QDate(1999, 1, 1).addDays(n % 1095).toString(u"dd/MM/yyyy"_s); }
+QString date(int n) { return QDate(1999, 1, 1).addDays(n % 1095).toString(u"dd/MM/yyyy"_s); }
 
 // An instalment the check accepts for 1999 and 2000: 01 to 12 and 20 to 43.
 QString cuota(int n) {
@@ -83,36 +83,36 @@ QString cuota(int n) {
 
 // One agent of the run, its stored lines, and its screen once opened.
 struct Agente {
-    Agente(QString numero, int lineas) : numero(std::move(numero)), lineas(lineas) {}
-    QString numero;
-    int lineas;
+    Agente(QString number, int lines) : number(std::move(number)), lines(lines) {}
+    QString number;
+    int lines;
     AnexoI *screen = nullptr;
-    int agregadas = 0;
-    QList<qint64> aceptar; // Aceptar until the totals are set
-    QList<qint64> pintado; // the same and the painting
+    int added = 0;
+    QList<qint64> accept;  // Aceptar until the totals are set
+    QList<qint64> painted; // the same and the painting
     QList<qint64> piso;    // the INSERT alone
 };
 
-// Stores `lineas` original withholdings for the agent, every one different.
-void cargar(Database &db, const Agente &agente) {
+// Stores `lines` original withholdings for the agent, every one different.
+void load(Database &db, const Agente &agent) {
     RowInserter inserter(db, tables::anexo1());
-    for (int n = 0; n < agente.lineas; ++n) {
-        const qlonglong importe = 10000 + n * 137;
-        inserter.insert({agente.numero, cuota(n), n % 2 ? u"1999"_s : u"2000"_s, importe,
-                         fecha(n / 36), u"O"_s, importe, fecha(n), u"Retención"_s});
+    for (int n = 0; n < agent.lines; ++n) {
+        const qlonglong amount = 10000 + n * 137;
+        inserter.insert({agent.number, cuota(n), n % 2 ? u"1999"_s : u"2000"_s, amount,
+                         date(n / 36), u"O"_s, amount, date(n), u"Retención"_s});
     }
 }
 
 // The values of the next line added for the agent: rectifying, so that no
 // stored line has them; a date of its own for each.
-Row siguiente(Agente &agente) {
-    const int n = agente.agregadas++;
+Row next(Agente &agent) {
+    const int n = agent.added++;
     Row values(f::FieldCount);
-    values[f::NroAgente] = agente.numero;
+    values[f::NroAgente] = agent.number;
     values[f::Cuota] = cuota(n);
     values[f::Anio] = u"2000"_s;
     values[f::ImpRetPerc] = qlonglong(123456);
-    values[f::FecPresDDJJ] = fecha(n);
+    values[f::FecPresDDJJ] = date(n);
     values[f::OriRec] = u"R"_s;
     values[f::ImpDepositado] = qlonglong(123456);
     values[f::FecDeposito] = u"01/07/2000"_s;
@@ -126,13 +126,13 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const std::unique_ptr<Database> db = test::openTestDatabase(dir);
-    QList<Agente> agentes{Agente(u"011116"_s, 100), Agente(u"022226"_s, 10000),
-                          Agente(u"033336"_s, 1000)};
+    QList<Agente> agents{Agente(u"011116"_s, 100), Agente(u"022226"_s, 10000),
+                         Agente(u"033336"_s, 1000)};
     {
         Transaction unit(*db);
-        for (const Agente &agente : std::as_const(agentes)) {
-            test::insertAgent(*db, agente.numero);
-            cargar(*db, agente);
+        for (const Agente &agent : std::as_const(agents)) {
+            test::insertAgent(*db, agent.number);
+            load(*db, agent);
         }
         unit.commit();
     }
@@ -140,9 +140,9 @@ int main(int argc, char *argv[]) {
     const FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
     const EditorServices services{*db, messages, clock};
     ChildRowRepository repository(*db, tables::anexo1());
-    const Agente &mil = agentes.at(2);
+    const Agente &thousand = agents.at(2);
     const auto sum = [&] {
-        if (!repository.sums(mil.numero, {f::ImpRetPerc, f::ImpDepositado}))
+        if (!repository.sums(thousand.number, {f::ImpRetPerc, f::ImpDepositado}))
             std::exit(2);
     };
 
@@ -152,16 +152,16 @@ int main(int argc, char *argv[]) {
     // Opening: the window built for the agent, its rows and totals read,
     // shown and painted; then closed.
     const Figures opening = measure(30, [&] {
-        auto *screen = new AnexoI(services, mil.numero);
+        auto *screen = new AnexoI(services, thousand.number);
         screen->show();
         QCoreApplication::processEvents();
         delete screen;
     });
     print("opening the screen, 1,000 lines", opening);
 
-    for (Agente &agente : agentes) {
-        agente.screen = new AnexoI(services, agente.numero);
-        agente.screen->show();
+    for (Agente &agent : agents) {
+        agent.screen = new AnexoI(services, agent.number);
+        agent.screen->show();
         QCoreApplication::processEvents();
     }
 
@@ -169,9 +169,9 @@ int main(int argc, char *argv[]) {
     // look-up, the insert, the grid, the totals; then painted. Its floor:
     // the same INSERT, one statement that the engine commits to the disk
     // (synchronous writes); that row is removed again outside the timing.
-    const auto agregar = [&](Agente &agente) {
-        AnexoI *screen = agente.screen;
-        const Row values = siguiente(agente);
+    const auto add = [&](Agente &agent) {
+        AnexoI *screen = agent.screen;
+        const Row values = next(agent);
         screen->findChild<QPushButton *>(u"Command1_6"_s)->click();
         screen->findChild<MaskedField *>(u"TDBMask1_0"_s)->setValue(values[f::Cuota].toString());
         screen->findChild<MaskedField *>(u"TDBMask1_1"_s)->setValue(values[f::Anio].toString());
@@ -187,31 +187,31 @@ int main(int argc, char *argv[]) {
         QElapsedTimer timer;
         timer.start();
         screen->findChild<QPushButton *>(u"Command1_3"_s)->click();
-        agente.aceptar << timer.nsecsElapsed();
+        agent.accept << timer.nsecsElapsed();
         QCoreApplication::processEvents();
-        agente.pintado << timer.nsecsElapsed();
+        agent.painted << timer.nsecsElapsed();
     };
-    const auto insertar = [&](Agente &agente) {
-        Row values = siguiente(agente);
+    const auto insert = [&](Agente &agent) {
+        Row values = next(agent);
         values[f::OriRec] = u"X"_s; // a line the screen never adds
         QElapsedTimer timer;
         timer.start();
         const qint64 id = repository.insert(values);
-        agente.piso << timer.nsecsElapsed();
+        agent.piso << timer.nsecsElapsed();
         repository.remove(id);
     };
 
     const QByteArray loadBefore = loadAverage();
     constexpr int rounds = 30;
     for (int round = 0; round < rounds; ++round) {
-        for (Agente &agente : agentes) {
-            agregar(agente);
-            insertar(agente);
+        for (Agente &agent : agents) {
+            add(agent);
+            insert(agent);
         }
     }
-    for (const Agente &agente : std::as_const(agentes)) {
-        const QLabel *total = agente.screen->findChild<QLabel *>(u"Label2_0"_s);
-        if (!messages.shown.isEmpty() || agente.screen->rows().size() != agente.lineas + rounds ||
+    for (const Agente &agent : std::as_const(agents)) {
+        const QLabel *total = agent.screen->findChild<QLabel *>(u"Label2_0"_s);
+        if (!messages.shown.isEmpty() || agent.screen->rows().size() != agent.lines + rounds ||
             !total->text().startsWith(u"$ "_s)) {
             std::printf("the lines were not all added (%s)\n",
                         messages.shown.isEmpty() ? "" : qPrintable(messages.shown.first().text));
@@ -220,31 +220,32 @@ int main(int argc, char *argv[]) {
     }
     std::printf("Adding a line, %d times per agent, alternating with its floor (load before: %s)\n",
                 rounds, loadBefore.constData());
-    for (const Agente &agente : std::as_const(agentes)) {
-        std::printf("%d lines:\n", agente.lineas);
-        print("  Aceptar until the totals are set", figures(agente.aceptar));
-        print("  Aceptar and the painting", figures(agente.pintado));
-        print("  floor: the INSERT alone", figures(agente.piso));
-        QList<qint64> resto; // each Aceptar less the INSERT that followed it
-        for (qsizetype i = 0; i < agente.aceptar.size(); ++i)
-            resto << agente.aceptar.at(i) - agente.piso.at(i);
-        print("  Aceptar less its floor, pair by pair", figures(resto));
+    for (const Agente &agent : std::as_const(agents)) {
+        std::printf("%d lines:\n", agent.lines);
+        print("  Aceptar until the totals are set", figures(agent.accept));
+        print("  Aceptar and the painting", figures(agent.painted));
+        print("  floor: the INSERT alone", figures(agent.piso));
+        QList<qint64> rest; // each Aceptar less the INSERT that followed it
+        for (qsizetype i = 0; i < agent.accept.size(); ++i)
+            rest << agent.accept.at(i) - agent.piso.at(i);
+        print("  Aceptar less its floor, pair by pair", figures(rest));
     }
-    const double a100 = figures(agentes.at(0).aceptar).median;
-    const double a10000 = figures(agentes.at(1).aceptar).median;
-    const double p100 = figures(agentes.at(0).pintado).median;
-    const double p10000 = figures(agentes.at(1).pintado).median;
+    const double a100 = figures(agents.at(0).accept).median;
+    const double a10000 = figures(agents.at(1).accept).median;
+    const double p100 = figures(agents.at(0).painted).median;
+    const double p10000 = figures(agents.at(1).painted).median;
     std::printf("median add at 10,000 lines / at 100 lines: Aceptar %.2f, with the painting %.2f\n",
                 a10000 / a100, p10000 / p100);
 
     print("  reading the grid's 1,030 rows alone", measure(50, [&] {
-              if (repository.list(mil.numero, {f::Anio, f::Cuota}).size() != mil.lineas + rounds)
+              if (repository.list(thousand.number, {f::Anio, f::Cuota}).size() !=
+                  thousand.lines + rounds)
                   std::exit(2);
           }));
     print("totals alone (actualiza_label2), 1,030 lines",
-          measure(200, [&] { agentes[2].screen->actualiza_label2(); }));
-    for (Agente &agente : agentes)
-        delete agente.screen;
+          measure(200, [&] { agents[2].screen->actualiza_label2(); }));
+    for (Agente &agent : agents)
+        delete agent.screen;
 
     const bool fast = opening.slowest < 50 && p10000 < 10 && p10000 <= 1.2 * p100;
     std::printf("goals: opening under 50 ms, adding at 10,000 lines under 10 ms and within 1.2 "

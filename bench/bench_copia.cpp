@@ -40,7 +40,7 @@ int main(int argc, char *argv[]) {
     const QString path = bench::database(options.folder, options.agents);
     const qint64 size = QFileInfo(path).size();
     const QString ddjj = QStringLiteral(DDJJ_PROGRAM);
-    auto base = Database::open(path, claveBase());
+    auto base = Database::open(path, databasePassword());
 
     std::printf("%d agents, %.1f MB; ms of each pair, then the load average\n", options.agents,
                 double(size) / 1e6);
@@ -51,7 +51,7 @@ int main(int argc, char *argv[]) {
         QTemporaryDir a;
         QTemporaryDir b;
         const double copy = bench::millis([&] {
-            copiarBase(*base, a.filePath(nombreDeCopia(QDate(2026, 12, 15))), claveBase());
+            copyDatabase(*base, a.filePath(copyName(QDate(2026, 12, 15))), databasePassword());
         });
         const double floor = bench::millis([&] {
             const QString target = b.filePath(u"RETEN.MDB"_s);

@@ -133,11 +133,11 @@ Base database(const QString &folder, int agents) {
     QFile::remove(path);
     std::printf("creating %s ...\n", qPrintable(path));
     std::fflush(stdout);
-    createDatabase(path, claveBase(), QStringLiteral(RETEN_DATA_DIR));
+    createDatabase(path, databasePassword(), QStringLiteral(RETEN_DATA_DIR));
     {
-        auto db = Database::open(path, claveBase());
+        auto db = Database::open(path, databasePassword());
         if (agents > 0) {
-            generarAgentes(*db, agents, 0, 1);
+            generateAgents(*db, agents, 0, 1);
             base.longAnnexAgent = agentWithLongAnnex(*db);
         }
     }
@@ -155,7 +155,7 @@ struct Browser {
     std::unique_ptr<Contribuy> window;
 
     explicit Browser(const QString &path) {
-        ctx.baseDatos = Database::open(path, claveBase());
+        ctx.database = Database::open(path, databasePassword());
         window = std::make_unique<Contribuy>(ctx);
         window->resize(1100, 700);
     }
@@ -216,7 +216,7 @@ void measure(int agents, const Base &base, double emptyOpen) {
 
     const double paint = timed([&] { b->paint(); }, fresh);
     const double paintFloor =
-        timed([&] { rowFloor(b->ctx.db(), b->window->agenteSeleccionado()); }, fresh);
+        timed([&] { rowFloor(b->ctx.db(), b->window->selectedAgent()); }, fresh);
     row(agents, "first grid paint", paint, paintFloor);
 
     // The agents of the rows measured, read before any try: every try makes
@@ -226,26 +226,26 @@ void measure(int agents, const Base &base, double emptyOpen) {
         QString number, name, cuit;
         int row;
     };
-    const auto target = [model = &b->window->modelo()](int r) {
+    const auto target = [model = &b->window->model()](int r) {
         return Target{model->value(r, schema::contri::nro_agente).toString(),
                       model->value(r, schema::contri::razon_social).toString(),
                       model->value(r, schema::contri::cuit).toString(), r};
     };
-    const int last = b->window->modelo().rowCount() - 1;
+    const int last = b->window->model().rowCount() - 1;
     const Target targets[] = {target(0), target(last)};
     const Target changes[] = {target(10), target(last - 10)};
 
     for (const Target &t : changes) {
         const int r = t.row;
         const QString &agent = t.number;
-        const double change = timed([&] { b->window->irAFila(r); },
+        const double change = timed([&] { b->window->goToRow(r); },
                                     [&] {
                                         fresh();
                                         b->paint();
                                     });
         const double repaint = timed(
             [&] {
-                b->window->irAFila(r);
+                b->window->goToRow(r);
                 (void)b->window->grab();
             },
             [&] {
@@ -322,12 +322,12 @@ void measure(int agents, const Base &base, double emptyOpen) {
     QTextStream out(&sink);
     QString errors;
     QTextStream err(&errors);
-    cli::Contexto ctx{out, err, QString()};
+    cli::Context ctx{out, err, QString()};
     const double listFloor = timed([&] {
-        auto db = Database::open(path, claveBase());
+        auto db = Database::open(path, databasePassword());
         runSql(*db, listingFloorSql());
     });
-    const double list = timed([&] { cli::listar({u"--base"_s, path}, ctx); });
+    const double list = timed([&] { cli::runList({u"--base"_s, path}, ctx); });
     row(agents, "listar (in the program)", list, listFloor);
     const double listCommand = timed([&] { runDdjj({u"listar"_s, u"--base"_s, path}); });
     row(agents, "ddjj listar (whole command)", listCommand, listFloor);
@@ -335,7 +335,7 @@ void measure(int agents, const Base &base, double emptyOpen) {
     // `ddjj exportar` of the agent with 1,000 Annex lines: the whole command,
     // and its work on an open connection (readiness, the file, its check).
     const QString agent = base.longAnnexAgent;
-    auto db = Database::open(path, claveBase());
+    auto db = Database::open(path, databasePassword());
     const double declarationFloor = timed([&] { (void)loadDeclaration(*db, agent); });
     QTemporaryDir disk;
     const double exportWhole = timed([&] {
@@ -346,9 +346,9 @@ void measure(int agents, const Base &base, double emptyOpen) {
     std::unique_ptr<QTemporaryDir> folder;
     const double exportWork = timed(
         [&] {
-            int salida = 0;
+            int output = 0;
             const auto declaration =
-                cli::declaracionLista(*db, agent, ModoProcesoValor::ArmoDkt, ctx, salida);
+                cli::readyDeclaration(*db, agent, ModoProcesoValor::ArmoDkt, ctx, output);
             SystemDrives drives;
             RecordingMessages messages;
             Grabar(*declaration, drives, folder->path(), messages);
@@ -363,9 +363,9 @@ void measure(int agents, const Base &base, double emptyOpen) {
     });
     row(agents, "ddjj imprimir, 1,000 Annex lines (whole)", printWhole, 0);
     const double printWork = timed([&] {
-        int salida = 0;
+        int output = 0;
         const auto declaration =
-            cli::declaracionLista(*db, agent, ModoProcesoValor::ListoDdjj, ctx, salida);
+            cli::readyDeclaration(*db, agent, ModoProcesoValor::ListoDdjj, ctx, output);
         PdfPrinter printer(pdf);
         ImprimirDDJJ(printer, *declaration);
         printer.finish();

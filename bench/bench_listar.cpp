@@ -46,7 +46,7 @@ QString readinessSql() {
 }
 
 QStringList shellArguments(const QString &base) {
-    QString key = reten::claveBase();
+    QString key = reten::databasePassword();
     key.replace(u'\'', u"''"_s);
     return {u"-batch"_s,
             u"-noheader"_s,
@@ -70,11 +70,11 @@ int main(int argc, char *argv[]) {
     const QString base = bench::database(options.folder, options.agents);
     const QString ddjj = QStringLiteral(DDJJ_PROGRAM);
     const QString shell = u"sqlcipher"_s;
-    const QStringList listar{u"listar"_s, u"--base"_s, base};
+    const QStringList listArgs{u"listar"_s, u"--base"_s, base};
 
     QByteArray fromDdjj;
     QByteArray fromShell;
-    bench::run(ddjj, listar, &fromDdjj);
+    bench::run(ddjj, listArgs, &fromDdjj);
     bench::run(shell, shellArguments(base), &fromShell);
     std::printf("%d agents, %lld of them ready; the floor's lines %s\n", options.agents,
                 fromDdjj.count("\tlisto\n"), fromDdjj == fromShell ? "are the same" : "DIFFER");
@@ -82,7 +82,7 @@ int main(int argc, char *argv[]) {
     std::printf("%13s %13s %7s  %s\n", "ddjj listar", "one statement", "ratio", "loadavg");
     QList<double> commands, floors, ratios;
     for (int i = 0; i < options.pairs; ++i) {
-        const double a = bench::millis([&] { bench::run(ddjj, listar); });
+        const double a = bench::millis([&] { bench::run(ddjj, listArgs); });
         const double b = bench::millis([&] { bench::run(shell, shellArguments(base)); });
         commands << a;
         floors << b;

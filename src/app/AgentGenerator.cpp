@@ -22,7 +22,7 @@ const QStringList companies = {u"ACEROS"_s,  u"ALIMENTOS"_s, u"TRANSPORTES"_s,  
 
 } // namespace
 
-int generarAgentes(Database &db, int count, int firstNumber, unsigned seed) {
+int generateAgents(Database &db, int count, int firstNumber, unsigned seed) {
     count = std::clamp(count, 0, 100000 - std::clamp(firstNumber, 0, 100000));
     QRandomGenerator random(seed);
     const auto pick = [&random](const QStringList &list) {
@@ -50,18 +50,18 @@ int generarAgentes(Database &db, int count, int firstNumber, unsigned seed) {
     for (int i = 0; i < count; ++i) {
         const QString base = QString::number(firstNumber + i).rightJustified(5, u'0');
         const QString number = base + QString::number(DigitoAgente(base + u'0').value_or(0));
-        const bool sociedad = random.bounded(2) == 0;
+        const bool company = random.bounded(2) == 0;
         // One agent in eight misses one section, chosen at random.
         const int missing = random.bounded(8) == 0 ? int(random.bounded(8)) : -1;
         const QString cuitBase =
-            (sociedad ? u"30"_s : u"20"_s) + QString::number(10000000 + i).rightJustified(8, u'0');
+            (company ? u"30"_s : u"20"_s) + QString::number(10000000 + i).rightJustified(8, u'0');
         const QString cuit = cuitBase + QString::number(DigitoCuit(cuitBase).value_or(0));
         // A local gross-income number: seven digits and their two check digits.
         const QString ibBase = QString::number(9000000 + i % 1000000).rightJustified(7, u'0');
         const QString ingresosBrutos =
             ibBase + QString::number(DigitoIBL(ibBase).value_or(0)).rightJustified(2, u'0');
-        const QString name = sociedad ? pick(companies) + u' ' + pick(surnames) + u" SA"_s
-                                      : pick(surnames) + u' ' + pick(names);
+        const QString name = company ? pick(companies) + u' ' + pick(surnames) + u" SA"_s
+                                     : pick(surnames) + u' ' + pick(names);
         const QVariant none;
         contri.insert({number,
                        u"NO"_s,
@@ -77,12 +77,12 @@ int generarAgentes(Database &db, int count, int firstNumber, unsigned seed) {
                        missing == 1 ? none : QVariant(u"1003"_s),
                        u"ACEVEDO"_s,
                        u"100"_s,
-                       sociedad ? u"SOCIEDAD"_s : u"INDIVIDUAL"_s,
-                       sociedad || missing == 2 ? none : QVariant(u"No"_s),
-                       sociedad ? none : QVariant(u"DNI"_s),
-                       sociedad ? none : QVariant(QString::number(20000000 + i)),
-                       sociedad && missing != 2 ? QVariant(u"10/05/1990"_s) : none,
-                       sociedad ? QVariant(u"SA"_s) : none,
+                       company ? u"SOCIEDAD"_s : u"INDIVIDUAL"_s,
+                       company || missing == 2 ? none : QVariant(u"No"_s),
+                       company ? none : QVariant(u"DNI"_s),
+                       company ? none : QVariant(QString::number(20000000 + i)),
+                       company && missing != 2 ? QVariant(u"10/05/1990"_s) : none,
+                       company ? QVariant(u"SA"_s) : none,
                        missing == 3 ? none : QVariant(pick(surnames) + u' ' + pick(names)),
                        missing == 3 ? none : QVariant(u"PRESIDENTE"_s),
                        u"BUENOS AIRES"_s,

@@ -12,6 +12,6 @@ class Database;
 // (five-digit part); every agent gets valid check digits. About one agent in
 // eight lacks some section. Deterministic for a given `seed`. One
 // transaction: all or nothing. Returns the number of agents written.
-int generarAgentes(Database &db, int count, int firstNumber = 0, unsigned seed = 1);
+int generateAgents(Database &db, int count, int firstNumber = 0, unsigned seed = 1);
 
 } // namespace reten

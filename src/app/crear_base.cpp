@@ -21,25 +21,25 @@ int main(int argc, char *argv[]) {
         err << "uso: crear_base ARCHIVO_BASE CARPETA_DATOS\n";
         return 2;
     }
-    const QFileInfo destino(args[1]);
+    const QFileInfo target(args[1]);
     // The file itself when it exists; for the database's own name, also the
     // same name in another letter case.
-    QString existente;
-    if (destino.exists() || destino.isSymLink())
-        existente = destino.absoluteFilePath();
-    else if (destino.fileName().compare(reten::NombreArchivoBase, Qt::CaseInsensitive) == 0)
-        existente = reten::buscarArchivoBase(destino.absolutePath());
+    QString existing;
+    if (target.exists() || target.isSymLink())
+        existing = target.absoluteFilePath();
+    else if (target.fileName().compare(reten::DatabaseFileName, Qt::CaseInsensitive) == 0)
+        existing = reten::findDatabaseFile(target.absolutePath());
     try {
-        const QString clave = reten::claveBase();
-        if (!existente.isEmpty() && reten::isProgramDatabase(existente, clave)) {
-            auto db = reten::Database::open(existente, clave);
-            if (const QString aviso = db->formatUpdateNotice(); !aviso.isEmpty())
-                err << aviso << '\n';
+        const QString password = reten::databasePassword();
+        if (!existing.isEmpty() && reten::isProgramDatabase(existing, password)) {
+            auto db = reten::Database::open(existing, password);
+            if (const QString notice = db->formatUpdateNotice(); !notice.isEmpty())
+                err << notice << '\n';
             reten::replaceReferenceData(*db, args[2]);
         } else {
             // Refuses a file that is there but is not a database of the program.
-            reten::createDatabase(existente.isEmpty() ? destino.absoluteFilePath() : existente,
-                                  clave, args[2]);
+            reten::createDatabase(existing.isEmpty() ? target.absoluteFilePath() : existing,
+                                  password, args[2]);
         }
     } catch (const reten::Error &e) {
         err << "crear_base: " << e.description() << '\n';

@@ -33,12 +33,12 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     try {
-        auto db = reten::Database::open(args[1], reten::claveBase());
-        if (const QString aviso = db->formatUpdateNotice(); !aviso.isEmpty())
-            err << aviso << '\n';
+        auto db = reten::Database::open(args[1], reten::databasePassword());
+        if (const QString notice = db->formatUpdateNotice(); !notice.isEmpty())
+            err << notice << '\n';
         QElapsedTimer clock;
         clock.start();
-        const int written = reten::generarAgentes(*db, count, first);
+        const int written = reten::generateAgents(*db, count, first);
         out << written << " agentes agregados en " << clock.elapsed() << " ms\n";
     } catch (const reten::Error &e) {
         err << "generar_agentes: " << e.number() << ": " << e.description() << '\n';

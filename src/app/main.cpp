@@ -69,51 +69,51 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(u"reten"_s);
     // Every window (the help's too) carries the program's icon; docks and
     // window switchers match the windows to the menu entry.
-    QApplication::setWindowIcon(reten::iconoAplicacion());
+    QApplication::setWindowIcon(reten::applicationIcon());
     QGuiApplication::setDesktopFileName(u"agentes-retencion"_s);
     // Qt's own texts (context menus, window menus, dialogs) in Spanish.
-    reten::cargarTraduccionesDeQt(app);
+    reten::loadQtTranslations(app);
 
     // Real seams over the operating system.
     reten::SystemRegionalSettings regional; // takes the process locale
-    reten::LockFileInstanceLock instancia;
-    reten::FileDatabaseLock candadoBase;
-    reten::SystemNetworkFolders carpetasDeRed;
-    reten::WindowHelpViewer ayuda;
+    reten::LockFileInstanceLock instance;
+    reten::FileDatabaseLock databaseLock;
+    reten::SystemNetworkFolders networkFolders;
+    reten::WindowHelpViewer help;
     reten::MessageBoxMessages messages;
     reten::SystemClock clock;
-    reten::QtFileDialogs dialogos;
+    reten::QtFileDialogs dialogs;
 
     reten::AppContext ctx{messages, clock, &regional};
-    ctx.dialogos = &dialogos;
+    ctx.dialogs = &dialogs;
 
     // ---- Section editors: one per screen the sections name -------------------
     reten::registerProductEditors(ctx.editors);
 
     // ---- Products of a ready declaration --------------------------------------
     // The default printer; with none installed, the PDF is offered instead.
-    const reten::SalidasDDJJ salidas{
-        messages, dialogos, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
-    ctx.imprimirDeclaracion = [&salidas](const reten::Declaration &d) {
-        reten::printDeclarationOnDefault(d, salidas);
+    const reten::DeclarationOutputs outputs{
+        messages, dialogs, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+    ctx.printDeclaration = [&outputs](const reten::Declaration &d) {
+        reten::printDeclarationOnDefault(d, outputs);
     };
-    ctx.vistaPreviaDeclaracion = [&ctx](const reten::Declaration &d) {
-        reten::vistaPreviaDDJJ(d, ctx.messages, QApplication::activeWindow());
+    ctx.previewDeclaration = [&ctx](const reten::Declaration &d) {
+        reten::previewDeclarationPrint(d, ctx.messages, QApplication::activeWindow());
     };
-    ctx.guardarDeclaracionPdf = [&salidas](const reten::Declaration &d) {
-        reten::guardarDDJJComoPdf(d, salidas);
+    ctx.saveDeclarationPdf = [&outputs](const reten::Declaration &d) {
+        reten::saveDeclarationAsPdf(d, outputs);
     };
-    ctx.generarDiskette = [&ctx](const reten::Declaration &d) {
-        reten::abrirGenerarTXT(d, ctx.messages, QApplication::activeWindow());
+    ctx.writeDiskette = [&ctx](const reten::Declaration &d) {
+        reten::openGenerarTXT(d, ctx.messages, QApplication::activeWindow());
     };
 
-    reten::MDIForm1 ventana(
-        ctx, reten::Arranque{regional, instancia, ayuda, QCoreApplication::applicationDirPath(),
-                             [] { return reten::claveBase(); }, reten::lineaConsultas(),
-                             &candadoBase, &carpetasDeRed});
-    if (!ventana.cargar())
+    reten::MDIForm1 window(
+        ctx, reten::Startup{regional, instance, help, QCoreApplication::applicationDirPath(),
+                            [] { return reten::databasePassword(); }, reten::enquiriesLine(),
+                            &databaseLock, &networkFolders});
+    if (!window.load())
         return 1;
-    messages.setParent(&ventana);
+    messages.setParent(&window);
 
     // ---- Agent browser (Contribuy) ----------------------------------------------
     reten::Contribuy *browser = nullptr; // owned by the main window
@@ -125,21 +125,21 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     // The agent travels from the browser to the editors and back by signals.
-    reten::conectarExplorador(ventana, browser);
+    reten::connectBrowser(window, browser);
     if (qEnvironmentVariableIsSet("RETEN_MEDIR_ARRANQUE"))
         new StartupProbe(browser->findChild<QTableView *>(u"DBGrid1"_s)->viewport());
 
     QObject::connect(
-        &ventana, &reten::MDIForm1::aplicacionTerminada, &app, [] { QCoreApplication::exit(0); },
+        &window, &reten::MDIForm1::applicationEnded, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
     // Where the user left it; maximised the first time.
-    reten::showAsLeft(ventana);
+    reten::showAsLeft(window);
     // The first activation runs the start-up checks even where the windowing
     // system does not report the window as activated.
-    QTimer::singleShot(0, &ventana, [&ventana] { ventana.activar(); });
-    const int salida = app.exec();
+    QTimer::singleShot(0, &window, [&window] { window.activate(); });
+    const int output = app.exec();
     // A window a start-up check closed was never the user's to place.
-    if (!ventana.terminado())
-        reten::rememberPlacement(ventana);
-    return salida;
+    if (!window.finished())
+        reten::rememberPlacement(window);
+    return output;
 }

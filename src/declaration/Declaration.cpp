@@ -11,9 +11,9 @@ namespace reten {
 QVector<Record> Declaration::anexo1ByYearAndCuota() const {
     QVector<Record> sorted = anexo1;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Record &a, const Record &b) {
-        const QString ya = a.text(schema::anexo1::Anio), yb = b.text(schema::anexo1::Anio);
-        if (ya != yb)
-            return ya < yb;
+        const QString already = a.text(schema::anexo1::Anio), yb = b.text(schema::anexo1::Anio);
+        if (already != yb)
+            return already < yb;
         return a.text(schema::anexo1::Cuota) < b.text(schema::anexo1::Cuota);
     });
     return sorted;

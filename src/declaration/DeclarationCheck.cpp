@@ -73,7 +73,7 @@ void checkDayMonth(const QString &text, const QString &field, const QString &tab
 void checkInstalment(const QVariant &value, const QString &field, const QString &table) {
     const QString text = value.toString();
     const QString digits = text.trimmed();
-    if (!soloDigitos(digits))
+    if (!onlyDigits(digits))
         throw Error(ErrorNumber::TypeMismatch,
                     fieldRef(field, table) + u" no es un número: "_s + quotedValue(text));
     qsizetype first = 0;
@@ -109,7 +109,7 @@ qint64 centavos(const QVariant &value, const QString &field, const QString &tabl
         amount = value.toLongLong(&ok);
         break;
     case QMetaType::QString:
-        if (soloDigitos(value.toString()))
+        if (onlyDigits(value.toString()))
             amount = value.toString().toLongLong(&ok);
         break;
     default:

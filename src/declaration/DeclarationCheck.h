@@ -19,7 +19,7 @@ class Error;
 namespace reten::ddjj {
 
 // The largest amount an Annex I line takes, 999.999.999,00, in centavos.
-inline constexpr qint64 MaximumAmount = importes::Maximo;
+inline constexpr qint64 MaximumAmount = amounts::Maximum;
 
 // Null, or the empty text.
 bool isAbsent(const QVariant &value);

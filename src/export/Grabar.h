@@ -8,34 +8,32 @@ class Drives;
 class Messages;
 
 // Texts of the export run.
-namespace GrabarTexto {
-inline const QString Pregunta = QStringLiteral(
+namespace grabarTexts {
+inline const QString Question = QStringLiteral(
     "   La unidad seleccionada contiene datos!\n\r Desea continuar con el proceso de grabación ?");
-inline const QString TituloPregunta = QStringLiteral("ATENCION!!!");
-inline const QString Exito = QStringLiteral("El Proceso se realizó con éxito.-");
-inline const QString TituloExito = QStringLiteral("Carga de Archivo TXT.-");
-inline const QString TituloUnidadVacia = QStringLiteral("ATENCION!!!");
-inline const QString TituloFalla = QStringLiteral("ATENCION.-");
+inline const QString QuestionTitle = QStringLiteral("ATENCION!!!");
+inline const QString Success = QStringLiteral("El Proceso se realizó con éxito.-");
+inline const QString SuccessTitle = QStringLiteral("Carga de Archivo TXT.-");
+inline const QString EmptyDriveTitle = QStringLiteral("ATENCION!!!");
+inline const QString FailureTitle = QStringLiteral("ATENCION.-");
 // Last line of a failure: which DDJJ.TXT the folder holds afterwards.
-inline const QString SeConservaAnterior =
-    QStringLiteral("Se conserva el archivo DDJJ.TXT anterior.");
-inline const QString NingunArchivo =
-    QStringLiteral("No quedó ningún archivo DDJJ.TXT en la unidad.");
-} // namespace GrabarTexto
+inline const QString PreviousFileKept = QStringLiteral("Se conserva el archivo DDJJ.TXT anterior.");
+inline const QString NoFileLeft = QStringLiteral("No quedó ningún archivo DDJJ.TXT en la unidad.");
+} // namespace grabarTexts
 
 // How one run ended.
-struct ResultadoGrabar {
-    enum class Tipo {
-        Grabado,        // the file was written and verified
-        Declinado,      // the folder held data and the user did not confirm
-        UnidadIlegible, // failure 52: the folder could not be read, or its medium is gone
-        Fallido,        // any other failure; the message says which DDJJ.TXT is left, if any
+struct ExportOutcome {
+    enum class Kind {
+        Written,         // the file was written and verified
+        Declined,        // the folder held data and the user did not confirm
+        UnreadableDrive, // failure 52: the folder could not be read, or its medium is gone
+        Failed,          // any other failure; the message says which DDJJ.TXT is left, if any
     };
-    Tipo tipo = Tipo::Fallido;
-    int numeroError = 0;
-    QString descripcion;
+    Kind kind = Kind::Failed;
+    int errorNumber = 0;
+    QString description;
 
-    bool grabado() const { return tipo == Tipo::Grabado; }
+    bool written() const { return kind == Kind::Written; }
 };
 
 // The export run: runs the declaration check (checkDeclaration) and
@@ -47,7 +45,7 @@ struct ResultadoGrabar {
 // already there is only lost when the new one did not fit beside it, the
 // free space and the old file's together seemed to take it, and the write in
 // its place failed all the same.
-ResultadoGrabar Grabar(const Declaration &declaration, Drives &drives, const QString &folder,
-                       Messages &messages);
+ExportOutcome Grabar(const Declaration &declaration, Drives &drives, const QString &folder,
+                     Messages &messages);
 
 } // namespace reten

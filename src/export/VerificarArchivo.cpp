@@ -29,301 +29,299 @@ namespace {
 
 // The file's sections in their order (declaration/RecordLayouts.h), each
 // with its tag's bytes as it stands in the file.
-struct Seccion {
-    QString etiqueta;
-    QVector<const RecordLayout *> registros;
-    QByteArray bytes = etiqueta.toLatin1();
+struct FileSection {
+    QString tag;
+    QVector<const RecordLayout *> records;
+    QByteArray bytes = tag.toLatin1();
 };
 
-const std::array<Seccion, FileSectionCount> &secciones() {
-    static const std::array<Seccion, FileSectionCount> lista = [] {
-        std::array<Seccion, FileSectionCount> fromLayouts;
+const std::array<FileSection, FileSectionCount> &sections() {
+    static const std::array<FileSection, FileSectionCount> list = [] {
+        std::array<FileSection, FileSectionCount> fromLayouts;
         for (int i = 0; i < FileSectionCount; ++i)
             fromLayouts[i] = {fileSections()[i].tag, fileSections()[i].records};
         return fromLayouts;
     }();
-    return lista;
+    return list;
 }
 
-constexpr int Contri = 0;
-constexpr int Ninguna = -1;     // before the first tag
-constexpr int Desconocida = -2; // after a tag the reader does not know
+constexpr int ContriSection = 0;
+constexpr int NoSection = -1;      // before the first tag
+constexpr int UnknownSection = -2; // after a tag the reader does not know
 
-int seccionDeEtiqueta(QByteArrayView linea) {
-    const auto &lista = secciones();
-    for (int i = 0; i < int(lista.size()); ++i)
-        if (linea == lista[i].bytes)
+int sectionOfTag(QByteArrayView line) {
+    const auto &list = sections();
+    for (int i = 0; i < int(list.size()); ++i)
+        if (line == list[i].bytes)
             return i;
-    return Ninguna;
+    return NoSection;
 }
 
 // Short, capitals and digits, starting with a capital: what a tag looks
 // like. Every record is far longer.
-bool pareceEtiqueta(QByteArrayView linea) {
-    if (linea.isEmpty() || linea.size() > 12 || linea[0] < 'A' || linea[0] > 'Z')
+bool looksLikeTag(QByteArrayView line) {
+    if (line.isEmpty() || line.size() > 12 || line[0] < 'A' || line[0] > 'Z')
         return false;
-    return std::all_of(linea.begin(), linea.end(),
+    return std::all_of(line.begin(), line.end(),
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-bool soloDigitos(QByteArrayView texto) {
-    return std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool onlyDigits(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool enBlanco(QByteArrayView texto) {
-    return std::all_of(texto.begin(), texto.end(), [](char c) { return c == ' '; });
+bool allBlank(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-int numero(QByteArrayView digitos) { return digitos.toByteArray().toInt(); }
+int number(QByteArrayView digits) { return digits.toByteArray().toInt(); }
 
 QString hex(unsigned char byte) {
     return u"0x"_s + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
 }
 
-QString entreComillas(QByteArrayView texto) { return u'"' + fromWindows1252(texto) + u'"'; }
+QString quoted(QByteArrayView text) { return u'"' + fromWindows1252(text) + u'"'; }
 
-bool byteSinCaracter(unsigned char byte) {
+bool byteWithoutCharacter(unsigned char byte) {
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
-bool esControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 // Where the first byte the reader would not take is, -1 when there is
 // none: a file's good bytes cost a comparison each.
-qsizetype byteNoValido(QByteArrayView linea) {
-    for (qsizetype i = 0; i < linea.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(linea[i]);
-        if (esControl(byte) || byteSinCaracter(byte))
+qsizetype invalidByte(QByteArrayView line) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (isControl(byte) || byteWithoutCharacter(byte))
             return i;
     }
     return -1;
 }
 
-// What is wrong with the byte at `i`, which byteNoValido found.
-QString byteNoValidoEn(QByteArrayView linea, qsizetype i) {
-    const auto byte = static_cast<unsigned char>(linea[i]);
-    const QString donde = u"posición "_s + QString::number(i + 1) + u": "_s;
-    if (esControl(byte))
-        return donde + u"carácter de control "_s + hex(byte);
-    return donde + u"el byte "_s + hex(byte) + u" no es un carácter de Windows-1252"_s;
+// What is wrong with the byte at `i`, which invalidByte found.
+QString invalidByteAt(QByteArrayView line, qsizetype i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    const QString where = u"posición "_s + QString::number(i + 1) + u": "_s;
+    if (isControl(byte))
+        return where + u"carácter de control "_s + hex(byte);
+    return where + u"el byte "_s + hex(byte) + u" no es un carácter de Windows-1252"_s;
 }
 
 // Whether one field of a record of the right length has the form its rule
 // asks for.
-bool campoValido(QByteArrayView valor, const FieldLayout &campo, const RecordLayout &registro) {
-    const bool digitos = soloDigitos(valor);
-    switch (campo.rule) {
+bool fieldValid(QByteArrayView value, const FieldLayout &field, const RecordLayout &record) {
+    const bool digits = onlyDigits(value);
+    switch (field.rule) {
     case Rule::K:
-        return digitos && DigitoAgente(QString::fromLatin1(valor)) == valor.back() - '0';
+        return digits && DigitoAgente(QString::fromLatin1(value)) == value.back() - '0';
     case Rule::D: // ddmmaaaa
-        return enBlanco(valor) ||
-               (digitos &&
-                QDate(numero(valor.sliced(4)), numero(valor.sliced(2, 2)), numero(valor.first(2)))
+        return allBlank(value) ||
+               (digits &&
+                QDate(number(value.sliced(4)), number(value.sliced(2, 2)), number(value.first(2)))
                     .isValid());
     case Rule::M: // ddmm, in any year that has a 29th of February
-        return enBlanco(valor) ||
-               (digitos && QDate(2000, numero(valor.sliced(2)), numero(valor.first(2))).isValid());
+        return allBlank(value) ||
+               (digits && QDate(2000, number(value.sliced(2)), number(value.first(2))).isValid());
     case Rule::C:
     case Rule::Y:
     case Rule::A:
-        return digitos;
+        return digits;
     case Rule::T:
-        if (&registro == &agentSecondLine() && campo.ordinal == schema::contri::cuit)
-            return digitos &&
-                   DigitoCuit(QString::fromLatin1(valor.first(10))) == valor.back() - '0';
+        if (&record == &agentSecondLine() && field.ordinal == schema::contri::cuit)
+            return digits && DigitoCuit(QString::fromLatin1(value.first(10))) == value.back() - '0';
         return true;
     }
     return true;
 }
 
-// What is wrong with a field campoValido refused.
-QString campoNoValido(QByteArrayView valor, const FieldLayout &campo, const RecordLayout &registro,
-                      qsizetype posicion) {
-    const QString enPosicion = registro.fieldNames->value(campo.ordinal) + u" (posición "_s +
-                               QString::number(posicion) + u") "_s + entreComillas(valor);
-    const bool digitos = soloDigitos(valor);
-    switch (campo.rule) {
+// What is wrong with a field fieldValid refused.
+QString fieldProblem(QByteArrayView value, const FieldLayout &field, const RecordLayout &record,
+                     qsizetype position) {
+    const QString atPosition = record.fieldNames->value(field.ordinal) + u" (posición "_s +
+                               QString::number(position) + u") "_s + quoted(value);
+    const bool digits = onlyDigits(value);
+    switch (field.rule) {
     case Rule::K:
-        return enPosicion + (digitos ? u": dígito verificador erróneo"_s
-                                     : u" no es un número de agente de 6 dígitos"_s);
+        return atPosition + (digits ? u": dígito verificador erróneo"_s
+                                    : u" no es un número de agente de 6 dígitos"_s);
     case Rule::D:
-        return enPosicion + u" no es una fecha ddmmaaaa"_s;
+        return atPosition + u" no es una fecha ddmmaaaa"_s;
     case Rule::M:
-        return enPosicion + u" no es un día y mes ddmm"_s;
+        return atPosition + u" no es un día y mes ddmm"_s;
     case Rule::C:
-        return enPosicion + u" no es una cuota de 3 dígitos"_s;
+        return atPosition + u" no es una cuota de 3 dígitos"_s;
     case Rule::Y:
-        return enPosicion + u" no es un año de 4 dígitos"_s;
+        return atPosition + u" no es un año de 4 dígitos"_s;
     case Rule::A:
-        return enPosicion + u" no es un importe de 15 dígitos"_s;
+        return atPosition + u" no es un importe de 15 dígitos"_s;
     case Rule::T: // the CUIT
-        return enPosicion +
-               (digitos ? u": dígito verificador erróneo"_s : u" no es un CUIT de 11 dígitos"_s);
+        return atPosition +
+               (digits ? u": dígito verificador erróneo"_s : u" no es un CUIT de 11 dígitos"_s);
     }
-    return enPosicion;
+    return atPosition;
 }
 
-// The problems found, the first `limite` of them in line order (those at the
+// The problems found, the first `limit` of them in line order (those at the
 // end of the file last), and how many there are in all. A problem that would
 // not be listed is only counted: its text is never built.
-class ListaDeProblemas {
+class ProblemList {
   public:
-    explicit ListaDeProblemas(qsizetype limite) : limite_(limite) {}
+    explicit ProblemList(qsizetype limit) : limit_(limit) {}
 
-    template <class Texto> void anotar(int linea, Texto &&texto) {
+    template <class Text> void note(int line, Text &&text) {
         ++total_;
-        if (limite_ <= 0)
+        if (limit_ <= 0)
             return;
-        const int orden = clave(linea);
+        const int order = sortKey(line);
         // Problems of a section are found when it closes: put them in line
         // order, after those of the same line already listed.
-        if (lista_.size() >= limite_ && orden >= clave(lista_.back().linea))
+        if (list_.size() >= limit_ && order >= sortKey(list_.back().line))
             return;
-        const auto donde =
-            std::upper_bound(lista_.begin(), lista_.end(), orden,
-                             [](int o, const Problema &p) { return o < clave(p.linea); });
-        lista_.insert(donde, Problema{linea, QString(texto())});
-        if (lista_.size() > limite_)
-            lista_.removeLast();
+        const auto where =
+            std::upper_bound(list_.begin(), list_.end(), order,
+                             [](int o, const Problem &p) { return o < sortKey(p.line); });
+        list_.insert(where, Problem{line, QString(text())});
+        if (list_.size() > limit_)
+            list_.removeLast();
     }
 
-    Verificacion resultado() const { return {lista_, total_}; }
+    FileCheck result() const { return {list_, total_}; }
 
   private:
-    static int clave(int linea) { return linea == 0 ? INT_MAX : linea; }
+    static int sortKey(int line) { return line == 0 ? INT_MAX : line; }
 
-    qsizetype limite_;
-    QVector<Problema> lista_;
+    qsizetype limit_;
+    QVector<Problem> list_;
     qint64 total_ = 0;
 };
 
 // The reader's walk through the lines: which section it is in, which tag it
 // expects next, and what it found so far.
-class Lector {
+class Reader {
   public:
-    explicit Lector(qsizetype limite) : problemas_(limite) {}
+    explicit Reader(qsizetype limit) : problems_(limit) {}
 
-    void linea(int numeroLinea, QByteArrayView texto) {
-        numero_ = numeroLinea;
-        if (const int seccion = seccionDeEtiqueta(texto); seccion != Ninguna)
-            etiqueta(seccion);
-        else if (pareceEtiqueta(texto)) {
-            anotar([&] { return u"etiqueta desconocida "_s + entreComillas(texto); });
-            cerrarSeccion();
-            actual_ = Desconocida;
+    void line(int lineNumber, QByteArrayView text) {
+        number_ = lineNumber;
+        if (const int section = sectionOfTag(text); section != NoSection)
+            tag(section);
+        else if (looksLikeTag(text)) {
+            note([&] { return u"etiqueta desconocida "_s + quoted(text); });
+            closeSection();
+            current_ = UnknownSection;
         } else
-            registro(texto);
+            record(text);
     }
 
-    void fin(bool vacio) {
-        numero_ = 0;
-        if (vacio) {
-            anotar([] { return u"el archivo está vacío"_s; });
+    void end(bool empty) {
+        number_ = 0;
+        if (empty) {
+            note([] { return u"el archivo está vacío"_s; });
             return;
         }
-        cerrarSeccion();
-        for (int s = siguiente_; s < int(secciones().size()); ++s)
-            anotar([s] { return u"falta la etiqueta "_s + secciones()[s].etiqueta; });
+        closeSection();
+        for (int s = next_; s < int(sections().size()); ++s)
+            note([s] { return u"falta la etiqueta "_s + sections()[s].tag; });
     }
 
-    template <class Texto> void anotar(Texto &&texto) {
-        problemas_.anotar(numero_, std::forward<Texto>(texto));
+    template <class Text> void note(Text &&text) {
+        problems_.note(number_, std::forward<Text>(text));
     }
-    template <class Texto> void anotarEn(int linea, Texto &&texto) {
-        problemas_.anotar(linea, std::forward<Texto>(texto));
+    template <class Text> void noteAt(int line, Text &&text) {
+        problems_.note(line, std::forward<Text>(text));
     }
 
-    Verificacion resultado() const { return problemas_.resultado(); }
+    FileCheck result() const { return problems_.result(); }
 
   private:
-    void etiqueta(int seccion) {
-        const QString &nombre = secciones()[seccion].etiqueta;
-        if (seccion < siguiente_)
-            anotar([&] { return u"etiqueta "_s + nombre + u" repetida"_s; });
-        for (int s = siguiente_; s < seccion; ++s)
-            anotar([&] {
-                return u"falta la etiqueta "_s + secciones()[s].etiqueta + u" antes de "_s + nombre;
+    void tag(int section) {
+        const QString &name = sections()[section].tag;
+        if (section < next_)
+            note([&] { return u"etiqueta "_s + name + u" repetida"_s; });
+        for (int s = next_; s < section; ++s)
+            note([&] {
+                return u"falta la etiqueta "_s + sections()[s].tag + u" antes de "_s + name;
             });
-        cerrarSeccion();
-        vistas_[seccion] = true;
-        actual_ = seccion;
-        lineaEtiqueta_ = numero_;
-        registros_ = 0;
-        siguiente_ = std::max(siguiente_, seccion + 1);
+        closeSection();
+        seen_[section] = true;
+        current_ = section;
+        tagLine_ = number_;
+        records_ = 0;
+        next_ = std::max(next_, section + 1);
     }
 
-    void cerrarSeccion() {
-        if (actual_ < 0)
+    void closeSection() {
+        if (current_ < 0)
             return;
-        const Seccion &s = secciones()[actual_];
-        if (actual_ == Contri && registros_ < 2)
-            anotarEn(lineaEtiqueta_, [&] {
-                return u"la sección CONTRI tiene "_s + QString::number(registros_) +
+        const FileSection &s = sections()[current_];
+        if (current_ == ContriSection && records_ < 2)
+            noteAt(tagLine_, [&] {
+                return u"la sección CONTRI tiene "_s + QString::number(records_) +
                        u" de sus 2 registros"_s;
             });
-        else if (registros_ == 0)
-            anotarEn(lineaEtiqueta_,
-                     [&] { return u"la sección "_s + s.etiqueta + u" no tiene registros"_s; });
+        else if (records_ == 0)
+            noteAt(tagLine_, [&] { return u"la sección "_s + s.tag + u" no tiene registros"_s; });
     }
 
-    void registro(QByteArrayView texto) {
-        const int orden = registros_++;
-        if (actual_ == Desconocida)
+    void record(QByteArrayView text) {
+        const int order = records_++;
+        if (current_ == UnknownSection)
             return;
-        if (actual_ == Ninguna) {
-            anotar([] { return u"registro antes de la etiqueta CONTRI"_s; });
+        if (current_ == NoSection) {
+            note([] { return u"registro antes de la etiqueta CONTRI"_s; });
             return;
         }
-        const Seccion &seccion = secciones()[actual_];
-        const RecordLayout *esperado = actual_ == Contri
-                                           ? (orden < 2 ? seccion.registros[orden] : nullptr)
-                                           : seccion.registros.first();
-        if (esperado && texto.size() == esperado->length()) {
-            campos(texto, *esperado);
+        const FileSection &section = sections()[current_];
+        const RecordLayout *expected = current_ == ContriSection
+                                           ? (order < 2 ? section.records[order] : nullptr)
+                                           : section.records.first();
+        if (expected && text.size() == expected->length()) {
+            fields(text, *expected);
             return;
         }
         // A record of another section's length: that section's tag is missing
         // or the record is out of place.
-        for (int s = 0; s < int(secciones().size()); ++s) {
-            if (s == actual_)
+        for (int s = 0; s < int(sections().size()); ++s) {
+            if (s == current_)
                 continue;
-            for (const RecordLayout *otro : secciones()[s].registros)
-                if (texto.size() == otro->length()) {
-                    anotar([&] {
-                        const QString &suya = secciones()[s].etiqueta;
-                        return u"registro de "_s + suya +
-                               (vistas_[s] ? u" dentro de la sección "_s + seccion.etiqueta
-                                           : u" sin la etiqueta "_s + suya);
+            for (const RecordLayout *other : sections()[s].records)
+                if (text.size() == other->length()) {
+                    note([&] {
+                        const QString &its = sections()[s].tag;
+                        return u"registro de "_s + its +
+                               (seen_[s] ? u" dentro de la sección "_s + section.tag
+                                         : u" sin la etiqueta "_s + its);
                     });
                     return;
                 }
         }
-        if (esperado)
-            anotar([&] {
-                return u"largo "_s + QString::number(texto.size()) + u", se esperaban "_s +
-                       QString::number(esperado->length());
+        if (expected)
+            note([&] {
+                return u"largo "_s + QString::number(text.size()) + u", se esperaban "_s +
+                       QString::number(expected->length());
             });
         else
-            anotar([] { return u"la sección CONTRI lleva 2 registros; este sobra"_s; });
+            note([] { return u"la sección CONTRI lleva 2 registros; este sobra"_s; });
     }
 
-    void campos(QByteArrayView texto, const RecordLayout &registro) {
-        qsizetype desde = 0;
-        for (const FieldLayout &campo : registro.fields) {
-            const QByteArrayView valor = texto.sliced(desde, campo.width);
-            if (!campoValido(valor, campo, registro))
-                anotar([&] { return campoNoValido(valor, campo, registro, desde + 1); });
-            desde += campo.width;
+    void fields(QByteArrayView text, const RecordLayout &record) {
+        qsizetype from = 0;
+        for (const FieldLayout &field : record.fields) {
+            const QByteArrayView value = text.sliced(from, field.width);
+            if (!fieldValid(value, field, record))
+                note([&] { return fieldProblem(value, field, record, from + 1); });
+            from += field.width;
         }
     }
 
-    ListaDeProblemas problemas_;
-    std::array<bool, FileSectionCount> vistas_{};
-    int numero_ = 0;
-    int actual_ = Ninguna;
-    int siguiente_ = 0;
-    int lineaEtiqueta_ = 0;
-    int registros_ = 0;
+    ProblemList problems_;
+    std::array<bool, FileSectionCount> seen_{};
+    int number_ = 0;
+    int current_ = NoSection;
+    int next_ = 0;
+    int tagLine_ = 0;
+    int records_ = 0;
 };
 
 // The file cut into lines as its bytes arrive: each line goes to the reader
@@ -331,98 +329,97 @@ class Lector {
 // assembled is kept.
 class LineSplitter {
   public:
-    explicit LineSplitter(qsizetype listados) : lector_(listados) {}
+    explicit LineSplitter(qsizetype listed) : reader_(listed) {}
 
-    void agregar(QByteArrayView datos) {
-        vacio_ = vacio_ && datos.isEmpty();
-        while (!datos.isEmpty()) {
-            const qsizetype lf = datos.indexOf('\n');
+    void add(QByteArrayView data) {
+        empty_ = empty_ && data.isEmpty();
+        while (!data.isEmpty()) {
+            const qsizetype lf = data.indexOf('\n');
             if (lf < 0) {
-                resto_.append(datos);
+                rest_.append(data);
                 return;
             }
-            if (resto_.isEmpty()) {
-                linea(datos.first(lf), true);
+            if (rest_.isEmpty()) {
+                line(data.first(lf), true);
             } else {
-                resto_.append(datos.first(lf));
-                linea(resto_, true);
-                resto_.clear();
+                rest_.append(data.first(lf));
+                line(rest_, true);
+                rest_.clear();
             }
-            datos = datos.sliced(lf + 1);
+            data = data.sliced(lf + 1);
         }
     }
 
-    Verificacion terminar() {
-        if (!resto_.isEmpty())
-            linea(resto_, false);
-        resto_.clear();
-        lector_.fin(vacio_);
-        return lector_.resultado();
+    FileCheck finish() {
+        if (!rest_.isEmpty())
+            line(rest_, false);
+        rest_.clear();
+        reader_.end(empty_);
+        return reader_.result();
     }
 
   private:
     // One line, without its line feed.
-    void linea(QByteArrayView texto, bool conLf) {
-        ++numero_;
-        if (!conLf)
-            lector_.anotarEn(numero_, [] { return u"falta el fin de línea CR LF"_s; });
-        else if (!texto.isEmpty() && texto.back() == '\r')
-            texto.chop(1);
+    void line(QByteArrayView text, bool withLf) {
+        ++number_;
+        if (!withLf)
+            reader_.noteAt(number_, [] { return u"falta el fin de línea CR LF"_s; });
+        else if (!text.isEmpty() && text.back() == '\r')
+            text.chop(1);
         else
-            lector_.anotarEn(numero_, [] { return u"el fin de línea es LF sin CR"_s; });
-        if (const qsizetype i = byteNoValido(texto); i >= 0)
-            lector_.anotarEn(numero_, [&] { return byteNoValidoEn(texto, i); });
-        lector_.linea(numero_, texto);
+            reader_.noteAt(number_, [] { return u"el fin de línea es LF sin CR"_s; });
+        if (const qsizetype i = invalidByte(text); i >= 0)
+            reader_.noteAt(number_, [&] { return invalidByteAt(text, i); });
+        reader_.line(number_, text);
     }
 
-    Lector lector_;
-    QByteArray resto_;
-    int numero_ = 0;
-    bool vacio_ = true;
+    Reader reader_;
+    QByteArray rest_;
+    int number_ = 0;
+    bool empty_ = true;
 };
 
 } // namespace
 
-QString Problema::enUnaLinea() const {
-    return (linea > 0 ? u"línea "_s + QString::number(linea) : u"fin del archivo"_s) + u": "_s +
-           texto;
+QString Problem::asLine() const {
+    return (line > 0 ? u"línea "_s + QString::number(line) : u"fin del archivo"_s) + u": "_s + text;
 }
 
-QVector<Problema> verificarArchivo(const QByteArray &bytes) {
-    LineSplitter lineas(std::numeric_limits<qsizetype>::max());
-    lineas.agregar(bytes);
-    return lineas.terminar().problemas;
+QVector<Problem> checkFile(const QByteArray &bytes) {
+    LineSplitter lines(std::numeric_limits<qsizetype>::max());
+    lines.add(bytes);
+    return lines.finish().problems;
 }
 
 namespace {
 
-[[noreturn]] void noSePuedeLeer(const QString &path, const QString &causa) {
+[[noreturn]] void cannotRead(const QString &path, const QString &reason) {
     throw Error(DriveError::PathFileAccess, u"No se puede leer el archivo "_s +
-                                                QDir::toNativeSeparators(path) + u": "_s + causa);
+                                                QDir::toNativeSeparators(path) + u": "_s + reason);
 }
 
-[[noreturn]] void noSePuedeLeerErrno(const QString &path, int err) {
-    QString causa = files::describeErrno(err);
-    causa[0] = causa[0].toLower();
-    noSePuedeLeer(path, causa);
+[[noreturn]] void cannotReadErrno(const QString &path, int err) {
+    QString reason = files::describeErrno(err);
+    reason[0] = reason[0].toLower();
+    cannotRead(path, reason);
 }
 
-[[noreturn]] void demasiadoGrande(const QString &path) {
+[[noreturn]] void tooLarge(const QString &path) {
     throw Error(DriveError::PathFileAccess,
                 u"No se verifica el archivo "_s + QDir::toNativeSeparators(path) +
-                    u": mide más de "_s + QString::number(TamanoMaximo / (1024 * 1024)) +
+                    u": mide más de "_s + QString::number(MaxFileSize / (1024 * 1024)) +
                     u" MB y un DDJJ.TXT nunca es tan grande"_s);
 }
 
 // What a file that is not a regular one is, after "es ".
-QString clase(mode_t modo) {
-    if (S_ISDIR(modo))
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
         return u"una carpeta"_s;
-    if (S_ISFIFO(modo))
+    if (S_ISFIFO(mode))
         return u"una tubería con nombre (FIFO)"_s;
-    if (S_ISCHR(modo) || S_ISBLK(modo))
+    if (S_ISCHR(mode) || S_ISBLK(mode))
         return u"un dispositivo"_s;
-    if (S_ISSOCK(modo))
+    if (S_ISSOCK(mode))
         return u"un socket"_s;
     return u"un archivo especial"_s;
 }
@@ -434,53 +431,53 @@ struct Descriptor {
 
 } // namespace
 
-Verificacion verificarArchivo(const QString &path, qsizetype listados) {
+FileCheck checkFile(const QString &path, qsizetype listed) {
     // Never waiting for a FIFO's writer, never becoming a terminal's reader.
-    Descriptor archivo{
+    Descriptor file{
         ::open(files::nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (archivo.fd < 0)
-        noSePuedeLeerErrno(path, errno);
+    if (file.fd < 0)
+        cannotReadErrno(path, errno);
     struct stat st;
-    if (::fstat(archivo.fd, &st) != 0)
-        noSePuedeLeerErrno(path, errno);
+    if (::fstat(file.fd, &st) != 0)
+        cannotReadErrno(path, errno);
     if (!S_ISREG(st.st_mode))
-        noSePuedeLeer(path, u"es "_s + clase(st.st_mode) + u", no un archivo"_s);
-    if (st.st_size > TamanoMaximo)
-        demasiadoGrande(path);
+        cannotRead(path, u"es "_s + kindOf(st.st_mode) + u", no un archivo"_s);
+    if (st.st_size > MaxFileSize)
+        tooLarge(path);
 
-    LineSplitter lineas(listados);
-    char bloque[64 * 1024];
-    qint64 leidos = 0;
+    LineSplitter lines(listed);
+    char block[64 * 1024];
+    qint64 readSoFar = 0;
     for (;;) {
-        const ssize_t n = ::read(archivo.fd, bloque, sizeof bloque);
+        const ssize_t n = ::read(file.fd, block, sizeof block);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            noSePuedeLeerErrno(path, errno);
+            cannotReadErrno(path, errno);
         if (n == 0)
             break;
-        leidos += n;
-        if (leidos > TamanoMaximo) // it grew while it was read
-            demasiadoGrande(path);
-        lineas.agregar(QByteArrayView(bloque, n));
+        readSoFar += n;
+        if (readSoFar > MaxFileSize) // it grew while it was read
+            tooLarge(path);
+        lines.add(QByteArrayView(block, n));
     }
-    return lineas.terminar();
+    return lines.finish();
 }
 
-QStringList enLineas(const QVector<Problema> &problemas) {
-    QStringList lineas;
-    lineas.reserve(problemas.size());
-    for (const Problema &p : problemas)
-        lineas.append(p.enUnaLinea());
-    return lineas;
+QStringList asLines(const QVector<Problem> &problems) {
+    QStringList lines;
+    lines.reserve(problems.size());
+    for (const Problem &p : problems)
+        lines.append(p.asLine());
+    return lines;
 }
 
-QStringList enLineas(const Verificacion &verificacion) {
-    QStringList lineas = enLineas(verificacion.problemas);
-    if (const qint64 resto = verificacion.noListados(); resto > 0)
-        lineas.append(u"… y "_s + conPuntosDeMiles(resto) +
-                      (resto == 1 ? u" problema más"_s : u" problemas más"_s));
-    return lineas;
+QStringList asLines(const FileCheck &check) {
+    QStringList lines = asLines(check.problems);
+    if (const qint64 rest = check.unlisted(); rest > 0)
+        lines.append(u"… y "_s + withThousandDots(rest) +
+                     (rest == 1 ? u" problema más"_s : u" problemas más"_s));
+    return lines;
 }
 
 } // namespace reten::ddjj

@@ -8,12 +8,12 @@
 namespace reten::ddjj {
 
 // One thing in a DDJJ.TXT that the agency's reader would reject.
-struct Problema {
-    int linea = 0; // 1-based; 0 for what is missing at the end of the file
-    QString texto;
+struct Problem {
+    int line = 0; // 1-based; 0 for what is missing at the end of the file
+    QString text;
 
     // "línea 7: largo 408, se esperaban 409", or "fin del archivo: …".
-    QString enUnaLinea() const;
+    QString asLine() const;
 };
 
 // Reads a DDJJ.TXT's bytes line by line as the agency's reader does: the
@@ -24,35 +24,35 @@ struct Problema {
 // digits of the agent number and of the CUIT. Empty for a file the reader
 // takes. At most one problem per line is reported for its bytes, and a
 // record of the wrong length is not looked into.
-QVector<Problema> verificarArchivo(const QByteArray &bytes);
+QVector<Problem> checkFile(const QByteArray &bytes);
 
 // The problems of a file as far as they are listed, and how many it has.
-struct Verificacion {
-    QVector<Problema> problemas; // the first ones, in line order
+struct FileCheck {
+    QVector<Problem> problems; // the first ones, in line order
     qint64 total = 0;
 
-    qint64 noListados() const { return total - problemas.size(); }
+    qint64 unlisted() const { return total - problems.size(); }
 };
 
 // The largest file looked at: far above any declaration (a few kilobytes,
 // under one megabyte with thousands of Annex I lines).
-inline constexpr qint64 TamanoMaximo = 64 * 1024 * 1024;
+inline constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 // Problems `ddjj verificar` lists before it only counts the rest.
-inline constexpr qsizetype ProblemasListados = 200;
+inline constexpr qsizetype ListedProblems = 200;
 
 // The same check on the file `path`, read line by line: it keeps the first
-// `listados` problems and counts the rest, so that what it holds is one line
+// `listed` problems and counts the rest, so that what it holds is one line
 // and the list, whatever the file. Only a regular file is read (a FIFO is
 // refused without waiting for a writer, a device or a folder at once), and
-// none over TamanoMaximo. Throws Error (number 75, "No se puede leer el
+// none over MaxFileSize. Throws Error (number 75, "No se puede leer el
 // archivo …: <reason>", or "No se verifica el archivo …" for one too large)
 // when it is not read.
-Verificacion verificarArchivo(const QString &path, qsizetype listados);
+FileCheck checkFile(const QString &path, qsizetype listed);
 
 // The problems, one per line.
-QStringList enLineas(const QVector<Problema> &problemas);
+QStringList asLines(const QVector<Problem> &problems);
 // The problems listed, one per line, then "… y 5.999.800 problemas más"
 // when there are more.
-QStringList enLineas(const Verificacion &verificacion);
+QStringList asLines(const FileCheck &check);
 
 } // namespace reten::ddjj

@@ -14,50 +14,46 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-FileDatabaseLock::~FileDatabaseLock() { liberar(); }
+FileDatabaseLock::~FileDatabaseLock() { release(); }
 
-QString FileDatabaseLock::archivoDeCandado(const QString &base) { return base + u".lock"_s; }
+QString FileDatabaseLock::lockFileOf(const QString &base) { return base + u".lock"_s; }
 
-DatabaseLock::Estado FileDatabaseLock::compartir(const QString &base) {
-    return tomar(base, LOCK_SH);
-}
+DatabaseLock::State FileDatabaseLock::share(const QString &base) { return take(base, LOCK_SH); }
 
-DatabaseLock::Estado FileDatabaseLock::reservar(const QString &base) {
-    return tomar(base, LOCK_EX);
-}
+DatabaseLock::State FileDatabaseLock::reserve(const QString &base) { return take(base, LOCK_EX); }
 
-void FileDatabaseLock::liberar() {
+void FileDatabaseLock::release() {
     if (fd_ >= 0)
         ::close(fd_); // releases the lock
     fd_ = -1;
 }
 
-DatabaseLock::Estado FileDatabaseLock::tomar(const QString &base, int operation) {
-    liberar();
+DatabaseLock::State FileDatabaseLock::take(const QString &base, int operation) {
+    release();
     const mode_t mode = files::modeOf(base).value_or(files::newFileMode()) & 0666;
     // Readable by whoever may read the base, so that every holder can lock it.
-    const int fd = ::open(files::nativeName(archivoDeCandado(base)).constData(),
+    const int fd = ::open(files::nativeName(lockFileOf(base)).constData(),
                           O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
     if (fd < 0) {
-        motivo_ = files::describeErrno(errno);
-        return Estado::SinCandado;
+        reason_ = files::describeErrno(errno);
+        return State::NoLock;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        motivo_ = u"El candado de la base no es un archivo común"_s;
-        return Estado::SinCandado;
+        reason_ = u"El candado de la base no es un archivo común"_s;
+        return State::NoLock;
     }
     if (::flock(fd, operation | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK)
-            return Estado::EnUso;
-        motivo_ = files::describeErrno(err);
-        return Estado::SinCandado;
+            return State::InUse;
+        reason_ = files::describeErrno(err);
+        return State::NoLock;
     }
     fd_ = fd;
-    return Estado::Tomado;
+    return State::Held;
 }
 
 } // namespace reten

@@ -11,21 +11,21 @@ namespace reten {
 // ends, however it ends.
 class DatabaseLock {
   public:
-    enum class Estado {
-        Tomado,     // held now
-        EnUso,      // another holder keeps it: the program, or a restore
-        SinCandado, // no lock can be had here (see motivo())
+    enum class State {
+        Held,   // held now
+        InUse,  // another holder keeps it: the program, or a restore
+        NoLock, // no lock can be had here (see motivo())
     };
     virtual ~DatabaseLock() = default;
     // The program is about to open `base`: holds the lock shared until the
     // process ends or liberar().
-    virtual Estado compartir(const QString &base) = 0;
+    virtual State share(const QString &base) = 0;
     // A restore from outside the program: holds the lock alone until the
     // process ends or liberar().
-    virtual Estado reservar(const QString &base) = 0;
-    virtual void liberar() = 0;
-    // Why the last request got SinCandado, in Spanish.
-    virtual QString motivo() const = 0;
+    virtual State reserve(const QString &base) = 0;
+    virtual void release() = 0;
+    // Why the last request got NoLock, in Spanish.
+    virtual QString reason() const = 0;
 };
 
 // The lock as flock on a file beside the base (RETEN.MDB.lock), made with the
@@ -37,18 +37,18 @@ class FileDatabaseLock : public DatabaseLock {
     FileDatabaseLock(const FileDatabaseLock &) = delete;
     FileDatabaseLock &operator=(const FileDatabaseLock &) = delete;
 
-    Estado compartir(const QString &base) override;
-    Estado reservar(const QString &base) override;
-    void liberar() override;
-    QString motivo() const override { return motivo_; }
+    State share(const QString &base) override;
+    State reserve(const QString &base) override;
+    void release() override;
+    QString reason() const override { return reason_; }
 
     // The lock file of `base`.
-    static QString archivoDeCandado(const QString &base);
+    static QString lockFileOf(const QString &base);
 
   private:
-    Estado tomar(const QString &base, int operation);
+    State take(const QString &base, int operation);
     int fd_ = -1;
-    QString motivo_;
+    QString reason_;
 };
 
 } // namespace reten

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-Message mensajeDeError(int number, const QString &description) {
+Message errorMessage(int number, const QString &description) {
     const QString n = QString::number(number);
     switch (number) {
     case 0:
@@ -44,18 +44,18 @@ Message mensajeDeError(int number, const QString &description) {
 void ControlarError(Messages &messages, int number, const QString &description) {
     if (number == 0)
         return;
-    messages.inform(mensajeDeError(number, description));
+    messages.inform(errorMessage(number, description));
 }
 
 void ControlarError(Messages &messages, const Error &error) {
     if (error.number() == 0)
         return;
-    Message m = mensajeDeError(error.number(), error.description());
+    Message m = errorMessage(error.number(), error.description());
     m.detail = error.detail();
     messages.inform(m);
 }
 
-Message mensajeDeErrorNumerado(const Error &error) {
+Message numberedErrorMessage(const Error &error) {
     return {u"N° de error "_s + QString::number(error.number()) + u": "_s + error.description() +
                 u" "_s,
             u"ERROR"_s, MessageIcon::Exclamation, error.detail()};
@@ -66,7 +66,7 @@ FailureReport errorReporter(Messages &messages) {
 }
 
 FailureReport numberedErrorReporter(Messages &messages) {
-    return [&messages](const Error &error) { messages.inform(mensajeDeErrorNumerado(error)); };
+    return [&messages](const Error &error) { messages.inform(numberedErrorMessage(error)); };
 }
 
 } // namespace reten

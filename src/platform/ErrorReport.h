@@ -16,11 +16,11 @@ class Messages;
 void ControlarError(Messages &messages, int number, const QString &description);
 void ControlarError(Messages &messages, const Error &error);
 // Text and title the reporter shows for a number; empty text for 0.
-Message mensajeDeError(int number, const QString &description);
+Message errorMessage(int number, const QString &description);
 
 // The form some screens give instead: "N° de error " + number + ": " +
 // description + " ", title "ERROR".
-Message mensajeDeErrorNumerado(const Error &error);
+Message numberedErrorMessage(const Error &error);
 
 // How a screen reports a failed action.
 using FailureReport = std::function<void(const Error &)>;

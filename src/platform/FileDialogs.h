@@ -8,15 +8,15 @@ namespace reten {
 class FileDialogs {
   public:
     virtual ~FileDialogs() = default;
-    // A file to write: `propuesto` is the path offered, `filtro` the kinds
+    // A file to write: `proposed` is the path offered, `filter` the kinds
     // shown ("Documentos PDF (*.pdf)"). Empty when the user cancels.
-    virtual QString archivoParaGuardar(const QString &titulo, const QString &propuesto,
-                                       const QString &filtro) = 0;
-    // An existing folder, starting at `desde`; empty when cancelled.
-    virtual QString carpeta(const QString &titulo, const QString &desde) = 0;
+    virtual QString fileToSave(const QString &title, const QString &proposed,
+                               const QString &filter) = 0;
+    // An existing folder, starting at `from`; empty when cancelled.
+    virtual QString folder(const QString &title, const QString &from) = 0;
     // An existing file to read; empty when cancelled.
-    virtual QString archivoParaAbrir(const QString &titulo, const QString &desde,
-                                     const QString &filtro) = 0;
+    virtual QString fileToOpen(const QString &title, const QString &from,
+                               const QString &filter) = 0;
 };
 
 } // namespace reten

@@ -8,8 +8,8 @@ namespace reten {
 class HelpViewer {
   public:
     virtual ~HelpViewer() = default;
-    // Opens the document at `ruta`; false when it could not be opened.
-    virtual bool abrir(const QString &ruta) = 0;
+    // Opens the document at `path`; false when it could not be opened.
+    virtual bool open(const QString &path) = 0;
 };
 
 } // namespace reten

@@ -34,8 +34,8 @@ HelpWindow::HelpWindow(QWidget *parent)
     page_->setOpenLinks(true);
     page_->setOpenExternalLinks(true);
     connect(page_, &QTextBrowser::sourceChanged, this, [this] {
-        const QString titulo = page_->documentTitle();
-        setWindowTitle(titulo.isEmpty() ? u"Ayuda"_s : titulo);
+        const QString title = page_->documentTitle();
+        setWindowTitle(title.isEmpty() ? u"Ayuda"_s : title);
     });
 
     auto *label = new QLabel(u"&Buscar:"_s, this);
@@ -56,20 +56,20 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(next_, &QPushButton::clicked, this, [this] { findNext(); });
     connect(previous_, &QPushButton::clicked, this, [this] { findNext(true); });
 
-    const auto atajo = [this](const QKeySequence &keys, auto action) {
+    const auto shortcut = [this](const QKeySequence &keys, auto action) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    atajo(QKeySequence::Find, [this] {
+    shortcut(QKeySequence::Find, [this] {
         search_->setFocus(Qt::ShortcutFocusReason);
         search_->selectAll();
     });
-    atajo(QKeySequence::FindNext, [this] { findNext(); });
-    atajo(QKeySequence::FindPrevious, [this] { findNext(true); });
-    atajo(QKeySequence(Qt::SHIFT | Qt::Key_Return), [this] { findNext(true); });
-    atajo(QKeySequence(Qt::SHIFT | Qt::Key_Enter), [this] { findNext(true); });
-    atajo(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    shortcut(QKeySequence::FindNext, [this] { findNext(); });
+    shortcut(QKeySequence::FindPrevious, [this] { findNext(true); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return), [this] { findNext(true); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_Enter), [this] { findNext(true); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
 
     auto *row = new QHBoxLayout;
     row->addWidget(label);
@@ -116,10 +116,10 @@ bool HelpWindow::findNext(bool backwards) {
 WindowHelpViewer::WindowHelpViewer() = default;
 WindowHelpViewer::~WindowHelpViewer() = default;
 
-bool WindowHelpViewer::abrir(const QString &ruta) {
+bool WindowHelpViewer::open(const QString &path) {
     if (!window_)
         window_ = std::make_unique<HelpWindow>();
-    if (!window_->open(ruta))
+    if (!window_->open(path))
         return false;
     window_->show();
     window_->raise();

@@ -43,7 +43,7 @@ class WindowHelpViewer : public HelpViewer {
   public:
     WindowHelpViewer();
     ~WindowHelpViewer() override;
-    bool abrir(const QString &ruta) override;
+    bool open(const QString &path) override;
 
   private:
     std::unique_ptr<HelpWindow> window_;

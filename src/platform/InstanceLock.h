@@ -11,7 +11,7 @@ class InstanceLock {
     // True when another copy already runs for this user. The first copy takes
     // the lock on its first call and keeps it until it ends, so later calls
     // from the same copy answer false.
-    virtual bool otraCopiaEnEjecucion() = 0;
+    virtual bool otherCopyRunning() = 0;
 };
 
 // A lock held on a file in a folder private to the user (the session's
@@ -22,19 +22,19 @@ class InstanceLock {
 // taken for any reason other than another copy holding it is no running copy.
 class LockFileInstanceLock : public InstanceLock {
   public:
-    explicit LockFileInstanceLock(QString rutaArchivo = rutaPorDefecto());
+    explicit LockFileInstanceLock(QString filePath = defaultPath());
     ~LockFileInstanceLock() override;
-    bool otraCopiaEnEjecucion() override;
+    bool otherCopyRunning() override;
 
     // Empty when no private folder can be had (then nothing is locked).
-    static QString rutaPorDefecto();
+    static QString defaultPath();
     // The same rule over a given runtime folder (may be empty) and temporary folder.
-    static QString rutaEn(const QString &carpetaRuntime, const QString &carpetaTemporal);
+    static QString pathIn(const QString &runtimeFolder, const QString &tempFolder);
 
   private:
-    QString ruta_;
+    QString path_;
     int fd_ = -1;
-    bool propio_ = false;
+    bool own_ = false;
 };
 
 } // namespace reten

@@ -10,7 +10,7 @@ namespace reten {
 
 namespace {
 
-QMessageBox::Icon iconoDeCaja(MessageIcon icon) {
+QMessageBox::Icon boxIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Information:
         return QMessageBox::Information;
@@ -30,40 +30,39 @@ QMessageBox::Icon iconoDeCaja(MessageIcon icon) {
 
 MessageAnswer MessageBoxMessages::show(const Message &message, MessageButtons buttons) {
     // Over the modal dialog that asked, when there is one (the export screen).
-    QWidget *padre = QApplication::activeModalWidget();
-    if (!padre)
-        padre = parent_ ? parent_ : QApplication::activeWindow();
+    QWidget *parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = parent_ ? parent_ : QApplication::activeWindow();
     // Texts join their lines with LF+CR or CR+LF; the box shows one break.
-    QString mostrado = message.text;
-    mostrado.replace(u"\n\r"_s, u"\n"_s).replace(u"\r\n"_s, u"\n"_s);
-    QMessageBox caja(iconoDeCaja(message.icon), message.title, mostrado, QMessageBox::NoButton,
-                     padre);
-    caja.setObjectName(u"MsgBox"_s);
-    caja.setTextFormat(Qt::PlainText);
+    QString shown = message.text;
+    shown.replace(u"\n\r"_s, u"\n"_s).replace(u"\r\n"_s, u"\n"_s);
+    QMessageBox box(boxIcon(message.icon), message.title, shown, QMessageBox::NoButton, parent);
+    box.setObjectName(u"MsgBox"_s);
+    box.setTextFormat(Qt::PlainText);
     if (!message.detail.isEmpty())
-        caja.setDetailedText(message.detail);
+        box.setDetailedText(message.detail);
     if (buttons == MessageButtons::YesNo) {
-        QPushButton *si = caja.addButton(u"Sí"_s, QMessageBox::YesRole);
-        QPushButton *no = caja.addButton(u"No"_s, QMessageBox::NoRole);
-        si->setObjectName(u"Si"_s);
+        QPushButton *yes = box.addButton(u"Sí"_s, QMessageBox::YesRole);
+        QPushButton *no = box.addButton(u"No"_s, QMessageBox::NoRole);
+        yes->setObjectName(u"Si"_s);
         no->setObjectName(u"No"_s);
-        caja.setDefaultButton(si);
-        caja.setEscapeButton(no);
-        caja.exec();
-        return caja.clickedButton() == si ? MessageAnswer::Yes : MessageAnswer::No;
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
-    QPushButton *aceptar = caja.addButton(u"Aceptar"_s, QMessageBox::AcceptRole);
-    aceptar->setObjectName(u"Aceptar"_s);
-    caja.setDefaultButton(aceptar);
+    QPushButton *accept = box.addButton(u"Aceptar"_s, QMessageBox::AcceptRole);
+    accept->setObjectName(u"Aceptar"_s);
+    box.setDefaultButton(accept);
     if (buttons == MessageButtons::OkCancel) {
-        QPushButton *cancelar = caja.addButton(u"Cancelar"_s, QMessageBox::RejectRole);
-        cancelar->setObjectName(u"Cancelar"_s);
-        caja.setEscapeButton(cancelar);
-        caja.exec();
-        return caja.clickedButton() == aceptar ? MessageAnswer::Ok : MessageAnswer::Cancel;
+        QPushButton *cancel = box.addButton(u"Cancelar"_s, QMessageBox::RejectRole);
+        cancel->setObjectName(u"Cancelar"_s);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == accept ? MessageAnswer::Ok : MessageAnswer::Cancel;
     }
-    caja.setEscapeButton(aceptar);
-    caja.exec();
+    box.setEscapeButton(accept);
+    box.exec();
     return MessageAnswer::Ok;
 }
 

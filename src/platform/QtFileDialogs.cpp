@@ -11,43 +11,43 @@ namespace reten {
 
 namespace {
 
-// Where the dialog titled `titulo` starts: its last folder while it exists,
-// else `desde`.
-QString inicio(const QString &titulo, const QString &desde) {
-    const QString ultima = lastFolder(titulo);
-    return !ultima.isEmpty() && QFileInfo(ultima).isDir() ? ultima : desde;
+// Where the dialog titled `title` starts: its last folder while it exists,
+// else `from`.
+QString start(const QString &title, const QString &from) {
+    const QString last = lastFolder(title);
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : from;
 }
 
-// Keeps `carpeta` as the dialog's last folder when the user chose something.
-QString recordar(const QString &titulo, const QString &elegido, const QString &carpeta) {
-    if (!elegido.isEmpty())
-        saveLastFolder(titulo, QDir::cleanPath(carpeta));
-    return elegido;
+// Keeps `folder` as the dialog's last folder when the user chose something.
+QString remember(const QString &title, const QString &chosen, const QString &folder) {
+    if (!chosen.isEmpty())
+        saveLastFolder(title, QDir::cleanPath(folder));
+    return chosen;
 }
 
 } // namespace
 
-QString QtFileDialogs::archivoParaGuardar(const QString &titulo, const QString &propuesto,
-                                          const QString &filtro) {
+QString QtFileDialogs::fileToSave(const QString &title, const QString &proposed,
+                                  const QString &filter) {
     // The name offered stays; only its folder is the remembered one.
-    const QFileInfo ofrecido(propuesto);
-    const QString desde = QDir(inicio(titulo, ofrecido.path())).filePath(ofrecido.fileName());
-    const QString elegido =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, desde, filtro);
-    return recordar(titulo, elegido, QFileInfo(elegido).path());
+    const QFileInfo offered(proposed);
+    const QString from = QDir(start(title, offered.path())).filePath(offered.fileName());
+    const QString chosen =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, from, filter);
+    return remember(title, chosen, QFileInfo(chosen).path());
 }
 
-QString QtFileDialogs::carpeta(const QString &titulo, const QString &desde) {
-    const QString elegida = QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo,
-                                                              inicio(titulo, desde));
-    return recordar(titulo, elegida, elegida);
+QString QtFileDialogs::folder(const QString &title, const QString &from) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start(title, from));
+    return remember(title, chosen, chosen);
 }
 
-QString QtFileDialogs::archivoParaAbrir(const QString &titulo, const QString &desde,
-                                        const QString &filtro) {
-    const QString elegido = QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo,
-                                                         inicio(titulo, desde), filtro);
-    return recordar(titulo, elegido, QFileInfo(elegido).path());
+QString QtFileDialogs::fileToOpen(const QString &title, const QString &from,
+                                  const QString &filter) {
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                                        start(title, from), filter);
+    return remember(title, chosen, QFileInfo(chosen).path());
 }
 
 } // namespace reten

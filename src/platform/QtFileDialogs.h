@@ -12,11 +12,10 @@ namespace reten {
 // caller says; a cancelled dialog keeps the folder it had.
 class QtFileDialogs : public FileDialogs {
   public:
-    QString archivoParaGuardar(const QString &titulo, const QString &propuesto,
-                               const QString &filtro) override;
-    QString carpeta(const QString &titulo, const QString &desde) override;
-    QString archivoParaAbrir(const QString &titulo, const QString &desde,
-                             const QString &filtro) override;
+    QString fileToSave(const QString &title, const QString &proposed,
+                       const QString &filter) override;
+    QString folder(const QString &title, const QString &from) override;
+    QString fileToOpen(const QString &title, const QString &from, const QString &filter) override;
 };
 
 } // namespace reten

@@ -8,14 +8,14 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-bool cargarTraduccionesDeQt(QCoreApplication &app, const QLocale &idioma, const QString &carpeta) {
-    auto *traductor = new QTranslator(&app);
+bool loadQtTranslations(QCoreApplication &app, const QLocale &language, const QString &folder) {
+    auto *translator = new QTranslator(&app);
     // "qt_es" gathers the catalogues of every Qt module (qtbase_es, ...).
-    const QString desde =
-        carpeta.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : carpeta;
-    if (!traductor->load(idioma, u"qt"_s, u"_"_s, desde) ||
-        !QCoreApplication::installTranslator(traductor)) {
-        delete traductor;
+    const QString from =
+        folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    if (!translator->load(language, u"qt"_s, u"_"_s, from) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
         return false;
     }
     return true;

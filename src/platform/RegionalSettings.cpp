@@ -12,56 +12,56 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-QString agruparMiles(qint64 entero, const QString &separador) {
-    const bool negativo = entero < 0;
-    QString digitos = QString::number(negativo ? -entero : entero);
-    for (qsizetype i = digitos.size() - 3; i > 0; i -= 3)
-        digitos.insert(i, separador);
-    return negativo ? u"-"_s + digitos : digitos;
+QString groupThousands(qint64 integer, const QString &separator) {
+    const bool negative = integer < 0;
+    QString digits = QString::number(negative ? -integer : integer);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, separator);
+    return negative ? u"-"_s + digits : digits;
 }
 
 namespace {
 
-QString dosDecimales(qint64 centesimos, const QString &separadorDecimal,
-                     const QString &separadorMiles) {
-    return importeConSeparadores(centesimos, {separadorDecimal, separadorMiles});
+QString twoDecimals(qint64 cents, const QString &decimalSeparator,
+                    const QString &thousandsSeparator) {
+    return amountWithSeparators(cents, {decimalSeparator, thousandsSeparator});
 }
 
 } // namespace
 
-QString importeConSeparadores(qint64 centavos, const SeparadoresNumericos &separadores) {
-    const bool negativo = centavos < 0;
+QString amountWithSeparators(qint64 centavos, const NumericSeparators &separators) {
+    const bool negative = centavos < 0;
     // The magnitude without overflow for the most negative value.
-    const quint64 magnitud = negativo ? quint64(-(centavos + 1)) + 1 : quint64(centavos);
-    QString texto = QString::number(magnitud / 100);
-    if (!separadores.miles.isEmpty()) {
-        for (qsizetype i = texto.size() - 3; i > 0; i -= 3)
-            texto.insert(i, separadores.miles);
+    const quint64 magnitude = negative ? quint64(-(centavos + 1)) + 1 : quint64(centavos);
+    QString text = QString::number(magnitude / 100);
+    if (!separators.thousands.isEmpty()) {
+        for (qsizetype i = text.size() - 3; i > 0; i -= 3)
+            text.insert(i, separators.thousands);
     }
-    texto += separadores.decimal + QString::number(magnitud % 100).rightJustified(2, u'0');
-    return negativo ? u"-"_s + texto : texto;
+    text += separators.decimal + QString::number(magnitude % 100).rightJustified(2, u'0');
+    return negative ? u"-"_s + text : text;
 }
 
 // ---------------------------------------------------------------------------
 
-QString FixedRegionalSettings::moneda(qint64 centavos) const {
-    const QString cifra = dosDecimales(centavos, separadorDecimal, separadorMiles);
-    return simboloAntes ? simboloMoneda + u" "_s + cifra : cifra + u" "_s + simboloMoneda;
+QString FixedRegionalSettings::currency(qint64 centavos) const {
+    const QString digit = twoDecimals(centavos, decimalSeparator, thousandsSeparator);
+    return symbolFirst ? currencySymbol + u" "_s + digit : digit + u" "_s + currencySymbol;
 }
 
-QString FixedRegionalSettings::numero(qint64 centesimos) const {
-    return dosDecimales(centesimos, separadorDecimal, QString());
+QString FixedRegionalSettings::number(qint64 cents) const {
+    return twoDecimals(cents, decimalSeparator, QString());
 }
 
-QString FixedRegionalSettings::fechaCorta(const QDate &fecha) const {
-    return fecha.toString(patronFechaCorta);
+QString FixedRegionalSettings::shortDate(const QDate &date) const {
+    return date.toString(shortDatePattern);
 }
 
-QString FixedRegionalSettings::fechaLarga(const QDate &fecha) const {
-    return QLocale(QLocale::Spanish, QLocale::Argentina).toString(fecha, patronFechaLarga);
+QString FixedRegionalSettings::longDate(const QDate &date) const {
+    return QLocale(QLocale::Spanish, QLocale::Argentina).toString(date, longDatePattern);
 }
 
-QString FixedRegionalSettings::hora(const QTime &hora) const { return hora.toString(patronHora); }
+QString FixedRegionalSettings::time(const QTime &time) const { return time.toString(timePattern); }
 
 // ---------------------------------------------------------------------------
 
@@ -69,62 +69,62 @@ QString FixedRegionalSettings::hora(const QTime &hora) const { return hora.toStr
 
 SystemRegionalSettings::SystemRegionalSettings() = default;
 
-QString SystemRegionalSettings::moneda(qint64 centavos) const {
-    const QLocale sistema = QLocale::system();
+QString SystemRegionalSettings::currency(qint64 centavos) const {
+    const QLocale system = QLocale::system();
     // The symbol and its placement come from the currency format of a whole
     // amount; the decimals are written with the system's separator.
-    const QString entero = sistema.toCurrencyString(centavos / 100);
-    const QString cifra = sistema.toString(centavos / 100);
-    return QString(entero).replace(
-        cifra, dosDecimales(centavos, sistema.decimalPoint(), sistema.groupSeparator()));
+    const QString integer = system.toCurrencyString(centavos / 100);
+    const QString digit = system.toString(centavos / 100);
+    return QString(integer).replace(
+        digit, twoDecimals(centavos, system.decimalPoint(), system.groupSeparator()));
 }
 
-QString SystemRegionalSettings::numero(qint64 centesimos) const {
-    return dosDecimales(centesimos, QLocale::system().decimalPoint(), QString());
+QString SystemRegionalSettings::number(qint64 cents) const {
+    return twoDecimals(cents, QLocale::system().decimalPoint(), QString());
 }
 
-SeparadoresNumericos SystemRegionalSettings::separadores() const {
-    const QLocale sistema = QLocale::system();
-    return {sistema.decimalPoint(), sistema.groupSeparator()};
+NumericSeparators SystemRegionalSettings::separators() const {
+    const QLocale system = QLocale::system();
+    return {system.decimalPoint(), system.groupSeparator()};
 }
 
-QString SystemRegionalSettings::fechaCorta(const QDate &fecha) const {
-    return QLocale::system().toString(fecha, QLocale::ShortFormat);
+QString SystemRegionalSettings::shortDate(const QDate &date) const {
+    return QLocale::system().toString(date, QLocale::ShortFormat);
 }
 
-QString SystemRegionalSettings::fechaLarga(const QDate &fecha) const {
-    return QLocale::system().toString(fecha, QLocale::LongFormat);
+QString SystemRegionalSettings::longDate(const QDate &date) const {
+    return QLocale::system().toString(date, QLocale::LongFormat);
 }
 
-QString SystemRegionalSettings::hora(const QTime &hora) const {
+QString SystemRegionalSettings::time(const QTime &time) const {
     // The long time format without its time zone.
-    const QLocale sistema = QLocale::system();
-    return sistema.toString(hora, sistema.timeFormat(QLocale::LongFormat).remove(u't').trimmed());
+    const QLocale system = QLocale::system();
+    return system.toString(time, system.timeFormat(QLocale::LongFormat).remove(u't').trimmed());
 }
 
 #else
 
 namespace {
 
-QString textoLocal(const char *s) { return s ? QString::fromLocal8Bit(s) : QString(); }
+QString localText(const char *s) { return s ? QString::fromLocal8Bit(s) : QString(); }
 
-QString conFormato(const char *formato, const QDate &fecha, const QTime &hora) {
+QString formatted(const char *format, const QDate &date, const QTime &time) {
     std::tm t{};
-    if (fecha.isValid()) {
-        t.tm_year = fecha.year() - 1900;
-        t.tm_mon = fecha.month() - 1;
-        t.tm_mday = fecha.day();
-        t.tm_wday = fecha.dayOfWeek() % 7;
-        t.tm_yday = fecha.dayOfYear() - 1;
+    if (date.isValid()) {
+        t.tm_year = date.year() - 1900;
+        t.tm_mon = date.month() - 1;
+        t.tm_mday = date.day();
+        t.tm_wday = date.dayOfWeek() % 7;
+        t.tm_yday = date.dayOfYear() - 1;
     }
-    if (hora.isValid()) {
-        t.tm_hour = hora.hour();
-        t.tm_min = hora.minute();
-        t.tm_sec = hora.second();
+    if (time.isValid()) {
+        t.tm_hour = time.hour();
+        t.tm_min = time.minute();
+        t.tm_sec = time.second();
     }
     t.tm_isdst = -1;
     char buffer[256];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, formato, &t);
+    const std::size_t n = std::strftime(buffer, sizeof buffer, format, &t);
     return QString::fromLocal8Bit(buffer, qsizetype(n));
 }
 
@@ -132,44 +132,44 @@ QString conFormato(const char *formato, const QDate &fecha, const QTime &hora) {
 
 SystemRegionalSettings::SystemRegionalSettings() { std::setlocale(LC_ALL, ""); }
 
-QString SystemRegionalSettings::moneda(qint64 centavos) const {
+QString SystemRegionalSettings::currency(qint64 centavos) const {
     const std::lconv *lc = std::localeconv();
-    const QString simbolo = textoLocal(lc->currency_symbol);
-    QString decimal = textoLocal(lc->mon_decimal_point);
+    const QString symbol = localText(lc->currency_symbol);
+    QString decimal = localText(lc->mon_decimal_point);
     if (decimal.isEmpty())
-        decimal = textoLocal(lc->decimal_point);
-    const QString cifra = dosDecimales(centavos, decimal, textoLocal(lc->mon_thousands_sep));
-    if (simbolo.isEmpty())
-        return cifra;
+        decimal = localText(lc->decimal_point);
+    const QString digit = twoDecimals(centavos, decimal, localText(lc->mon_thousands_sep));
+    if (symbol.isEmpty())
+        return digit;
     // p_cs_precedes: 1 symbol first, 0 after; p_sep_by_space: 1 a blank between.
-    const QString blanco = lc->p_sep_by_space == 1 ? u" "_s : QString();
-    return lc->p_cs_precedes == 0 ? cifra + blanco + simbolo : simbolo + blanco + cifra;
+    const QString blank = lc->p_sep_by_space == 1 ? u" "_s : QString();
+    return lc->p_cs_precedes == 0 ? digit + blank + symbol : symbol + blank + digit;
 }
 
-QString SystemRegionalSettings::numero(qint64 centesimos) const {
-    return dosDecimales(centesimos, textoLocal(std::localeconv()->decimal_point), QString());
+QString SystemRegionalSettings::number(qint64 cents) const {
+    return twoDecimals(cents, localText(std::localeconv()->decimal_point), QString());
 }
 
-SeparadoresNumericos SystemRegionalSettings::separadores() const {
+NumericSeparators SystemRegionalSettings::separators() const {
     const std::lconv *lc = std::localeconv();
-    return {textoLocal(lc->decimal_point), textoLocal(lc->thousands_sep)};
+    return {localText(lc->decimal_point), localText(lc->thousands_sep)};
 }
 
-QString SystemRegionalSettings::fechaCorta(const QDate &fecha) const {
-    return conFormato(nl_langinfo(D_FMT), fecha, QTime());
+QString SystemRegionalSettings::shortDate(const QDate &date) const {
+    return formatted(nl_langinfo(D_FMT), date, QTime());
 }
 
-QString SystemRegionalSettings::fechaLarga(const QDate &fecha) const {
+QString SystemRegionalSettings::longDate(const QDate &date) const {
     // POSIX has no long date format: the locale's name gives the language's one.
-    const char *nombre = std::setlocale(LC_TIME, nullptr);
-    const QString local = nombre ? QString::fromLatin1(nombre).section(u'.', 0, 0) : QString();
-    const QLocale idioma =
+    const char *name = std::setlocale(LC_TIME, nullptr);
+    const QString local = name ? QString::fromLatin1(name).section(u'.', 0, 0) : QString();
+    const QLocale language =
         (local.isEmpty() || local == u"C"_s || local == u"POSIX"_s) ? QLocale::c() : QLocale(local);
-    return idioma.toString(fecha, QLocale::LongFormat);
+    return language.toString(date, QLocale::LongFormat);
 }
 
-QString SystemRegionalSettings::hora(const QTime &hora) const {
-    return conFormato(nl_langinfo(T_FMT), QDate(), hora);
+QString SystemRegionalSettings::time(const QTime &time) const {
+    return formatted(nl_langinfo(T_FMT), QDate(), time);
 }
 
 #endif

@@ -16,8 +16,8 @@ namespace reten {
 
 namespace {
 
-const QString organizacion = u"AgentesRetencion"_s;
-const QString aplicacion = u"reten"_s;
+const QString organization = u"AgentesRetencion"_s;
+const QString application = u"reten"_s;
 
 } // namespace
 
@@ -26,17 +26,17 @@ Keyring::Answer SystemKeyring::read(const QString &key, int waitMs) {
         return {Outcome::NoStore, {}};
 
     // The job deletes itself when it finishes, even after we stopped waiting.
-    auto *job = new QKeychain::ReadPasswordJob(organizacion);
+    auto *job = new QKeychain::ReadPasswordJob(organization);
     job->setAutoDelete(true);
     job->setKey(key);
 
-    QEventLoop espera;
+    QEventLoop wait;
     Answer answer{Outcome::NoAnswer, {}};
-    QObject::connect(job, &QKeychain::Job::finished, &espera, [&](QKeychain::Job *terminado) {
-        switch (terminado->error()) {
+    QObject::connect(job, &QKeychain::Job::finished, &wait, [&](QKeychain::Job *finished) {
+        switch (finished->error()) {
         case QKeychain::NoError:
             answer = {Outcome::Found,
-                      static_cast<QKeychain::ReadPasswordJob *>(terminado)->textData()};
+                      static_cast<QKeychain::ReadPasswordJob *>(finished)->textData()};
             break;
         case QKeychain::EntryNotFound:
             answer = {Outcome::NotFound, {}};
@@ -45,25 +45,25 @@ Keyring::Answer SystemKeyring::read(const QString &key, int waitMs) {
             answer = {Outcome::NoStore, {}};
             break;
         }
-        espera.quit();
+        wait.quit();
     });
-    QTimer::singleShot(waitMs, &espera, &QEventLoop::quit);
+    QTimer::singleShot(waitMs, &wait, &QEventLoop::quit);
     job->start();
-    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
     return answer;
 }
 
-QString claveBase(Keyring &keyring) {
-    const QString porDefecto = u"KOVAL"_s;
-    Keyring::Answer answer = keyring.read(u"ClaveBase"_s, esperaAlmacenMs);
+QString databasePassword(Keyring &keyring) {
+    const QString byDefault = u"KOVAL"_s;
+    Keyring::Answer answer = keyring.read(u"ClaveBase"_s, keyringWaitMs);
     if (answer.outcome == Keyring::Outcome::NoAnswer)
-        answer = keyring.read(u"ClaveBase"_s, esperaAlmacenLentoMs);
+        answer = keyring.read(u"ClaveBase"_s, slowKeyringWaitMs);
     switch (answer.outcome) {
     case Keyring::Outcome::Found:
-        return answer.value.isEmpty() ? porDefecto : answer.value;
+        return answer.value.isEmpty() ? byDefault : answer.value;
     case Keyring::Outcome::NotFound:
     case Keyring::Outcome::NoStore:
-        return porDefecto;
+        return byDefault;
     case Keyring::Outcome::NoAnswer:
         break;
     }
@@ -72,39 +72,39 @@ QString claveBase(Keyring &keyring) {
                 "contraseña de RETEN.MDB. Vuelva a intentarlo."_s);
 }
 
-QString claveBase() {
+QString databasePassword() {
     SystemKeyring keyring;
-    return claveBase(keyring);
+    return databasePassword(keyring);
 }
 
-QString lineaConsultas() {
-    const QSettings ajustes(organizacion, aplicacion);
-    return ajustes.value(u"LineaConsultas"_s, u"Consultas: Mesa de Ayuda  Tel. 4000-0000"_s)
+QString enquiriesLine() {
+    const QSettings settings(organization, application);
+    return settings.value(u"LineaConsultas"_s, u"Consultas: Mesa de Ayuda  Tel. 4000-0000"_s)
         .toString();
 }
 
-QStringList columnasExplorador() {
-    const QSettings ajustes(organizacion, aplicacion);
-    return ajustes.value(u"Explorador/Columnas"_s).toStringList();
+QStringList browserColumns() {
+    const QSettings settings(organization, application);
+    return settings.value(u"Explorador/Columnas"_s).toStringList();
 }
 
-void guardarColumnasExplorador(const QStringList &campos) {
-    QSettings ajustes(organizacion, aplicacion);
-    ajustes.setValue(u"Explorador/Columnas"_s, campos);
+void saveBrowserColumns(const QStringList &fields) {
+    QSettings settings(organization, application);
+    settings.setValue(u"Explorador/Columnas"_s, fields);
 }
 
 std::optional<WindowPlacement> mainWindowPlacement() {
-    const QSettings ajustes(organizacion, aplicacion);
-    const QRect normal = ajustes.value(u"VentanaPrincipal/Geometria"_s).toRect();
+    const QSettings settings(organization, application);
+    const QRect normal = settings.value(u"VentanaPrincipal/Geometria"_s).toRect();
     if (!normal.isValid())
         return std::nullopt;
-    return WindowPlacement{normal, ajustes.value(u"VentanaPrincipal/Maximizada"_s, true).toBool()};
+    return WindowPlacement{normal, settings.value(u"VentanaPrincipal/Maximizada"_s, true).toBool()};
 }
 
 void saveMainWindowPlacement(const WindowPlacement &placement) {
-    QSettings ajustes(organizacion, aplicacion);
-    ajustes.setValue(u"VentanaPrincipal/Geometria"_s, placement.normal);
-    ajustes.setValue(u"VentanaPrincipal/Maximizada"_s, placement.maximised);
+    QSettings settings(organization, application);
+    settings.setValue(u"VentanaPrincipal/Geometria"_s, placement.normal);
+    settings.setValue(u"VentanaPrincipal/Maximizada"_s, placement.maximised);
 }
 
 namespace {
@@ -120,13 +120,13 @@ QString folderKey(const QString &dialog) {
 } // namespace
 
 QString lastFolder(const QString &dialog) {
-    const QSettings ajustes(organizacion, aplicacion);
-    return ajustes.value(folderKey(dialog)).toString();
+    const QSettings settings(organization, application);
+    return settings.value(folderKey(dialog)).toString();
 }
 
 void saveLastFolder(const QString &dialog, const QString &folder) {
-    QSettings ajustes(organizacion, aplicacion);
-    ajustes.setValue(folderKey(dialog), folder);
+    QSettings settings(organization, application);
+    settings.setValue(folderKey(dialog), folder);
 }
 
 } // namespace reten

@@ -17,22 +17,22 @@ class Keyring;
 // given a longer second wait; if it still does not answer, Error 3031 is
 // thrown rather than opening the database with the wrong key. The value is
 // never logged.
-QString claveBase(Keyring &keyring);
-QString claveBase(); // through the system's store
+QString databasePassword(Keyring &keyring);
+QString databasePassword(); // through the system's store
 
 // How long the store is waited for: first, and once more when it is slow.
-inline constexpr int esperaAlmacenMs = 300;
-inline constexpr int esperaAlmacenLentoMs = 5000;
+inline constexpr int keyringWaitMs = 300;
+inline constexpr int slowKeyringWaitMs = 5000;
 
 // Help-line text of the status bar: key "LineaConsultas" of the settings of
 // organization "AgentesRetencion", application "reten" (on Linux
 // ~/.config/AgentesRetencion/reten.conf).
-QString lineaConsultas();
+QString enquiriesLine();
 
 // The agent grid's visible columns (field names), as the user last chose
 // them in the grid's header menu; empty when never chosen.
-QStringList columnasExplorador();
-void guardarColumnasExplorador(const QStringList &campos);
+QStringList browserColumns();
+void saveBrowserColumns(const QStringList &fields);
 
 // Where the user left the main window: its size and position when not
 // maximised, and whether it was maximised. Nothing before the first close.

@@ -2,46 +2,44 @@
 
 namespace reten {
 
-void ImprimirTexto(Printer &printer, double x, double y, const QString &fuenteNombre,
-                   std::optional<double> tamano, int negrita, int transparente,
-                   const QString &texto) {
+void ImprimirTexto(Printer &printer, double x, double y, const QString &fontName,
+                   std::optional<double> size, int bold, int transparent, const QString &text) {
     printer.setCurrentPosition(x, y);
-    printer.setTransparentText(transparente != 0);
-    if (!fuenteNombre.isEmpty())
-        printer.setFontName(fuenteNombre);
-    if (tamano)
-        printer.setFontSize(*tamano);
-    printer.setFontBold(negrita != 0);
-    printer.printText(texto);
+    printer.setTransparentText(transparent != 0);
+    if (!fontName.isEmpty())
+        printer.setFontName(fontName);
+    if (size)
+        printer.setFontSize(*size);
+    printer.setFontBold(bold != 0);
+    printer.printText(text);
 }
 
-void imprimir(Printer &printer, const Texto &t) {
-    ImprimirTexto(printer, t.x, t.y, t.fuente, t.tamano, t.negrita ? 1 : 0, t.transparente ? 1 : 0,
-                  t.texto);
+void print(Printer &printer, const PrintedText &t) {
+    ImprimirTexto(printer, t.x, t.y, t.font, t.size, t.bold ? 1 : 0, t.transparent ? 1 : 0, t.text);
 }
 
 namespace {
-struct Dibujante {
+struct Drawer {
     Printer &printer;
-    void operator()(const Texto &t) const { imprimir(printer, t); }
-    void operator()(const Linea &l) const { printer.drawLine(l.x1, l.y1, l.x2, l.y2); }
-    void operator()(const Caja &c) const { printer.drawFilledBox(c.x1, c.y1, c.x2, c.y2, c.color); }
-    void operator()(const Marco &m) const {
-        printer.paintPicture(Picture::Frame, m.x, m.y, m.ancho, m.alto);
+    void operator()(const PrintedText &t) const { print(printer, t); }
+    void operator()(const Line &l) const { printer.drawLine(l.x1, l.y1, l.x2, l.y2); }
+    void operator()(const Box &c) const { printer.drawFilledBox(c.x1, c.y1, c.x2, c.y2, c.color); }
+    void operator()(const Frame &m) const {
+        printer.paintPicture(Picture::Frame, m.x, m.y, m.width, m.height);
     }
-    void operator()(const Emblema &e) const { printer.paintPicture(Picture::Emblem, e.x, e.y); }
+    void operator()(const Emblem &e) const { printer.paintPicture(Picture::Emblem, e.x, e.y); }
 };
 } // namespace
 
-void dibujar(Printer &printer, const Elementos &elementos) {
-    const Dibujante d{printer};
-    for (const Elemento &e : elementos)
+void draw(Printer &printer, const FormElements &elements) {
+    const Drawer d{printer};
+    for (const FormElement &e : elements)
         std::visit(d, e);
 }
 
-void dibujar(Printer &printer, const QVector<Texto> &textos) {
-    for (const Texto &t : textos)
-        imprimir(printer, t);
+void draw(Printer &printer, const QVector<PrintedText> &texts) {
+    for (const PrintedText &t : texts)
+        print(printer, t);
 }
 
 } // namespace reten

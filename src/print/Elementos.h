@@ -10,62 +10,61 @@
 namespace reten {
 
 // The fonts the forms name.
-namespace fuente {
+namespace font {
 inline const QString TimesNewRoman = QStringLiteral("Times New Roman");
 inline const QString CourierNew = QStringLiteral("Courier New");
 inline const QString Tahoma = QStringLiteral("Tahoma");
-} // namespace fuente
+} // namespace font
 
-inline constexpr QRgb Negro = 0xff000000;
-inline constexpr QRgb Gris230 = 0xffe6e6e6;
-inline constexpr QRgb Gris250 = 0xfffafafa;
+inline constexpr QRgb Black = 0xff000000;
+inline constexpr QRgb Grey230 = 0xffe6e6e6;
+inline constexpr QRgb Grey250 = 0xfffafafa;
 
 // The elements a printed form is made of; positions in centimetres.
 
 // A text placed by ImprimirTexto. An empty font name or a missing size
 // keeps the printer's current one.
-struct Texto {
+struct PrintedText {
     double x, y;
-    QString fuente;
-    std::optional<double> tamano;
-    bool negrita;
-    bool transparente;
-    QString texto;
+    QString font;
+    std::optional<double> size;
+    bool bold;
+    bool transparent;
+    QString text;
 };
 
 // A straight line, one device pixel wide.
-struct Linea {
+struct Line {
     double x1, y1, x2, y2;
 };
 
 // A solid rectangle between two corners.
-struct Caja {
+struct Box {
     double x1, y1, x2, y2;
-    QRgb color = Negro;
+    QRgb color = Black;
 };
 
 // The frame picture stretched over a rectangle.
-struct Marco {
-    double x, y, ancho, alto;
+struct Frame {
+    double x, y, width, height;
 };
 
 // The emblem picture at its natural size.
-struct Emblema {
+struct Emblem {
     double x, y;
 };
 
-using Elemento = std::variant<Texto, Linea, Caja, Marco, Emblema>;
-using Elementos = QVector<Elemento>;
+using FormElement = std::variant<PrintedText, Line, Box, Frame, Emblem>;
+using FormElements = QVector<FormElement>;
 
 // Places one text: position, transparency, font name and size when given,
 // bold, then the text. A flag of 0 is off, anything else on.
-void ImprimirTexto(Printer &printer, double x, double y, const QString &fuenteNombre,
-                   std::optional<double> tamano, int negrita, int transparente,
-                   const QString &texto);
-void imprimir(Printer &printer, const Texto &texto);
+void ImprimirTexto(Printer &printer, double x, double y, const QString &fontName,
+                   std::optional<double> size, int bold, int transparent, const QString &text);
+void print(Printer &printer, const PrintedText &text);
 
 // Draws the elements in order.
-void dibujar(Printer &printer, const Elementos &elementos);
-void dibujar(Printer &printer, const QVector<Texto> &textos);
+void draw(Printer &printer, const FormElements &elements);
+void draw(Printer &printer, const QVector<PrintedText> &texts);
 
 } // namespace reten

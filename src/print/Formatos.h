@@ -3,31 +3,31 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace reten::formatos {
+namespace reten::formats {
 
 // "###,###,###,##0.00" under the Argentine conventions: thousands grouped by
 // ".", "," before exactly two decimals, at least one integer digit.
 // 123450 centavos -> "1.234,50"; 0 -> "0,00".
-QString importe(qint64 centavos);
+QString amount(qint64 centavos);
 
 // The amount preceded by blanks up to `width` characters (nothing is cut
 // when it is longer).
-QString importeAlineado(qint64 centavos, int width);
+QString alignedAmount(qint64 centavos, int width);
 
 // "##,###,###": the digits grouped in threes by ".", without leading zeros;
 // zero gives "". A text that is not a number prints as it is.
-QString numeroAgrupado(const QString &digits);
+QString groupedNumber(const QString &digits);
 
 // "##-########-#": 2 digits, hyphen, 8 digits, hyphen, 1 digit. A text that
 // is not a number prints as it is.
 QString cuit(const QString &digits);
 
 // First five characters, "-", last character.
-QString numeroAgente(const QString &stored);
+QString agentNumberText(const QString &stored);
 
 // The first `n` characters (all of them when shorter).
-QString primeros(const QString &text, int n);
+QString firstChars(const QString &text, int n);
 // Characters `from` (1-based) to `to`, inclusive; empty beyond the end.
-QString caracteres(const QString &text, int from, int to);
+QString charsBetween(const QString &text, int from, int to);
 
-} // namespace reten::formatos
+} // namespace reten::formats

@@ -9,25 +9,25 @@ namespace reten {
 // draws or prints, in order, positions in centimetres.
 
 // Page header of every page; "ANEXO I" only for document 3.
-Elementos pageHeader(int documento);
+FormElements pageHeader(int document);
 
 // Document 1: Rubros I to III.
-Elementos plantillaHoja1();
-QVector<Texto> valoresHoja1(const Declaration &declaracion);
+FormElements page1Template();
+QVector<PrintedText> page1Values(const Declaration &declaration);
 
 // Document 2: Rubro IV, remarks and signer.
-Elementos plantillaHoja2();
-QVector<Texto> valoresHoja2(const Declaration &declaracion);
+FormElements page2Template();
+QVector<PrintedText> page2Values(const Declaration &declaration);
 
 // Document 3: the Rubro V ("ANEXO I") pages.
-inline constexpr int FilasPorHojaRubroV = 27;
-// Pages for `filas` Annex I rows: 27 a page, at least one.
-int hojasRubroV(int filas);
-Elementos plantillaRubroV();
-QVector<Texto> rubroVBand(const Record &contri, int pagina, int totalHojas);
+inline constexpr int RubroVRowsPerPage = 27;
+// Pages for `rows` Annex I rows: 27 a page, at least one.
+int rubroVPages(int rows);
+FormElements rubroVTemplate();
+QVector<PrintedText> rubroVBand(const Record &contri, int page, int totalPages);
 // One Annex I row printed at `y`.
-QVector<Texto> filaRubroV(const Record &fila, double y);
-QVector<Texto> firmanteRubroV(const Record &contri);
-QVector<Texto> totalesRubroV(qint64 totalRetenido, qint64 totalDepositado);
+QVector<PrintedText> rubroVRow(const Record &row, double y);
+QVector<PrintedText> rubroVSigner(const Record &contri);
+QVector<PrintedText> rubroVTotals(qint64 totalWithheld, qint64 totalDeposited);
 
 } // namespace reten

@@ -11,18 +11,18 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-ImpresionDDJJ::ImpresionDDJJ(Printer &printer, const Declaration &declaracion)
-    : printer_(printer), declaracion_(declaracion) {}
+DeclarationPrintJob::DeclarationPrintJob(Printer &printer, const Declaration &declaration)
+    : printer_(printer), declaration_(declaration) {}
 
-void ImpresionDDJJ::ImprimirDDJJ() {
+void DeclarationPrintJob::ImprimirDDJJ() {
     // A declaration the products cannot carry starts no print job.
-    checkDeclaration(declaracion_);
+    checkDeclaration(declaration_);
     try {
-        for (int documento = 1; documento <= 3; ++documento) {
+        for (int document = 1; document <= 3; ++document) {
             ConfigurarImpresora();
-            EncabezadoHoja(documento);
-            ArmarHoja(documento);
-            LlenarHoja(documento);
+            EncabezadoHoja(document);
+            ArmarHoja(document);
+            LlenarHoja(document);
         }
     } catch (const Error &) {
         try {
@@ -35,21 +35,21 @@ void ImpresionDDJJ::ImprimirDDJJ() {
             printer_.cancelDocument();
         } catch (...) {
         }
-        throw Error(ErrorDeImpresora, QString::fromLocal8Bit(e.what()));
+        throw Error(PrinterError, QString::fromLocal8Bit(e.what()));
     }
 }
 
-void ImpresionDDJJ::ConfigurarImpresora() {
+void DeclarationPrintJob::ConfigurarImpresora() {
     printer_.setPaper(PaperSize::Legal, Orientation::Portrait);
     printer_.setFontSize(10);
     printer_.setFontBold(false);
     printer_.setScaleCentimetres();
 }
 
-void ImpresionDDJJ::EncabezadoHoja(int documento) { dibujar(printer_, pageHeader(documento)); }
+void DeclarationPrintJob::EncabezadoHoja(int document) { draw(printer_, pageHeader(document)); }
 
-void ImpresionDDJJ::ArmarHoja(int documento) {
-    switch (documento) {
+void DeclarationPrintJob::ArmarHoja(int document) {
+    switch (document) {
     case 1:
         ArmarHoja1();
         break;
@@ -64,8 +64,8 @@ void ImpresionDDJJ::ArmarHoja(int documento) {
     }
 }
 
-void ImpresionDDJJ::LlenarHoja(int documento) {
-    switch (documento) {
+void DeclarationPrintJob::LlenarHoja(int document) {
+    switch (document) {
     case 1:
         LlenarHoja1();
         break;
@@ -80,77 +80,77 @@ void ImpresionDDJJ::LlenarHoja(int documento) {
     }
 }
 
-void ImpresionDDJJ::ArmarHoja1() {
-    static const Elementos plantilla = plantillaHoja1();
-    dibujar(printer_, plantilla);
+void DeclarationPrintJob::ArmarHoja1() {
+    static const FormElements pageTemplate = page1Template();
+    draw(printer_, pageTemplate);
 }
 
-void ImpresionDDJJ::LlenarHoja1() {
-    dibujar(printer_, valoresHoja1(declaracion_));
-    terminarDocumento();
+void DeclarationPrintJob::LlenarHoja1() {
+    draw(printer_, page1Values(declaration_));
+    finishDocument();
 }
 
-void ImpresionDDJJ::ArmarHoja2() {
-    static const Elementos plantilla = plantillaHoja2();
-    dibujar(printer_, plantilla);
+void DeclarationPrintJob::ArmarHoja2() {
+    static const FormElements pageTemplate = page2Template();
+    draw(printer_, pageTemplate);
 }
 
-void ImpresionDDJJ::LlenarHoja2() {
-    dibujar(printer_, valoresHoja2(declaracion_));
-    terminarDocumento();
+void DeclarationPrintJob::LlenarHoja2() {
+    draw(printer_, page2Values(declaration_));
+    finishDocument();
 }
 
-void ImpresionDDJJ::ArmarRubroV() {
-    static const Elementos plantilla = plantillaRubroV();
-    dibujar(printer_, plantilla);
+void DeclarationPrintJob::ArmarRubroV() {
+    static const FormElements pageTemplate = rubroVTemplate();
+    draw(printer_, pageTemplate);
 }
 
-void ImpresionDDJJ::FranjaRubroV() {
-    dibujar(printer_, rubroVBand(declaracion_.contri, printer_.pageNumber(), totalHojas_));
+void DeclarationPrintJob::FranjaRubroV() {
+    draw(printer_, rubroVBand(declaration_.contri, printer_.pageNumber(), totalPages_));
 }
 
-void ImpresionDDJJ::LlenarRubroV() {
-    const QVector<Record> filas = declaracion_.anexo1ByYearAndCuota();
-    totalHojas_ = hojasRubroV(int(filas.size()));
+void DeclarationPrintJob::LlenarRubroV() {
+    const QVector<Record> rows = declaration_.anexo1ByYearAndCuota();
+    totalPages_ = rubroVPages(int(rows.size()));
     FranjaRubroV();
 
     // Rows are 0.5 cm apart from 7.6; the 28th row of a page opens the next.
     int y = 760; // hundredths of a centimetre
-    const AnnexTotals totales = annexTotals(declaracion_);
-    for (const Record &fila : filas) {
+    const AnnexTotals totals = annexTotals(declaration_);
+    for (const Record &row : rows) {
         if (y > 2060) {
-            dibujar(printer_, firmanteRubroV(declaracion_.contri));
+            draw(printer_, rubroVSigner(declaration_.contri));
             printer_.newPage();
             EncabezadoHoja(3);
             ArmarRubroV();
             FranjaRubroV();
             y = 760;
         }
-        dibujar(printer_, filaRubroV(fila, y / 100.0));
+        draw(printer_, rubroVRow(row, y / 100.0));
         y += 50;
     }
-    dibujar(printer_, firmanteRubroV(declaracion_.contri));
-    dibujar(printer_, totalesRubroV(totales.withheld, totales.deposited));
-    terminarDocumento();
+    draw(printer_, rubroVSigner(declaration_.contri));
+    draw(printer_, rubroVTotals(totals.withheld, totals.deposited));
+    finishDocument();
 }
 
-void ImpresionDDJJ::terminarDocumento() {
+void DeclarationPrintJob::finishDocument() {
     printer_.endDocument();
     printer_.cancelDocument();
 }
 
-int ImprimirDDJJ(Printer &printer, const Declaration &declaracion) {
-    ImpresionDDJJ impresion(printer, declaracion);
-    impresion.ImprimirDDJJ();
-    return impresion.TotalHojas();
+int ImprimirDDJJ(Printer &printer, const Declaration &declaration) {
+    DeclarationPrintJob job(printer, declaration);
+    job.ImprimirDDJJ();
+    return job.TotalHojas();
 }
 
-bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Messages &messages) {
-    if (const std::optional<Message> rechazo = reviewDeclaration(declaracion)) {
-        messages.inform(*rechazo);
+bool ImprimirDDJJ(Printer &printer, const Declaration &declaration, Messages &messages) {
+    if (const std::optional<Message> refusal = reviewDeclaration(declaration)) {
+        messages.inform(*refusal);
         return false;
     }
-    return attempt(errorReporter(messages), [&] { ImprimirDDJJ(printer, declaracion); });
+    return attempt(errorReporter(messages), [&] { ImprimirDDJJ(printer, declaration); });
 }
 
 } // namespace reten

@@ -10,9 +10,9 @@ class Messages;
 // The print run of one agent's sworn declaration: three printer documents,
 // always in the order page 1 (Rubros I to III), page 2 (Rubro IV and the
 // signer), and the Rubro V pages.
-class ImpresionDDJJ {
+class DeclarationPrintJob {
   public:
-    ImpresionDDJJ(Printer &printer, const Declaration &declaracion);
+    DeclarationPrintJob(Printer &printer, const Declaration &declaration);
 
     // Prints the three documents. A declaration the check refuses
     // (checkDeclaration) throws Error before the printer is touched. The
@@ -21,9 +21,9 @@ class ImpresionDDJJ {
     void ImprimirDDJJ();
 
     void ConfigurarImpresora();
-    void EncabezadoHoja(int documento);
-    void ArmarHoja(int documento);
-    void LlenarHoja(int documento);
+    void EncabezadoHoja(int document);
+    void ArmarHoja(int document);
+    void LlenarHoja(int document);
 
     void ArmarHoja1();
     void LlenarHoja1();
@@ -34,22 +34,22 @@ class ImpresionDDJJ {
     void LlenarRubroV();
 
     // Rubro V pages of the declaration, known once they are being filled.
-    int TotalHojas() const { return totalHojas_; }
+    int TotalHojas() const { return totalPages_; }
 
   private:
-    void terminarDocumento();
+    void finishDocument();
 
     Printer &printer_;
-    const Declaration &declaracion_;
-    int totalHojas_ = 0;
+    const Declaration &declaration_;
+    int totalPages_ = 0;
 };
 
 // Runs the print and throws Error on failure. Returns the number of Rubro V pages.
-int ImprimirDDJJ(Printer &printer, const Declaration &declaracion);
+int ImprimirDDJJ(Printer &printer, const Declaration &declaration);
 
 // Runs the print and reports a failure: a declaration the check refuses
 // with the check's message (declarationMessage), any other failure through
 // the common error reporter; false when it failed.
-bool ImprimirDDJJ(Printer &printer, const Declaration &declaracion, Messages &messages);
+bool ImprimirDDJJ(Printer &printer, const Declaration &declaration, Messages &messages);
 
 } // namespace reten

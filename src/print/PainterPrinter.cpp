@@ -27,99 +27,99 @@ namespace {
 // Tahoma comes with the Wine fonts, which fontconfig does not index. Only the
 // regular face is taken: Wine's bold face is drawn as thin as the regular
 // one, so bold Tahoma is emboldened from the regular face instead.
-void registrarFuentesAdicionales() {
-    static bool hecho = false;
-    if (hecho)
+void registerExtraFonts() {
+    static bool done = false;
+    if (done)
         return;
-    hecho = true;
+    done = true;
     if (QFontDatabase::hasFamily(u"Tahoma"_s))
         return;
-    const QString archivo = u"/usr/share/wine/fonts/tahoma.ttf"_s;
-    if (QFile::exists(archivo))
-        QFontDatabase::addApplicationFont(archivo);
+    const QString file = u"/usr/share/wine/fonts/tahoma.ttf"_s;
+    if (QFile::exists(file))
+        QFontDatabase::addApplicationFont(file);
 }
 
 } // namespace
 
-QString familiaDeImpresion(const QString &nombre) {
-    registrarFuentesAdicionales();
-    static QHash<QString, QString> elegidas;
-    const QString clave = nombre.trimmed().toLower();
-    if (auto it = elegidas.constFind(clave); it != elegidas.constEnd())
+QString printFamily(const QString &name) {
+    registerExtraFonts();
+    static QHash<QString, QString> chosen;
+    const QString password = name.trimmed().toLower();
+    if (auto it = chosen.constFind(password); it != chosen.constEnd())
         return *it;
 
-    QStringList candidatas;
-    if (clave == u"times new roman"_s)
-        candidatas = {u"Times New Roman"_s, u"Liberation Serif"_s, u"Tinos"_s};
-    else if (clave == u"courier new"_s)
-        candidatas = {u"Courier New"_s, u"Liberation Mono"_s, u"Cousine"_s};
-    else if (clave == u"tahoma"_s)
-        candidatas = {u"Tahoma"_s, u"DejaVu Sans"_s};
-    QString elegida = nombre.trimmed();
-    for (const QString &c : candidatas) {
+    QStringList candidates;
+    if (password == u"times new roman"_s)
+        candidates = {u"Times New Roman"_s, u"Liberation Serif"_s, u"Tinos"_s};
+    else if (password == u"courier new"_s)
+        candidates = {u"Courier New"_s, u"Liberation Mono"_s, u"Cousine"_s};
+    else if (password == u"tahoma"_s)
+        candidates = {u"Tahoma"_s, u"DejaVu Sans"_s};
+    QString chosen = name.trimmed();
+    for (const QString &c : candidates) {
         if (QFontDatabase::hasFamily(c)) {
-            elegida = c;
+            chosen = c;
             break;
         }
     }
-    elegidas.insert(clave, elegida);
-    return elegida;
+    chosen.insert(password, chosen);
+    return chosen;
 }
 
-const QImage &imagenDe(Picture picture) {
-    static const QImage emblema(u":/print/emblema.png"_s);
-    static const QImage marco(u":/print/marco.png"_s);
-    return picture == Picture::Emblem ? emblema : marco;
+const QImage &imageOf(Picture picture) {
+    static const QImage emblem(u":/print/emblema.png"_s);
+    static const QImage frame(u":/print/marco.png"_s);
+    return picture == Picture::Emblem ? emblem : frame;
 }
 
-QFont fuenteDeImpresion(const QString &nombre, double puntos, bool negrita) {
-    QFont f(familiaDeImpresion(nombre));
-    f.setPointSizeF(puntos);
-    f.setBold(negrita);
+QFont printFont(const QString &name, double points, bool bold) {
+    QFont f(printFamily(name));
+    f.setPointSizeF(points);
+    f.setBold(bold);
     f.setKerning(false);
     // Latin text needs no shaping: without it no ligature replaces "fi".
     f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
-QRectF cajaDeTexto(const QString &fontName, double points, bool bold, double x, double y,
-                   const QString &text) {
+QRectF textBox(const QString &fontName, double points, bool bold, double x, double y,
+               const QString &text) {
     // Measured as on the PDF, 1200 dots per inch.
-    static const QImage dispositivo = [] {
+    static const QImage device = [] {
         QImage img(1, 1, QImage::Format_Mono);
         img.setDotsPerMeterX(qRound(1200 / 0.0254));
         img.setDotsPerMeterY(qRound(1200 / 0.0254));
         return img;
     }();
-    const QFontMetricsF metrics(fuenteDeImpresion(fontName, points, bold), &dispositivo);
+    const QFontMetricsF metrics(printFont(fontName, points, bold), &device);
     const double cm = 2.54 / 1200;
     return QRectF(x, y, metrics.horizontalAdvance(text) * cm, metrics.height() * cm);
 }
 
-QRectF celdaBlanca(const QRectF &caja, const QVector<QRectF> &anteriores) {
-    double arriba = caja.top();
-    double abajo = caja.bottom();
-    for (const QRectF &otra : anteriores) {
-        if (otra.right() <= caja.left() || otra.left() >= caja.right())
+QRectF whiteCell(const QRectF &box, const QVector<QRectF> &previous) {
+    double above = box.top();
+    double below = box.bottom();
+    for (const QRectF &other : previous) {
+        if (other.right() <= box.left() || other.left() >= box.right())
             continue;
-        const double comun =
-            std::min(caja.bottom(), otra.bottom()) - std::max(caja.top(), otra.top());
-        const double menor = std::min(caja.height(), otra.height());
-        if (comun > menor / 2)
+        const double common =
+            std::min(box.bottom(), other.bottom()) - std::max(box.top(), other.top());
+        const double smaller = std::min(box.height(), other.height());
+        if (common > smaller / 2)
             continue; // the same line
-        if (otra.center().y() < caja.center().y())
-            arriba = std::max(arriba, otra.bottom());
+        if (other.center().y() < box.center().y())
+            above = std::max(above, other.bottom());
         else
-            abajo = std::min(abajo, otra.top());
+            below = std::min(below, other.top());
     }
-    if (abajo <= arriba)
+    if (below <= above)
         return {};
-    return QRectF(caja.left(), arriba, caja.width(), abajo - arriba);
+    return QRectF(box.left(), above, box.width(), below - above);
 }
 
 // --- PainterPrinter -------------------------------------------------------
 
-PainterPrinter::PainterPrinter() : family_(familiaDeImpresion(u"Times New Roman"_s)) {}
+PainterPrinter::PainterPrinter() : family_(printFamily(u"Times New Roman"_s)) {}
 
 PainterPrinter::~PainterPrinter() = default;
 
@@ -129,7 +129,7 @@ QPainter &PainterPrinter::painter() {
         open_ = true;
         page_ = 1;
         dpi_ = painter_.device()->logicalDpiX();
-        textosDeLaHoja_.clear();
+        pageTexts_.clear();
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     }
@@ -138,7 +138,7 @@ QPainter &PainterPrinter::painter() {
 
 double PainterPrinter::px(double cm) const { return cm / 2.54 * dpi_; }
 
-QFont PainterPrinter::font() const { return fuenteDeImpresion(family_, size_, bold_); }
+QFont PainterPrinter::font() const { return printFont(family_, size_, bold_); }
 
 void PainterPrinter::setPaper(PaperSize, Orientation) {
     // Every document is set up on legal paper, portrait, by its device.
@@ -148,7 +148,7 @@ void PainterPrinter::setScaleCentimetres() {
     // Positions are always taken in centimetres.
 }
 
-void PainterPrinter::setFontName(const QString &name) { family_ = familiaDeImpresion(name); }
+void PainterPrinter::setFontName(const QString &name) { family_ = printFamily(name); }
 
 void PainterPrinter::setFontSize(double points) { size_ = points; }
 
@@ -169,10 +169,10 @@ void PainterPrinter::printText(const QString &text) {
     const QFontMetricsF metrics(f, p.device());
     const double x = px(x_);
     const double y = px(y_);
-    const QRectF caja(x, y, metrics.horizontalAdvance(text), metrics.height());
+    const QRectF box(x, y, metrics.horizontalAdvance(text), metrics.height());
     if (!transparent_)
-        p.fillRect(celdaBlanca(caja, textosDeLaHoja_), Qt::white);
-    textosDeLaHoja_.append(caja);
+        p.fillRect(whiteCell(box, pageTexts_), Qt::white);
+    pageTexts_.append(box);
     p.setFont(f);
     p.setPen(Qt::black);
     p.drawText(QPointF(x, y + metrics.ascent()), text);
@@ -194,7 +194,7 @@ void PainterPrinter::drawFilledBox(double x1, double y1, double x2, double y2, Q
 }
 
 void PainterPrinter::paintPicture(Picture picture, double x, double y) {
-    const QImage &image = imagenDe(picture);
+    const QImage &image = imageOf(picture);
     // Natural size: the picture's pixels at 96 per inch.
     paintPicture(picture, x, y, image.width() * 2.54 / 96.0, image.height() * 2.54 / 96.0);
 }
@@ -204,35 +204,35 @@ void PainterPrinter::paintPicture(Picture picture, double x, double y, double wi
     // The pictures are black on white: they are painted as a white rectangle
     // and the shape of their black pixels, so that stretching keeps every
     // edge sharp on any device (a scaled bitmap would be smoothed).
-    const QImage &image = imagenDe(picture);
+    const QImage &image = imageOf(picture);
     QPainter &p = painter();
-    const QRectF destino(px(x), px(y), px(width), px(height));
-    const double sx = destino.width() / image.width();
-    const double sy = destino.height() / image.height();
-    QPainterPath tinta;
-    tinta.setFillRule(Qt::WindingFill);
-    for (int fila = 0; fila < image.height(); ++fila) {
-        int desde = -1;
+    const QRectF target(px(x), px(y), px(width), px(height));
+    const double sx = target.width() / image.width();
+    const double sy = target.height() / image.height();
+    QPainterPath ink;
+    ink.setFillRule(Qt::WindingFill);
+    for (int row = 0; row < image.height(); ++row) {
+        int from = -1;
         for (int col = 0; col <= image.width(); ++col) {
-            const bool oscuro = col < image.width() && qGray(image.pixel(col, fila)) < 128;
-            if (oscuro && desde < 0)
-                desde = col;
-            if (!oscuro && desde >= 0) {
-                tinta.addRect(QRectF(destino.x() + desde * sx, destino.y() + fila * sy,
-                                     (col - desde) * sx, sy));
-                desde = -1;
+            const bool oscuro = col < image.width() && qGray(image.pixel(col, row)) < 128;
+            if (oscuro && from < 0)
+                from = col;
+            if (!oscuro && from >= 0) {
+                ink.addRect(
+                    QRectF(target.x() + from * sx, target.y() + row * sy, (col - from) * sx, sy));
+                from = -1;
             }
         }
     }
-    p.fillRect(destino, Qt::white);
-    p.fillPath(tinta, Qt::black);
+    p.fillRect(target, Qt::white);
+    p.fillPath(ink, Qt::black);
 }
 
 void PainterPrinter::newPage() {
     painter();
     newDevicePage();
     ++page_;
-    textosDeLaHoja_.clear();
+    pageTexts_.clear();
 }
 
 int PainterPrinter::pageNumber() const { return page_; }
@@ -258,7 +258,7 @@ void PainterPrinter::cancelDocument() {
 namespace {
 
 // What went wrong, after "No se puede escribir el archivo …: ".
-QString causaDeFalla(int err) {
+QString failureCause(int err) {
     switch (err) {
     case ENOSPC:
     case EDQUOT:
@@ -272,23 +272,23 @@ QString causaDeFalla(int err) {
     case EISDIR:
         return u"hay una carpeta con ese nombre"_s;
     default: {
-        QString causa = files::describeErrno(err);
-        causa[0] = causa[0].toLower();
-        return causa;
+        QString reason = files::describeErrno(err);
+        reason[0] = reason[0].toLower();
+        return reason;
     }
     }
 }
 
-[[noreturn]] void noSePuedeEscribir(const QString &path, const QString &causa) {
-    throw Error(ErrorDeImpresora, u"No se puede escribir el archivo "_s +
-                                      QDir::toNativeSeparators(path) + u": "_s + causa);
+[[noreturn]] void cannotWrite(const QString &path, const QString &reason) {
+    throw Error(PrinterError, u"No se puede escribir el archivo "_s +
+                                  QDir::toNativeSeparators(path) + u": "_s + reason);
 }
 
 // The temporary file beside the PDF: a short name of its own, whatever the
 // length of the PDF's name.
-const QString PatronTemporal = u".ddjjpdf-XXXXXX"_s;
+const QString TemporaryPattern = u".ddjjpdf-XXXXXX"_s;
 // What every PDF starts with.
-const QByteArray InicioPdf = QByteArrayLiteral("%PDF-");
+const QByteArray PdfStart = QByteArrayLiteral("%PDF-");
 
 } // namespace
 
@@ -305,29 +305,30 @@ bool FileWriter::rename(const QByteArray &from, const QByteArray &to) {
 }
 
 void writeWholeFile(const QString &path, const QByteArray &bytes, FileWriter &writer) {
-    const QString carpeta = QFileInfo(files::absolutePath(path)).absolutePath();
+    const QString folder = QFileInfo(files::absolutePath(path)).absolutePath();
     // What an interrupted run left beside it goes first.
-    files::removeAbandoned(carpeta, files::temporaryNamePattern(PatronTemporal),
-                           [](int fd, const QString &) { return files::beginsAs(fd, InicioPdf); });
+    files::removeAbandoned(folder, files::temporaryNamePattern(TemporaryPattern),
+                           [](int fd, const QString &) { return files::beginsAs(fd, PdfStart); });
     try {
-        const mode_t modo = files::modeForWriting(path);
+        const mode_t mode = files::modeForWriting(path);
         // Private while it is written; it goes with the object on any failure.
-        files::TemporaryFile temporal = files::TemporaryFile::create(carpeta, PatronTemporal, 0600);
-        const int err =
-            files::writeAll(temporal.fd(), bytes, [&writer](int fd, const char *data, qint64 size) {
-                return writer.write(fd, data, size);
-            });
+        files::TemporaryFile temporary =
+            files::TemporaryFile::create(folder, TemporaryPattern, 0600);
+        const int err = files::writeAll(temporary.fd(), bytes,
+                                        [&writer](int fd, const char *data, qint64 size) {
+                                            return writer.write(fd, data, size);
+                                        });
         if (err != 0)
-            noSePuedeEscribir(path, causaDeFalla(err));
-        if (!writer.sync(temporal.fd()))
-            noSePuedeEscribir(path, causaDeFalla(errno));
-        if (::fchmod(temporal.fd(), modo) != 0)
-            noSePuedeEscribir(path, causaDeFalla(errno));
-        temporal.moveTo(path, [&writer](const QByteArray &from, const QByteArray &to) {
+            cannotWrite(path, failureCause(err));
+        if (!writer.sync(temporary.fd()))
+            cannotWrite(path, failureCause(errno));
+        if (::fchmod(temporary.fd(), mode) != 0)
+            cannotWrite(path, failureCause(errno));
+        temporary.moveTo(path, [&writer](const QByteArray &from, const QByteArray &to) {
             return writer.rename(from, to);
         });
     } catch (const files::FileError &e) {
-        noSePuedeEscribir(path, causaDeFalla(e.systemError()));
+        cannotWrite(path, failureCause(e.systemError()));
     }
 }
 
@@ -346,15 +347,15 @@ void PdfPrinter::beginDevice(QPainter &painter) {
     if (started_) {
         // Every further document starts on a page of its own.
         if (!writer_->newPage())
-            throw Error(ErrorDeImpresora, u"No se pudo agregar una hoja al archivo PDF"_s);
+            throw Error(PrinterError, u"No se pudo agregar una hoja al archivo PDF"_s);
         return;
     }
     // A folder that is not there fails before anything is painted.
     if (files::whyNotAFolder(QFileInfo(files::absolutePath(path_)).absolutePath()))
-        noSePuedeEscribir(path_, causaDeFalla(ENOENT));
+        cannotWrite(path_, failureCause(ENOENT));
     buffer_.setData(QByteArray());
     if (!buffer_.open(QIODevice::WriteOnly))
-        throw Error(ErrorDeImpresora, u"No se pudo iniciar el archivo PDF"_s);
+        throw Error(PrinterError, u"No se pudo iniciar el archivo PDF"_s);
     writer_ = std::make_unique<QPdfWriter>(&buffer_);
     writer_->setPageSize(QPageSize(QPageSize::Legal));
     writer_->setPageOrientation(QPageLayout::Portrait);
@@ -363,13 +364,13 @@ void PdfPrinter::beginDevice(QPainter &painter) {
     writer_->setTitle(u"Declaración Jurada"_s);
     writer_->setCreator(u"Agentes de Retención y/o Percepción"_s);
     if (!painter.begin(writer_.get()))
-        throw Error(ErrorDeImpresora, u"No se pudo iniciar el archivo PDF"_s);
+        throw Error(PrinterError, u"No se pudo iniciar el archivo PDF"_s);
     started_ = true;
 }
 
 void PdfPrinter::newDevicePage() {
     if (!writer_->newPage())
-        throw Error(ErrorDeImpresora, u"No se pudo agregar una hoja al archivo PDF"_s);
+        throw Error(PrinterError, u"No se pudo agregar una hoja al archivo PDF"_s);
 }
 
 void PdfPrinter::endDevice(QPainter &) {
@@ -383,12 +384,12 @@ void PdfPrinter::abortDevice(QPainter &) {
 
 void PdfPrinter::finish() {
     if (painter_.isActive() && !painter_.end())
-        throw Error(ErrorDeImpresora, u"No se pudo terminar el archivo PDF"_s);
+        throw Error(PrinterError, u"No se pudo terminar el archivo PDF"_s);
     if (!started_)
-        throw Error(ErrorDeImpresora, u"No hay hojas para escribir en el archivo PDF"_s);
+        throw Error(PrinterError, u"No hay hojas para escribir en el archivo PDF"_s);
     buffer_.close();
-    FileWriter sistema;
-    writeWholeFile(path_, buffer_.data(), fileWriter_ ? *fileWriter_ : sistema);
+    FileWriter system;
+    writeWholeFile(path_, buffer_.data(), fileWriter_ ? *fileWriter_ : system);
 }
 
 } // namespace reten

@@ -17,28 +17,28 @@ namespace reten {
 // The family that stands for a font name of the forms, matched without
 // regard to case: Times New Roman, Courier New and Tahoma, or their
 // metric-compatible faces when the originals are not installed.
-QString familiaDeImpresion(const QString &nombre);
+QString printFamily(const QString &name);
 
 // The picture as painted: the emblem (43 x 60) or the frame (378 x 52).
-const QImage &imagenDe(Picture picture);
+const QImage &imageOf(Picture picture);
 
 // The face a text of the forms is printed in: no kerning and no ligatures,
 // so every character keeps its own advance and the PDF reads back letter
 // for letter.
-QFont fuenteDeImpresion(const QString &nombre, double puntos, bool negrita);
+QFont printFont(const QString &name, double points, bool bold);
 
 // The character cells of `text` placed with their top-left corner at (x, y),
 // in centimetres as printed in a PDF.
-QRectF cajaDeTexto(const QString &fontName, double points, bool bold, double x, double y,
-                   const QString &text);
+QRectF textBox(const QString &fontName, double points, bool bold, double x, double y,
+               const QString &text);
 
-// The white cell of an opaque text whose character cells are `caja`, given
+// The white cell of an opaque text whose character cells are `box`, given
 // the cells of the texts already on the page: the cell is shortened so it
 // covers no part of a text of another line (lines closer than a cell's height
 // keep each other's descenders and feet). Texts whose cells share more than
 // half the height of the lower one are on the same line and stay covered, as
 // dots under a value. Empty when nothing is left of the cell.
-QRectF celdaBlanca(const QRectF &caja, const QVector<QRectF> &anteriores);
+QRectF whiteCell(const QRectF &box, const QVector<QRectF> &previous);
 
 // The painting shared by every real printer: centimetres from the top-left
 // of the printable area, texts placed by the top-left of their first cell.
@@ -89,7 +89,7 @@ class PainterPrinter : public Printer {
     bool bold_ = false;
     bool transparent_ = true;
     double x_ = 0, y_ = 0;
-    QVector<QRectF> textosDeLaHoja_; // cells of the texts on the page, device pixels
+    QVector<QRectF> pageTexts_; // cells of the texts on the page, device pixels
 };
 
 // The steps by which a finished file reaches the disk, each as the system

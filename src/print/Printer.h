@@ -12,7 +12,7 @@ enum class Picture {
 };
 
 // Error number of printer failures (no printer, a job that cannot start).
-inline constexpr int ErrorDeImpresora = 482;
+inline constexpr int PrinterError = 482;
 
 enum class PaperSize { Legal };
 enum class Orientation { Portrait };

@@ -45,8 +45,8 @@ QVariant AgentGridModel::data(const QModelIndex &index, int role) const {
     } catch (const Error &error) {
         if (!failureReported_) {
             failureReported_ = true;
-            emit const_cast<AgentGridModel *>(this)->lecturaFallida(
-                error.number(), error.description(), error.detail());
+            emit const_cast<AgentGridModel *>(this)->readFailed(error.number(), error.description(),
+                                                                error.detail());
         }
     }
     return {};
@@ -104,13 +104,13 @@ int AgentGridModel::rowOfAgent(const QString &agentNumber) const {
     return keys_.indexOf(agentNumber);
 }
 
-int AgentGridModel::findFirst(Criterio criterio, const QString &prefix) const {
-    if (criterio == Criterio::NroAgente) {
+int AgentGridModel::findFirst(Criterion criterion, const QString &prefix) const {
+    if (criterion == Criterion::NroAgente) {
         // Numbers that begin with the prefix follow it directly in key order.
         const int row = keys_.lowerBound(prefix);
         return row < rows_ && keys_.at(row).startsWith(prefix) ? row : -1;
     }
-    const AgentList::SearchField field = criterio == Criterio::RazonSocial
+    const AgentList::SearchField field = criterion == Criterion::RazonSocial
                                              ? AgentList::SearchField::Name
                                              : AgentList::SearchField::Cuit;
     const std::optional<QString> found = list_.firstWithPrefix(field, prefix, ScanFirstRows);
@@ -119,14 +119,14 @@ int AgentGridModel::findFirst(Criterio criterio, const QString &prefix) const {
 
 QString AgentGridModel::formatAgentNumber(const QVariant &value) {
     const QString text = value.isNull() ? QString() : value.toString();
-    if (!soloDigitos(text))
+    if (!onlyDigits(text))
         return text;
     QString digits = withoutLeadingZeros(text).rightJustified(6, u'0');
     return digits.insert(digits.size() - 1, u'-');
 }
 
 QString AgentGridModel::formatCuit(const QVariant &value) {
-    return conPatronNumerico(value.isNull() ? QString() : value.toString(), u"##-########-#"_s);
+    return withNumericPattern(value.isNull() ? QString() : value.toString(), u"##-########-#"_s);
 }
 
 QString AgentGridModel::agentNumberFromGridText(const QString &text) {

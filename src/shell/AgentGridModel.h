@@ -18,7 +18,7 @@ class AgentGridModel : public QAbstractTableModel {
     Q_OBJECT
   public:
     // The search criteria of the browser.
-    enum class Criterio { NroAgente, RazonSocial, Cuit };
+    enum class Criterion { NroAgente, RazonSocial, Cuit };
 
     explicit AgentGridModel(Database &db, QObject *parent = nullptr);
 
@@ -37,10 +37,10 @@ class AgentGridModel : public QAbstractTableModel {
     QString displayText(int row, int column) const;
     // The row of the agent `agentNumber` in the grid's order, or -1.
     int rowOfAgent(const QString &agentNumber) const;
-    // The first row, in the grid's order, whose field for `criterio` begins
+    // The first row, in the grid's order, whose field for `criterion` begins
     // with `prefix` (matched literally; the agent's name without regard to
     // case), or -1.
-    int findFirst(Criterio criterio, const QString &prefix) const;
+    int findFirst(Criterion criterion, const QString &prefix) const;
 
     // Display patterns: "00000-0" for the agent number, "##-########-#" for the CUIT.
     static QString formatAgentNumber(const QVariant &value);
@@ -54,7 +54,7 @@ class AgentGridModel : public QAbstractTableModel {
   signals:
     // A window of rows could not be read while the view asked for it. Emitted
     // once until the next refresh; the rows show empty meanwhile.
-    void lecturaFallida(int number, const QString &description, const QString &detail);
+    void readFailed(int number, const QString &description, const QString &detail);
 
   public:
     // Matches of a name or CUIT prefix past which a search looks for the

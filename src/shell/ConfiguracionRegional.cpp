@@ -8,16 +8,16 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-MuestraRegional muestraRegional(const RegionalSettings &regional, const QDate &hoy) {
-    return {regional.moneda(1000'00), regional.fechaCorta(hoy), regional.numero(1111'25)};
+RegionalSample regionalSample(const RegionalSettings &regional, const QDate &today) {
+    return {regional.currency(1000'00), regional.shortDate(today), regional.number(1111'25)};
 }
 
-bool configuracionRegionalAceptada(const MuestraRegional &muestra) {
-    return muestra.moneda1000.contains(u'$') && muestra.fechaCorta.size() >= 10 &&
-           !muestra.numero111125.contains(u'.');
+bool regionalSettingsAccepted(const RegionalSample &sample) {
+    return sample.currency1000.contains(u'$') && sample.shortDate.size() >= 10 &&
+           !sample.number111125.contains(u'.');
 }
 
-QString mensajeConfiguracionRegional() {
+QString regionalSettingsMessage() {
     return QStringList{u"Debe cambiar la configuración regional de su sistema"_s,
                        u"formato fecha = dd/mm/aaaa "_s, u"formato números ejemplo: 1.000,99"_s,
                        u"formato moneda ejemplo: $ 1.000,99"_s}

@@ -8,20 +8,20 @@ namespace reten {
 class RegionalSettings;
 
 // What the start-up check reads from the regional settings.
-struct MuestraRegional {
-    QString moneda1000;   // 1000 in the currency format
-    QString fechaCorta;   // today's date as short date text
-    QString numero111125; // 1111,25 as text
+struct RegionalSample {
+    QString currency1000; // 1000 in the currency format
+    QString shortDate;    // today's date as short date text
+    QString number111125; // 1111,25 as text
 };
 
-MuestraRegional muestraRegional(const RegionalSettings &regional, const QDate &hoy);
+RegionalSample regionalSample(const RegionalSettings &regional, const QDate &today);
 
 // The program works only with a currency format holding "$", a short date of
 // at least ten characters (four-digit year) and a decimal separator that is
 // not ".".
-bool configuracionRegionalAceptada(const MuestraRegional &muestra);
+bool regionalSettingsAccepted(const RegionalSample &sample);
 
 // The four-line message of a refused configuration, lines joined by LF then CR.
-QString mensajeConfiguracionRegional();
+QString regionalSettingsMessage();
 
 } // namespace reten

@@ -13,26 +13,26 @@ namespace reten {
 namespace {
 
 void inform(Messages &messages, const QString &text) {
-    messages.inform(text, textoBorrado::Titulo, MessageIcon::Exclamation);
+    messages.inform(text, deletionText::Title, MessageIcon::Exclamation);
 }
 
 bool confirm(Messages &messages, const QString &text) {
-    return messages.ask(text, textoBorrado::Titulo, MessageIcon::Exclamation);
+    return messages.ask(text, deletionText::Title, MessageIcon::Exclamation);
 }
 
 } // namespace
 
-void borrarAgente(Database &db, const QString &agentNumber, const SectionCatalogue &catalogue) {
+void deleteAgent(Database &db, const QString &agentNumber, const SectionCatalogue &catalogue) {
     AgentRepository(db).remove(agentNumber, catalogue.childTables());
 }
 
-Borrado borrarSeccion(Database &db, const QString &agentNumber, const QString &nodeText,
-                      const SectionCatalogue &catalogue) {
+Deleted clearSection(Database &db, const QString &agentNumber, const QString &nodeText,
+                     const SectionCatalogue &catalogue) {
     const Section *section = catalogue.sectionByCaption(nodeText);
     if (!section)
-        return Borrado::Nada;
+        return Deleted::Nothing;
     if (!section->clearable)
-        return Borrado::Rechazado;
+        return Deleted::Refused;
 
     AgentRepository agents(db);
     Transaction unit(db);
@@ -41,57 +41,56 @@ Borrado borrarSeccion(Database &db, const QString &agentNumber, const QString &n
     else
         agents.clearColumns(agentNumber, section->columnsFor(agents.agentType(agentNumber)));
     unit.commit();
-    return Borrado::Vaciado;
+    return Deleted::Emptied;
 }
 
-ResultadoBorrado borrarAgenteSeleccionado(Messages &messages, Database &db, bool hayAgentes,
-                                          const QString &agentNumber,
-                                          const SectionCatalogue &catalogue) {
-    if (!hayAgentes) {
-        inform(messages, textoBorrado::SinAgentes);
-        return ResultadoBorrado::SinAgentes;
+DeletionOutcome deleteSelectedAgent(Messages &messages, Database &db, bool hasAgents,
+                                    const QString &agentNumber, const SectionCatalogue &catalogue) {
+    if (!hasAgents) {
+        inform(messages, deletionText::NoAgents);
+        return DeletionOutcome::NoAgents;
     }
     return attemptValue(errorReporter(messages),
                         [&] {
                             if (!AgentRepository(db).exists(agentNumber))
-                                return ResultadoBorrado::NoEncontrado;
-                            if (!confirm(messages, textoBorrado::PreguntaAgente))
-                                return ResultadoBorrado::NoConfirmado;
-                            borrarAgente(db, agentNumber, catalogue);
-                            return ResultadoBorrado::Borrado;
+                                return DeletionOutcome::NotFound;
+                            if (!confirm(messages, deletionText::AgentQuestion))
+                                return DeletionOutcome::NotConfirmed;
+                            deleteAgent(db, agentNumber, catalogue);
+                            return DeletionOutcome::Deleted;
                         })
-        .value_or(ResultadoBorrado::Fallo);
+        .value_or(DeletionOutcome::Failed);
 }
 
-ResultadoBorrado borrarItemSeleccionado(Messages &messages, Database &db, bool hayAgentes,
-                                        const QString &agentNumber, const QString &nodeText,
-                                        const SectionCatalogue &catalogue) {
+DeletionOutcome deleteSelectedItem(Messages &messages, Database &db, bool hasAgents,
+                                   const QString &agentNumber, const QString &nodeText,
+                                   const SectionCatalogue &catalogue) {
     if (nodeText.isEmpty() || nodeText == catalogue.rootCaption()) {
-        inform(messages, textoBorrado::SinItem);
-        return ResultadoBorrado::SinItem;
+        inform(messages, deletionText::NoItem);
+        return DeletionOutcome::NoItem;
     }
-    if (!confirm(messages, textoBorrado::PreguntaItem))
-        return ResultadoBorrado::NoConfirmado;
-    if (!hayAgentes) {
-        inform(messages, textoBorrado::SinAgentes);
-        return ResultadoBorrado::SinAgentes;
+    if (!confirm(messages, deletionText::ItemQuestion))
+        return DeletionOutcome::NotConfirmed;
+    if (!hasAgents) {
+        inform(messages, deletionText::NoAgents);
+        return DeletionOutcome::NoAgents;
     }
     return attemptValue(errorReporter(messages),
                         [&] {
                             if (!AgentRepository(db).exists(agentNumber))
-                                return ResultadoBorrado::NoEncontrado;
-                            switch (borrarSeccion(db, agentNumber, nodeText, catalogue)) {
-                            case Borrado::Rechazado:
-                                inform(messages, textoBorrado::UsarBorrarAgente);
-                                return ResultadoBorrado::Rechazado;
-                            case Borrado::Nada:
-                                return ResultadoBorrado::SinEfecto;
-                            case Borrado::Vaciado:
+                                return DeletionOutcome::NotFound;
+                            switch (clearSection(db, agentNumber, nodeText, catalogue)) {
+                            case Deleted::Refused:
+                                inform(messages, deletionText::UseDeleteAgent);
+                                return DeletionOutcome::Refused;
+                            case Deleted::Nothing:
+                                return DeletionOutcome::NoEffect;
+                            case Deleted::Emptied:
                                 break;
                             }
-                            return ResultadoBorrado::Borrado;
+                            return DeletionOutcome::Deleted;
                         })
-        .value_or(ResultadoBorrado::Fallo);
+        .value_or(DeletionOutcome::Failed);
 }
 
 } // namespace reten

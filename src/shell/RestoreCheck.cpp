@@ -52,7 +52,7 @@ QString kindOf(const QVariant &value) {
 std::optional<QString> fieldProblem(const CopyTable &table, int field, const QVariant &value) {
     if (field == table.agentField) {
         const QString number = value.typeId() == QMetaType::QString ? value.toString() : QString();
-        if (number.size() != 6 || !soloDigitos(number))
+        if (number.size() != 6 || !onlyDigits(number))
             return u"no es un número de agente (seis dígitos)"_s;
         return std::nullopt;
     }
@@ -68,7 +68,7 @@ std::optional<QString> fieldProblem(const CopyTable &table, int field, const QVa
         const qlonglong amount = value.toLongLong();
         if (amount < 0)
             return u"no es un importe en centavos (es negativo)"_s;
-        if (amount > importes::Maximo)
+        if (amount > amounts::Maximum)
             return u"supera el importe máximo de 999.999.999,00"_s;
         return std::nullopt;
     }
@@ -83,7 +83,7 @@ QString counted(int n, const QString &one, const QString &many) {
 
 } // namespace
 
-std::optional<QString> revisarFilaDeCopia(const CopyTable &table, qint64 row, const Row &values) {
+std::optional<QString> checkCopyRow(const CopyTable &table, qint64 row, const Row &values) {
     for (int field = 0; field < table.fields.size(); ++field) {
         const auto problem = fieldProblem(table, field, values.value(field));
         if (!problem)
@@ -101,12 +101,12 @@ std::optional<QString> revisarFilaDeCopia(const CopyTable &table, qint64 row, co
     return std::nullopt;
 }
 
-RestoreReport restaurarCopia(Database &base, const QString &copia, const QString &clave,
-                             const BackupHook &hook) {
-    return restaurarBase(base, copia, clave, revisarFilaDeCopia, hook);
+RestoreReport restoreCopy(Database &base, const QString &copy, const QString &password,
+                          const BackupHook &hook) {
+    return restoreDatabase(base, copy, password, checkCopyRow, hook);
 }
 
-QStringList lineasDeRestauracion(const RestoreReport &report) {
+QStringList restoreLines(const RestoreReport &report) {
     QStringList lines;
     lines << u"Agentes restaurados: "_s + QString::number(report.agents) + u'.';
     lines << (report.referencesFromCopy

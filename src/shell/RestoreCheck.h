@@ -16,15 +16,15 @@ namespace reten {
 // widths of the entry screens are not checked: a copy the program made is
 // always accepted. The problem names the table, the agent (or, when the
 // agent number itself is wrong, the row) and the field.
-std::optional<QString> revisarFilaDeCopia(const CopyTable &table, qint64 row, const Row &values);
+std::optional<QString> checkCopyRow(const CopyTable &table, qint64 row, const Row &values);
 
-// restaurarBase() with the rules above.
-RestoreReport restaurarCopia(Database &base, const QString &copia, const QString &clave,
-                             const BackupHook &hook = {});
+// restoreDatabase() with the rules above.
+RestoreReport restoreCopy(Database &base, const QString &copy, const QString &password,
+                          const BackupHook &hook = {});
 
 // What a restore took and what it left out, one sentence a line:
 // "Agentes restaurados: 3.", "Tablas de referencia: las de la copia.",
 // "La copia tenía 2 disparadores que no se copiaron.", ...
-QStringList lineasDeRestauracion(const RestoreReport &report);
+QStringList restoreLines(const RestoreReport &report);
 
 } // namespace reten

@@ -44,27 +44,27 @@ mode_t modeOfBase(const Database &db) {
     return files::modeOf(db.path()).value_or(files::newFileMode()) & 0777;
 }
 
-// Copies every page of `origen` into `destino` in one step of the engine's
+// Copies every page of `source` into `target` in one step of the engine's
 // online backup, waiting while another connection holds a lock.
-void volcar(Database &origen, Database &destino) {
-    sqlite3_backup *backup = sqlite3_backup_init(destino.handle(), "main", origen.handle(), "main");
+void dump(Database &source, Database &target) {
+    sqlite3_backup *backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
     if (!backup)
-        destino.fail(sqlite3_extended_errcode(destino.handle()));
+        target.fail(sqlite3_extended_errcode(target.handle()));
     // Page by page; a writer holding the file makes the step wait and retry,
     // a write in between restarts the copy from the new state.
     int rc = SQLITE_OK;
-    int esperas = 0;
+    int waits = 0;
     do {
         rc = sqlite3_backup_step(backup, 256);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            if (++esperas * 10 > Database::defaultBusyTimeoutMs)
+            if (++waits * 10 > Database::defaultBusyTimeoutMs)
                 break;
             QThread::msleep(10);
         }
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
-        destino.fail(rc);
+        target.fail(rc);
 }
 
 // A read transaction on a connection in autocommit: while it lasts, the file
@@ -149,7 +149,7 @@ bool snapshot(Database &db, files::TemporaryFile &target, const QString &key, co
     if (mode && mode->value(0).toString().compare(u"wal"_s, Qt::CaseInsensitive) == 0) {
         const auto copy = Database::open(target.path(), key, true);
         copy->execScript(u"PRAGMA journal_mode = OFF;"_s);
-        volcar(db, *copy);
+        dump(db, *copy);
         if (hook)
             hook(BackupStage::CopyWritten, target.path());
         return false;
@@ -255,31 +255,31 @@ void checkNamed(const files::TemporaryFile &temp, const QString &path) {
 
 } // namespace
 
-QString nombreDeCopia(const QDate &dia) {
-    return u"RETEN-"_s + dia.toString(u"yyyy-MM-dd"_s) + u".MDB"_s;
+QString copyName(const QDate &day) {
+    return u"RETEN-"_s + day.toString(u"yyyy-MM-dd"_s) + u".MDB"_s;
 }
 
-QString archivoAnterior(const QString &base) { return base + u".anterior"_s; }
+QString previousFile(const QString &base) { return base + u".anterior"_s; }
 
-QString copiarBase(Database &origen, const QString &destino, const QString &clave,
-                   const BackupHook &hook) {
-    const QFileInfo wanted(files::absolutePath(destino));
+QString copyDatabase(Database &source, const QString &target, const QString &password,
+                     const BackupHook &hook) {
+    const QFileInfo wanted(files::absolutePath(target));
     const QString folder = wanted.absolutePath();
     if (const auto why = files::whyNotAFolder(folder))
         throw Error(DriveError::PathNotFound, *why);
     const QString where = u"la copia en "_s + shown(folder);
-    files::removeAbandoned(folder, copyTemporaries(), ownFile(clave), {u"-journal"_s});
+    files::removeAbandoned(folder, copyTemporaries(), ownFile(password), {u"-journal"_s});
     files::TemporaryFile temp = writing(where, [&] {
         return files::TemporaryFile::create(folder, wanted.fileName() + u".parcial-XXXXXX"_s,
-                                            modeOfBase(origen));
+                                            modeOfBase(source));
     });
     bool checked = false;
     {
-        const ReadTransaction read(origen);
-        checked = snapshot(origen, temp, clave, where, hook);
+        const ReadTransaction read(source);
+        checked = snapshot(source, temp, password, where, hook);
     }
     if (!checked)
-        checkWritten(temp, clave, where);
+        checkWritten(temp, password, where);
     const QString path = writing(where, [&] { return nameCopy(temp, wanted); });
     if (hook)
         hook(BackupStage::CopyNamed, path);
@@ -292,7 +292,7 @@ QString copiarBase(Database &origen, const QString &destino, const QString &clav
 namespace {
 
 // The same temporaries of a restore beside the base: half written, and whole.
-QRegularExpression anteriorTemporaries(const QString &baseName) {
+QRegularExpression previousTemporaries(const QString &baseName) {
     return QRegularExpression(
         QRegularExpression::anchoredPattern(QRegularExpression::escape(baseName) +
                                             u"\\.anterior\\.(parcial-[A-Za-z0-9]{6}|tmp\\d+)"_s));
@@ -520,30 +520,30 @@ void dropEverything(Database &db) {
 
 } // namespace
 
-void recuperarAnterior(const QString &base, const QString &clave) {
+void recoverPrevious(const QString &base, const QString &password) {
     const QFileInfo info(files::absolutePath(base));
     const QString folder = info.absolutePath();
     const QString name = info.fileName();
-    files::removeAbandoned(folder, anteriorTemporaries(name), ownFile(clave), {u"-journal"_s});
-    files::adoptAbandoned(folder, files::temporaryNamePattern(wholePattern(name)), ownFile(clave),
-                          archivoAnterior(base));
+    files::removeAbandoned(folder, previousTemporaries(name), ownFile(password), {u"-journal"_s});
+    files::adoptAbandoned(folder, files::temporaryNamePattern(wholePattern(name)),
+                          ownFile(password), previousFile(base));
 }
 
-RestoreReport restaurarBase(Database &base, const QString &copia, const QString &clave,
-                            const RowCheck &check, const BackupHook &hook) {
-    if (const auto why = files::whyNotReadable(copia))
+RestoreReport restoreDatabase(Database &base, const QString &copyPath, const QString &password,
+                              const RowCheck &check, const BackupHook &hook) {
+    if (const auto why = files::whyNotReadable(copyPath))
         throw Error(ErrorNumber::DamagedFile, *why);
-    if (files::sameFile(copia, base.path()))
+    if (files::sameFile(copyPath, base.path()))
         throw Error(ErrorNumber::DamagedFile,
-                    u"El archivo "_s + QFileInfo(copia).fileName() +
+                    u"El archivo "_s + QFileInfo(copyPath).fileName() +
                         u" es la base de datos misma, no una copia; la base no cambió."_s);
-    const Refusal refuse(copia);
-    const auto copy = Database::openUntrusted(copia, clave);
+    const Refusal refuse(copyPath);
+    const auto copy = Database::openUntrusted(copyPath, password);
     Plan work = plan(*copy, programModel(), refuse);
 
     const QFileInfo info(files::absolutePath(base.path()));
     const QString folder = info.absolutePath();
-    recuperarAnterior(base.path(), clave);
+    recoverPrevious(base.path(), password);
     // From here on no other connection can write the base: the contents kept
     // are the ones replaced.
     Transaction unit(base);
@@ -551,13 +551,13 @@ RestoreReport restaurarBase(Database &base, const QString &copia, const QString 
     files::TemporaryFile kept = writing(where, [&] {
         return files::TemporaryFile::create(folder, halfPattern(info.fileName()), modeOfBase(base));
     });
-    snapshot(base, kept, clave, where, {});
+    snapshot(base, kept, password, where, {});
     writing(where, [&] {
         kept.sync();
         kept.rename(wholePattern(info.fileName()));
     });
     if (hook)
-        hook(BackupStage::AnteriorWritten, kept.path());
+        hook(BackupStage::PreviousWritten, kept.path());
 
     // The base's own reference rows, when the copy's are not whole.
     QVector<QVector<Row>> ownReferences;
@@ -593,7 +593,7 @@ RestoreReport restaurarBase(Database &base, const QString &copia, const QString 
     // stay whole under their temporary name, and the next restore or start
     // puts them in place.
     try {
-        kept.moveTo(archivoAnterior(base.path()), true);
+        kept.moveTo(previousFile(base.path()), true);
     } catch (const Error &e) {
         const QString at = kept.path();
         kept.keep();

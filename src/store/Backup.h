@@ -12,9 +12,9 @@
 
 namespace reten {
 
-// The name of the copy of the agent database made on `dia`:
+// The name of the copy of the agent database made on `day`:
 // RETEN-2026-12-15.MDB.
-QString nombreDeCopia(const QDate &dia);
+QString copyName(const QDate &day);
 
 // Where a copy or a restore lets a test step in (fault injection): the hook
 // may change files, as a disk taken out would, or throw Error, as a failing
@@ -22,14 +22,14 @@ QString nombreDeCopia(const QDate &dia);
 enum class BackupStage {
     CopyWritten,     // the copy's bytes are in its temporary file (path), read back next
     CopyNamed,       // the copy has its final name (path)
-    AnteriorWritten, // restore: the replaced contents are in their temporary file
+    PreviousWritten, // restore: the replaced contents are in their temporary file
                      // (path), whole; the base is held for writing
     RowsWritten,     // restore: the copy's rows are in the base (path), not yet committed
 };
 using BackupHook = std::function<void(BackupStage stage, const QString &path)>;
 
-// Writes a consistent copy of the open database `origen` into the folder of
-// `destino`, under the name of `destino` or, when a file (or anything else)
+// Writes a consistent copy of the open database `source` into the folder of
+// `target`, under the name of `target` or, when a file (or anything else)
 // already has it, the first free one of RETEN-2026-12-15-2.MDB, -3, ...: a
 // copy never replaces another. The copy is the file's pages as they are
 // under a read transaction (same key, nothing decrypted or encrypted), even
@@ -40,8 +40,8 @@ using BackupHook = std::function<void(BackupStage stage, const QString &path)>;
 // read back with the engine's quick check instead) before it gets its name,
 // and checked again by that name afterwards. Temporaries an interrupted copy
 // left in the folder are removed first. Returns the copy's path. Throws Error.
-QString copiarBase(Database &origen, const QString &destino, const QString &clave,
-                   const BackupHook &hook = {});
+QString copyDatabase(Database &source, const QString &target, const QString &password,
+                     const BackupHook &hook = {});
 
 // A table a restore takes from a copy, as the program makes it.
 struct CopyTable {
@@ -85,21 +85,21 @@ struct RestoreReport {
 // another key) and nothing changes.
 // The replacement is one write transaction, held from before the replaced
 // contents are kept until it commits; only then do they take the name
-// archivoAnterior() (with the base's mode). Temporaries of an interrupted
-// restore are dealt with first (recuperarAnterior()). The connection stays
+// previousFile() (with the base's mode). Temporaries of an interrupted
+// restore are dealt with first (recoverPrevious()). The connection stays
 // open and valid: its statements must be reset (no read under way).
 // Throws Error.
-RestoreReport restaurarBase(Database &base, const QString &copia, const QString &clave,
-                            const RowCheck &check, const BackupHook &hook = {});
+RestoreReport restoreDatabase(Database &base, const QString &copyPath, const QString &password,
+                              const RowCheck &check, const BackupHook &hook = {});
 
 // The name the replaced file keeps: RETEN.MDB.anterior.
-QString archivoAnterior(const QString &base);
+QString previousFile(const QString &base);
 
-// Beside the database `base`: puts in place as archivoAnterior() the
+// Beside the database `base`: puts in place as previousFile() the
 // replaced contents a restore had kept whole when it was interrupted (which
 // then is in the base or in them), and removes the half-written temporaries
 // of interrupted restores. Only the program's own files (by name and by
-// content under `clave`) that no running process holds are touched.
-void recuperarAnterior(const QString &base, const QString &clave);
+// content under `password`) that no running process holds are touched.
+void recoverPrevious(const QString &base, const QString &password);
 
 } // namespace reten

@@ -49,7 +49,7 @@ namespace {
 
 // What the user reads for an engine failure; the engine's own (English)
 // words go to the error's detail.
-QString descripcionEnEspanol(int extendedCode, const QString &engineText) {
+QString spanishDescription(int extendedCode, const QString &engineText) {
     switch (extendedCode) {
     case SQLITE_CONSTRAINT_TRIGGER: // a rule written into the file: its own words
         return engineText;
@@ -87,7 +87,7 @@ QString descripcionEnEspanol(int extendedCode, const QString &engineText) {
 // Whether the file can be a database encrypted by this program: a size that
 // is no whole number of pages, or a plain (unencrypted) SQLite file, is not.
 // An empty file is a database not yet written.
-bool pareceBaseCifrada(const QString &path) {
+bool looksEncrypted(const QString &path) {
     // Opened by its bytes: a name that is not UTF-8 is still this file.
     const int fd = ::open(files::nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
     QFile file;
@@ -102,7 +102,7 @@ bool pareceBaseCifrada(const QString &path) {
     return !file.read(16).startsWith("SQLite format 3");
 }
 
-Error archivoDanado(const QString &path, const QString &detail) {
+Error damagedFile(const QString &path, const QString &detail) {
     return Error(ErrorNumber::DamagedFile,
                  u"El archivo "_s + QFileInfo(path).fileName() +
                      u" está dañado o no es una base del programa"_s,
@@ -262,7 +262,7 @@ sqlite3 *openHandle(const QByteArray &nativePath, int flags) {
         const QString message =
             raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(raw);
-        throw Error(errorNumberForEngineCode(rc), descripcionEnEspanol(rc, message), message);
+        throw Error(errorNumberForEngineCode(rc), spanishDescription(rc, message), message);
     }
     silenceEngineLog(raw);
     return raw;
@@ -404,9 +404,9 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray nativePath = files::nativeName(path);
     sqlite3 *raw = openHandle(plainName(nativePath), flags);
-    if (!create && !pareceBaseCifrada(path)) {
+    if (!create && !looksEncrypted(path)) {
         sqlite3_close_v2(raw);
-        throw archivoDanado(path, {});
+        throw damagedFile(path, {});
     }
     sqlite3_extended_result_codes(raw, 1);
     std::unique_ptr<Database> db(new Database(raw, path));
@@ -423,7 +423,7 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
         db->execScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
     } catch (const Error &e) {
         if (e.number() == int(SQLITE_CORRUPT) || (e.number() & 0xff) == SQLITE_CORRUPT)
-            throw archivoDanado(path, e.detail());
+            throw damagedFile(path, e.detail());
         if (create || e.number() != ErrorNumber::WrongPassword ||
             !writtenInPreviousFormat(nativePath, keyBytes))
             throw;
@@ -502,7 +502,7 @@ std::unique_ptr<Database> Database::openUntrusted(const QString &path, const QSt
                        QByteArrayView(head, sizeof head).startsWith("SQLite format 3");
     ::close(fd);
     if (!regular || plain || st.st_size % 512 != 0)
-        throw archivoDanado(path, {});
+        throw damagedFile(path, {});
 
     const QByteArray keyBytes = key.toUtf8();
     for (const bool previous : {false, true}) {
@@ -515,11 +515,11 @@ std::unique_ptr<Database> Database::openUntrusted(const QString &path, const QSt
             return db;
         const int code = sqlite3_extended_errcode(db->db_);
         if ((code & 0xff) == SQLITE_CORRUPT)
-            throw archivoDanado(path, QString::fromUtf8(sqlite3_errmsg(db->db_)));
+            throw damagedFile(path, QString::fromUtf8(sqlite3_errmsg(db->db_)));
         if ((code & 0xff) != SQLITE_NOTADB)
             db->fail(rc);
     }
-    throw Error(ErrorNumber::WrongPassword, descripcionEnEspanol(SQLITE_NOTADB, {}));
+    throw Error(ErrorNumber::WrongPassword, spanishDescription(SQLITE_NOTADB, {}));
 }
 
 std::unique_ptr<Database> Database::openInMemory() {
@@ -575,7 +575,7 @@ void Database::fail(int rc) const {
     const int code = (extended & 0xff) == (rc & 0xff) ? extended : rc;
     const QString message =
         db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-    throw Error(errorNumberForEngineCode(code), descripcionEnEspanol(code, message), message);
+    throw Error(errorNumberForEngineCode(code), spanishDescription(code, message), message);
 }
 
 Statement Database::prepare(const QString &sql) {

@@ -9,32 +9,31 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-QString buscarArchivoBase(const QString &folder) {
+QString findDatabaseFile(const QString &folder) {
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (name.compare(NombreArchivoBase, Qt::CaseInsensitive) == 0)
+        if (name.compare(DatabaseFileName, Qt::CaseInsensitive) == 0)
             return dir.filePath(name);
     return QString();
 }
 
-QString plantillaInstalada(const QString &programFolder) {
+QString installedTemplate(const QString &programFolder) {
     // The programs live in <prefix>/lib/agentes-retencion.
-    return QDir::cleanPath(programFolder + u"/../../share/agentes-retencion/"_s +
-                           NombreArchivoBase);
+    return QDir::cleanPath(programFolder + u"/../../share/agentes-retencion/"_s + DatabaseFileName);
 }
 
-QString carpetaBaseUsuario() {
+QString userDatabaseFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            u"/AgentesRetencion"_s;
 }
 
-QString ubicarArchivoBase(const QString &programFolder, const QString &userFolder,
-                          const QString &templateFile) {
-    if (const QString beside = buscarArchivoBase(programFolder); !beside.isEmpty())
+QString locateDatabaseFile(const QString &programFolder, const QString &userFolder,
+                           const QString &templateFile) {
+    if (const QString beside = findDatabaseFile(programFolder); !beside.isEmpty())
         return beside;
     if (!QFileInfo(templateFile).isFile())
         return {};
-    const QString own = QDir(userFolder).filePath(NombreArchivoBase);
+    const QString own = QDir(userFolder).filePath(DatabaseFileName);
     if (QFileInfo::exists(own))
         return own;
     if (!QDir().mkpath(userFolder))
@@ -54,9 +53,9 @@ QString ubicarArchivoBase(const QString &programFolder, const QString &userFolde
     return own;
 }
 
-QString ubicarArchivoBase(const QString &programFolder) {
-    return ubicarArchivoBase(programFolder, carpetaBaseUsuario(),
-                             plantillaInstalada(programFolder));
+QString locateDatabaseFile(const QString &programFolder) {
+    return locateDatabaseFile(programFolder, userDatabaseFolder(),
+                              installedTemplate(programFolder));
 }
 
 } // namespace reten

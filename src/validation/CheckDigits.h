@@ -10,15 +10,15 @@ namespace reten {
 // identifier must end with, or no value when the input has the wrong shape.
 // An empty result never compares equal to any check value, so a malformed
 // identifier is always reported as a wrong number.
-using DigitoVerificador = std::optional<int>;
+using CheckDigit = std::optional<int>;
 
 // Agent number, six digits including the check digit. 0 to 9.
-DigitoVerificador DigitoAgente(const QString &digitos);
+CheckDigit DigitoAgente(const QString &digits);
 // First ten digits of the CUIT. 0 to 9.
-DigitoVerificador DigitoCuit(const QString &digitos);
+CheckDigit DigitoCuit(const QString &digits);
 // Convenio Multilateral number, ten digits. 0 to 9.
-DigitoVerificador DigitoCM(const QString &digitos);
+CheckDigit DigitoCM(const QString &digits);
 // Local gross-income number, nine digits; the check is the last two. 1 to 11.
-DigitoVerificador DigitoIBL(const QString &digitos);
+CheckDigit DigitoIBL(const QString &digits);
 
 } // namespace reten

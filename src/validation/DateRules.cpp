@@ -9,91 +9,92 @@ namespace reten {
 namespace {
 
 // A whole number as typed: digits only once blanks are trimmed.
-std::optional<int> numeroEntero(const QString &parte) {
-    const QString t = parte.trimmed();
-    if (!soloDigitos(t))
+std::optional<int> integerNumber(const QString &part) {
+    const QString t = part.trimmed();
+    if (!onlyDigits(t))
         return std::nullopt;
     return t.toInt();
 }
 
-ResultadoVerificacion rechazo(const QString &texto, const QString &titulo, MessageIcon icono,
-                              bool vaciar) {
-    return {false, Message{texto, titulo, icono}, vaciar};
+CheckResult refusal(const QString &text, const QString &title, MessageIcon icon, bool clear) {
+    return {false, Message{text, title, icon}, clear};
 }
 
 } // namespace
 
-ResultadoVerificacion VerificarDiaMes(const QString &texto) {
-    if (texto.isEmpty())
+CheckResult checkDayMonth(const QString &text) {
+    if (text.isEmpty())
         return {};
-    const QString fechaInvalida = u"Debe ingresar una fecha válida"_s;
-    if (texto.size() != 5)
-        return rechazo(fechaInvalida, u"Atención "_s, MessageIcon::Exclamation, false);
-    const QString parteDia = texto.left(2);
-    const QString parteMes = texto.right(2);
-    const std::optional<int> dia = numeroEntero(parteDia);
-    if (!dia)
-        return rechazo(fechaInvalida, u"Atención "_s, MessageIcon::Exclamation, false);
-    const std::optional<int> mes = numeroEntero(parteMes);
-    if (!mes)
-        return rechazo(fechaInvalida, u"Atención "_s, MessageIcon::Exclamation, false);
+    const QString invalidDate = u"Debe ingresar una fecha válida"_s;
+    if (text.size() != 5)
+        return refusal(invalidDate, u"Atención "_s, MessageIcon::Exclamation, false);
+    const QString dayPart = text.left(2);
+    const QString monthPart = text.right(2);
+    const std::optional<int> day = integerNumber(dayPart);
+    if (!day)
+        return refusal(invalidDate, u"Atención "_s, MessageIcon::Exclamation, false);
+    const std::optional<int> month = integerNumber(monthPart);
+    if (!month)
+        return refusal(invalidDate, u"Atención "_s, MessageIcon::Exclamation, false);
 
-    if (*dia < 1 || *dia > 31)
-        return rechazo(u"Error en día"_s, u"Atención"_s, MessageIcon::Information, true);
-    if (*mes < 1 || *mes > 12)
-        return rechazo(u"Error en Mes"_s, u"Atención"_s, MessageIcon::Information, true);
+    if (*day < 1 || *day > 31)
+        return refusal(u"Error en día"_s, u"Atención"_s, MessageIcon::Information, true);
+    if (*month < 1 || *month > 12)
+        return refusal(u"Error en Mes"_s, u"Atención"_s, MessageIcon::Information, true);
 
     // The month is compared as the text typed, the day as a number.
-    int maximo = 31;
-    if (parteMes == u"04"_s || parteMes == u"06"_s || parteMes == u"09"_s || parteMes == u"11"_s)
-        maximo = 30;
-    else if (parteMes == u"02"_s)
-        maximo = 28;
-    if (*dia > maximo)
-        return rechazo(u"Error en Cantidad de días"_s, u"Atención"_s, MessageIcon::Information,
+    int maximum = 31;
+    if (monthPart == u"04"_s || monthPart == u"06"_s || monthPart == u"09"_s ||
+        monthPart == u"11"_s)
+        maximum = 30;
+    else if (monthPart == u"02"_s)
+        maximum = 28;
+    if (*day > maximum)
+        return refusal(u"Error en Cantidad de días"_s, u"Atención"_s, MessageIcon::Information,
                        true);
     return {};
 }
 
-std::optional<QDate> fechaDeFirma(const QString &texto) {
-    QString dia, mes, anio;
-    if (texto.contains(u'/')) {
-        const QStringList partes = texto.split(u'/');
-        if (partes.size() != 3)
+std::optional<QDate> signatureDate(const QString &text) {
+    QString day, month, year;
+    if (text.contains(u'/')) {
+        const QStringList parts = text.split(u'/');
+        if (parts.size() != 3)
             return std::nullopt;
-        dia = partes[0];
-        mes = partes[1];
+        day = parts[0];
+        month = parts[1];
         // Unfilled trailing positions of a two-digit year show the prompt.
-        anio = partes[2];
-        while (anio.endsWith(u'_') || anio.endsWith(u' '))
-            anio.chop(1);
+        year = parts[2];
+        while (year.endsWith(u'_') || year.endsWith(u' '))
+            year.chop(1);
     } else {
-        const QString s = texto.trimmed();
+        const QString s = text.trimmed();
         if (s.size() != 6 && s.size() != 8)
             return std::nullopt;
-        dia = s.mid(0, 2);
-        mes = s.mid(2, 2);
-        anio = s.mid(4);
+        day = s.mid(0, 2);
+        month = s.mid(2, 2);
+        year = s.mid(4);
     }
-    if (dia.size() != 2 || mes.size() != 2 || (anio.size() != 2 && anio.size() != 4))
+    if (day.size() != 2 || month.size() != 2 || (year.size() != 2 && year.size() != 4))
         return std::nullopt;
-    const std::optional<int> d = numeroEntero(dia);
-    const std::optional<int> m = numeroEntero(mes);
-    std::optional<int> a = numeroEntero(anio);
-    if (!d || !m || !a || dia.trimmed() != dia || mes.trimmed() != mes || anio.trimmed() != anio)
+    const std::optional<int> d = integerNumber(day);
+    const std::optional<int> m = integerNumber(month);
+    std::optional<int> a = integerNumber(year);
+    if (!d || !m || !a || day.trimmed() != day || month.trimmed() != month ||
+        year.trimmed() != year)
         return std::nullopt;
-    if (anio.size() == 2)
+    if (year.size() == 2)
         *a += *a < 50 ? 2000 : 1900;
-    const QDate fecha(*a, *m, *d);
-    if (!fecha.isValid())
+    const QDate date(*a, *m, *d);
+    if (!date.isValid())
         return std::nullopt;
-    return fecha;
+    return date;
 }
 
-ResultadoVerificacion VerificarFecha(const QString &texto) {
-    const std::optional<QDate> fecha = fechaDeFirma(texto);
-    if (!fecha || *fecha < QDate(2001, 7, 12))
-        return rechazo(u"Fecha Incorrecta "_s, u"Atención"_s, MessageIcon::Exclamation, false);
+CheckResult VerificarFecha(const QString &text) {
+    const std::optional<QDate> date = signatureDate(text);
+    if (!date || *date < QDate(2001, 7, 12))
+        return refusal(u"Fecha Incorrecta "_s, u"Atención"_s, MessageIcon::Exclamation, false);
     return {};
 }
 

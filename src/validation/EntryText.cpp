@@ -9,29 +9,29 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-TextoIngresable textoIngresable(const QString &text, bool multiLine) {
-    TextoIngresable r;
+EnterableText enterableText(const QString &text, bool multiLine) {
+    EnterableText r;
     const QList<uint> characters = QStringView(text).toUcs4();
     for (qsizetype i = 0; i < characters.size(); ++i) {
         const char32_t c = characters[i];
         if (multiLine && (c == u'\r' || c == u'\n')) {
             if (c == u'\r' && i + 1 < characters.size() && characters[i + 1] == u'\n')
                 ++i; // CR LF is one line break
-            r.texto += u'\n';
+            r.text += u'\n';
         } else if (c == u'\t' || c == u'\r' || c == u'\n') {
-            r.texto += u' ';
+            r.text += u' ';
         } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
             continue; // other control characters are dropped
         } else if (!windows1252Byte(c)) {
-            r.rechazados += QString::fromUcs4(&c, 1);
+            r.rejected += QString::fromUcs4(&c, 1);
         } else {
-            r.texto += QChar(char16_t(c));
+            r.text += QChar(char16_t(c));
         }
     }
     return r;
 }
 
-QString mayusculas(const QString &text) {
+QString upperCase(const QString &text) {
     QString upper = text;
     for (QChar &c : upper) {
         // A character outside the basic plane (a surrogate half) has no
@@ -45,10 +45,10 @@ QString mayusculas(const QString &text) {
     return upper;
 }
 
-Message mensajeCaracteresRechazados(const QString &rechazados) {
-    const bool uno = QStringView(rechazados).toUcs4().size() == 1;
-    return {(uno ? u"No se puede ingresar \""_s : u"No se pueden ingresar \""_s) + rechazados +
-                (uno ? u"\": el archivo DDJJ.TXT no puede guardar ese carácter."_s
+Message rejectedCharactersMessage(const QString &rejected) {
+    const bool one = QStringView(rejected).toUcs4().size() == 1;
+    return {(one ? u"No se puede ingresar \""_s : u"No se pueden ingresar \""_s) + rejected +
+                (one ? u"\": el archivo DDJJ.TXT no puede guardar ese carácter."_s
                      : u"\": el archivo DDJJ.TXT no puede guardar esos caracteres."_s),
             u"Atención"_s, MessageIcon::Exclamation};
 }

@@ -6,114 +6,113 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reten::importes {
+namespace reten::amounts {
 
 namespace {
 
-Lectura falla(Falla f) { return {std::nullopt, f}; }
+Reading failure(Failure f) { return {std::nullopt, f}; }
 
-// The integer digits of `entero`, written plain or grouped in threes;
+// The integer digits of `integer`, written plain or grouped in threes;
 // nullopt when it is neither.
-std::optional<QString> digitosEnteros(const QString &entero, const QString &miles) {
-    if (miles.isEmpty() || !entero.contains(miles)) {
-        if (!entero.isEmpty() && !soloDigitos(entero))
+std::optional<QString> integerDigits(const QString &integer, const QString &thousands) {
+    if (thousands.isEmpty() || !integer.contains(thousands)) {
+        if (!integer.isEmpty() && !onlyDigits(integer))
             return std::nullopt;
-        return entero;
+        return integer;
     }
-    const QStringList grupos = entero.split(miles);
-    for (qsizetype i = 0; i < grupos.size(); ++i) {
-        const QString &grupo = grupos.at(i);
-        const bool largo = i == 0 ? grupo.size() >= 1 && grupo.size() <= 3 : grupo.size() == 3;
-        if (!largo || !soloDigitos(grupo))
+    const QStringList groups = integer.split(thousands);
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QString &group = groups.at(i);
+        const bool wellSized = i == 0 ? group.size() >= 1 && group.size() <= 3 : group.size() == 3;
+        if (!wellSized || !onlyDigits(group))
             return std::nullopt;
     }
-    return grupos.join(QString());
+    return groups.join(QString());
 }
 
 } // namespace
 
-Lectura leer(const QString &texto, const SeparadoresNumericos &separadores) {
-    const QString t = texto.trimmed();
+Reading read(const QString &text, const NumericSeparators &separators) {
+    const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
     if (t.startsWith(u'-'))
-        return falla(Falla::Negativo);
+        return failure(Failure::Negative);
 
-    QString entero = t;
-    QString fraccion;
-    const qsizetype punto = separadores.decimal.isEmpty() ? -1 : t.indexOf(separadores.decimal);
-    if (punto >= 0) {
-        entero = t.left(punto);
-        fraccion = t.mid(punto + separadores.decimal.size());
-        if (!fraccion.isEmpty() && !soloDigitos(fraccion))
-            return falla(Falla::Formato);
-        if (fraccion.size() > 2)
-            return falla(Falla::Decimales);
+    QString integer = t;
+    QString fraction;
+    const qsizetype point = separators.decimal.isEmpty() ? -1 : t.indexOf(separators.decimal);
+    if (point >= 0) {
+        integer = t.left(point);
+        fraction = t.mid(point + separators.decimal.size());
+        if (!fraction.isEmpty() && !onlyDigits(fraction))
+            return failure(Failure::Format);
+        if (fraction.size() > 2)
+            return failure(Failure::Decimals);
     }
-    const std::optional<QString> digitos = digitosEnteros(entero, separadores.miles);
-    if (!digitos)
-        return falla(Falla::Formato);
+    const std::optional<QString> digits = integerDigits(integer, separators.thousands);
+    if (!digits)
+        return failure(Failure::Format);
 
-    qsizetype primero = 0;
-    while (primero < digitos->size() && digitos->at(primero) == u'0')
-        ++primero;
-    const QString significativos = digitos->mid(primero);
+    qsizetype first = 0;
+    while (first < digits->size() && digits->at(first) == u'0')
+        ++first;
+    const QString significant = digits->mid(first);
     // More than nine integer digits can only be over the largest amount.
-    if (significativos.size() > 9)
-        return falla(Falla::Maximo);
-    const qint64 pesos = significativos.isEmpty() ? 0 : significativos.toLongLong();
-    const qint64 centavos = fraccion.isEmpty() ? 0 : fraccion.leftJustified(2, u'0').toLongLong();
+    if (significant.size() > 9)
+        return failure(Failure::Maximum);
+    const qint64 pesos = significant.isEmpty() ? 0 : significant.toLongLong();
+    const qint64 centavos = fraction.isEmpty() ? 0 : fraction.leftJustified(2, u'0').toLongLong();
     const qint64 total = pesos * 100 + centavos;
-    if (total > Maximo)
-        return falla(Falla::Maximo);
-    return {total, Falla::Ninguna};
+    if (total > Maximum)
+        return failure(Failure::Maximum);
+    return {total, Failure::NoFailure};
 }
 
-QString mostrar(qint64 centavos, const SeparadoresNumericos &separadores) {
-    return importeConSeparadores(centavos, separadores);
+QString display(qint64 centavos, const NumericSeparators &separators) {
+    return amountWithSeparators(centavos, separators);
 }
 
-QString editable(qint64 centavos, const SeparadoresNumericos &separadores) {
-    return importeConSeparadores(centavos, {separadores.decimal, QString()});
+QString editable(qint64 centavos, const NumericSeparators &separators) {
+    return amountWithSeparators(centavos, {separators.decimal, QString()});
 }
 
-QString sinMiles(const QString &texto, const SeparadoresNumericos &separadores) {
-    QString t = texto.trimmed();
-    if (separadores.miles.isEmpty())
+QString noThousands(const QString &text, const NumericSeparators &separators) {
+    QString t = text.trimmed();
+    if (separators.thousands.isEmpty())
         return t;
-    const qsizetype punto = separadores.decimal.isEmpty() ? -1 : t.indexOf(separadores.decimal);
-    QString entero = punto >= 0 ? t.left(punto) : t;
-    entero.remove(separadores.miles);
-    return punto >= 0 ? entero + t.mid(punto) : entero;
+    const qsizetype point = separators.decimal.isEmpty() ? -1 : t.indexOf(separators.decimal);
+    QString integer = point >= 0 ? t.left(point) : t;
+    integer.remove(separators.thousands);
+    return point >= 0 ? integer + t.mid(point) : integer;
 }
 
-Message mensaje(const QString &texto, Falla falla, const SeparadoresNumericos &separadores) {
-    const QString titulo = u"Atención"_s;
-    switch (falla) {
-    case Falla::Ninguna:
+Message message(const QString &text, Failure failure, const NumericSeparators &separators) {
+    const QString title = u"Atención"_s;
+    switch (failure) {
+    case Failure::NoFailure:
         break;
-    case Falla::Negativo:
-        return {u"El importe no puede ser negativo."_s, titulo, MessageIcon::Exclamation};
-    case Falla::Decimales:
-        return {u"El importe admite solo dos decimales."_s, titulo, MessageIcon::Exclamation};
-    case Falla::Maximo:
-        return {u"El importe máximo es "_s + mostrar(Maximo, separadores) + u"."_s, titulo,
+    case Failure::Negative:
+        return {u"El importe no puede ser negativo."_s, title, MessageIcon::Exclamation};
+    case Failure::Decimals:
+        return {u"El importe admite solo dos decimales."_s, title, MessageIcon::Exclamation};
+    case Failure::Maximum:
+        return {u"El importe máximo es "_s + display(Maximum, separators) + u"."_s, title,
                 MessageIcon::Exclamation};
-    case Falla::Formato: {
-        QString mostrado = texto.trimmed();
-        if (mostrado.size() > 30)
-            mostrado = mostrado.left(30) + u"..."_s;
-        const QString como = separadores.miles.isEmpty()
-                                 ? u"los decimales con \""_s + separadores.decimal + u"\""_s
-                                 : u"los miles con \""_s + separadores.miles +
-                                       u"\" y los decimales con \""_s + separadores.decimal +
-                                       u"\""_s;
-        return {u"\""_s + mostrado + u"\" no es un importe: escriba "_s + como +
-                    u" (por ejemplo "_s + mostrar(123456, separadores) + u")."_s,
-                titulo, MessageIcon::Exclamation};
+    case Failure::Format: {
+        QString shown = text.trimmed();
+        if (shown.size() > 30)
+            shown = shown.left(30) + u"..."_s;
+        const QString as = separators.thousands.isEmpty()
+                               ? u"los decimales con \""_s + separators.decimal + u"\""_s
+                               : u"los miles con \""_s + separators.thousands +
+                                     u"\" y los decimales con \""_s + separators.decimal + u"\""_s;
+        return {u"\""_s + shown + u"\" no es un importe: escriba "_s + as + u" (por ejemplo "_s +
+                    display(123456, separators) + u")."_s,
+                title, MessageIcon::Exclamation};
     }
     }
     return {};
 }
 
-} // namespace reten::importes
+} // namespace reten::amounts

@@ -10,24 +10,24 @@
 // Amounts as the user writes them: whole centavos read from the text and
 // written back, with the regional separators, never through a binary
 // floating-point number.
-namespace reten::importes {
+namespace reten::amounts {
 
 // The largest amount an Annex I line takes, 999.999.999,00, in centavos.
-inline constexpr qint64 Maximo = 99'999'999'900;
+inline constexpr qint64 Maximum = 99'999'999'900;
 
-enum class Falla {
-    Ninguna,
-    Formato,   // not a number written with the regional separators
-    Negativo,  // a minus sign
-    Decimales, // more than two decimals
-    Maximo,    // more than 999.999.999,00
+enum class Failure {
+    NoFailure,
+    Format,   // not a number written with the regional separators
+    Negative, // a minus sign
+    Decimals, // more than two decimals
+    Maximum,  // more than 999.999.999,00
 };
 
-struct Lectura {
+struct Reading {
     std::optional<qint64> centavos; // nullopt when empty or refused
-    Falla falla = Falla::Ninguna;
+    Failure failure = Failure::NoFailure;
 
-    bool aceptada() const { return falla == Falla::Ninguna; }
+    bool accepted() const { return failure == Failure::NoFailure; }
 };
 
 // Reads an amount written with the regional separators: digits, the
@@ -36,17 +36,17 @@ struct Lectura {
 // "1.234,56", ",5", "12,"). Blanks around the number are ignored; an empty
 // text reads as no amount. Anything else is refused with its reason, and
 // nothing is guessed: "1,234.56" under the Argentine settings is refused.
-Lectura leer(const QString &texto, const SeparadoresNumericos &separadores);
+Reading read(const QString &text, const NumericSeparators &separators);
 
 // The amount as it is shown: "###,###,###,##0.00" ("1.234,56").
-QString mostrar(qint64 centavos, const SeparadoresNumericos &separadores);
+QString display(qint64 centavos, const NumericSeparators &separators);
 // The amount as it is edited: no thousands separator ("1234,56").
-QString editable(qint64 centavos, const SeparadoresNumericos &separadores);
-// `texto`, a text leer() accepts, without its thousands separators and
+QString editable(qint64 centavos, const NumericSeparators &separators);
+// `text`, a text leer() accepts, without its thousands separators and
 // blanks: what was typed stays as typed ("1.234," -> "1234,").
-QString sinMiles(const QString &texto, const SeparadoresNumericos &separadores);
+QString noThousands(const QString &text, const NumericSeparators &separators);
 
-// Why `texto` was refused, for the user (title "Atención", exclamation).
-Message mensaje(const QString &texto, Falla falla, const SeparadoresNumericos &separadores);
+// Why `text` was refused, for the user (title "Atención", exclamation).
+Message message(const QString &text, Failure failure, const NumericSeparators &separators);
 
-} // namespace reten::importes
+} // namespace reten::amounts

@@ -2,7 +2,7 @@
 
 namespace reten {
 
-bool soloDigitos(const QString &text) {
+bool onlyDigits(const QString &text) {
     if (text.isEmpty())
         return false;
     for (QChar c : text)
@@ -11,9 +11,9 @@ bool soloDigitos(const QString &text) {
     return true;
 }
 
-QString conPatronNumerico(const QString &digits, const QString &pattern) {
+QString withNumericPattern(const QString &digits, const QString &pattern) {
     const QString trimmed = digits.trimmed();
-    if (!soloDigitos(trimmed))
+    if (!onlyDigits(trimmed))
         return digits;
     qsizetype first = 0;
     while (first < trimmed.size() && trimmed[first] == u'0')
@@ -32,7 +32,7 @@ QString conPatronNumerico(const QString &digits, const QString &pattern) {
     return result;
 }
 
-QString conPuntosDeMiles(qint64 count) {
+QString withThousandDots(qint64 count) {
     QString digits = QString::number(count < 0 ? -count : count);
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, u'.');

@@ -11,32 +11,32 @@ namespace {
 
 // Commands and their options as `ddjj` itself states them in its usage
 // (run without arguments).
-QMap<QString, QSet<QString>> usoDelPrograma() {
+QMap<QString, QSet<QString>> programUsage() {
     QProcess p;
     p.start(QStringLiteral(DDJJ_PROGRAM), {});
     if (!p.waitForFinished(60000))
         qFatal("ddjj did not finish");
-    QMap<QString, QSet<QString>> comandos;
-    const QStringList lineas =
+    QMap<QString, QSet<QString>> commands;
+    const QStringList lines =
         QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    static const QRegularExpression linea(u"^  ddjj (\\w+)(.*)$"_s);
-    static const QRegularExpression opcion(u"--[a-z]+"_s);
-    for (const QString &texto : lineas) {
-        const QRegularExpressionMatch m = linea.match(texto);
+    static const QRegularExpression line(u"^  ddjj (\\w+)(.*)$"_s);
+    static const QRegularExpression option(u"--[a-z]+"_s);
+    for (const QString &text : lines) {
+        const QRegularExpressionMatch m = line.match(text);
         if (!m.hasMatch())
             continue;
-        QSet<QString> opciones;
-        for (const QRegularExpressionMatch &o : opcion.globalMatch(m.captured(2)))
-            opciones << o.captured();
-        comandos.insert(m.captured(1), opciones);
+        QSet<QString> options;
+        for (const QRegularExpressionMatch &o : option.globalMatch(m.captured(2)))
+            options << o.captured();
+        commands.insert(m.captured(1), options);
     }
-    return comandos;
+    return commands;
 }
 
 // What bash completion offers for `line` (words separated by blanks; a
 // trailing blank starts a new word).
-QSet<QString> completado(const QString &line) {
-    const QString guion = uR"(
+QSet<QString> completion(const QString &line) {
+    const QString script = uR"(
 [ -f /usr/share/bash-completion/bash_completion ] && . /usr/share/bash-completion/bash_completion
 . "$1"
 COMP_LINE=$2
@@ -50,77 +50,77 @@ printf '%s\n' "${COMPREPLY[@]}"
     QProcess bash;
     bash.setWorkingDirectory(QStringLiteral(RETEN_SOURCE_DIR));
     bash.start(u"bash"_s,
-               {u"-c"_s, guion, u"completado"_s, QStringLiteral(RETEN_COMPLETADO), line});
+               {u"-c"_s, script, u"completado"_s, QStringLiteral(RETEN_COMPLETADO), line});
     if (!bash.waitForFinished(60000) || bash.exitCode() != 0)
         qFatal("bash failed: %s", bash.readAllStandardError().constData());
-    const QStringList ofrecido =
+    const QStringList offered =
         QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return {ofrecido.begin(), ofrecido.end()};
+    return {offered.begin(), offered.end()};
 }
 
-const QSet<QString> generales{u"-h"_s, u"--help"_s, u"--version"_s};
+const QSet<QString> general{u"-h"_s, u"--help"_s, u"--version"_s};
 
 } // namespace
 
 // The manual page and the bash completion of `ddjj` follow the program: every
 // command and every option it states in its usage, besides help and version.
-class TestDdjjAyuda : public QObject {
+class TestDdjjHelp : public QObject {
     Q_OBJECT
 
-    QMap<QString, QSet<QString>> comandos;
+    QMap<QString, QSet<QString>> commands;
 
   private slots:
     void initTestCase() {
-        comandos = usoDelPrograma();
-        QVERIFY(comandos.contains(u"exportar"_s));
-        QVERIFY(comandos.value(u"exportar"_s).contains(u"--reemplazar"_s));
+        commands = programUsage();
+        QVERIFY(commands.contains(u"exportar"_s));
+        QVERIFY(commands.value(u"exportar"_s).contains(u"--reemplazar"_s));
     }
 
-    void completadoDeComandos() {
-        QSet<QString> esperado = generales;
-        for (const QString &c : comandos.keys())
-            esperado << c;
-        QCOMPARE(completado(u"ddjj "_s), esperado);
-        QCOMPARE(completado(u"ddjj ex"_s), QSet<QString>{u"exportar"_s});
+    void commandCompletion() {
+        QSet<QString> expected = general;
+        for (const QString &c : commands.keys())
+            expected << c;
+        QCOMPARE(completion(u"ddjj "_s), expected);
+        QCOMPARE(completion(u"ddjj ex"_s), QSet<QString>{u"exportar"_s});
     }
 
-    void completadoDeOpciones() {
-        for (auto c = comandos.cbegin(); c != comandos.cend(); ++c)
-            QCOMPARE(completado(u"ddjj "_s + c.key() + u" -"_s), c.value());
+    void optionCompletion() {
+        for (auto c = commands.cbegin(); c != commands.cend(); ++c)
+            QCOMPARE(completion(u"ddjj "_s + c.key() + u" -"_s), c.value());
         // An option already given is not offered again.
-        QCOMPARE(completado(u"ddjj exportar --agente 011116 --reemplazar --"_s),
+        QCOMPARE(completion(u"ddjj exportar --agente 011116 --reemplazar --"_s),
                  (QSet<QString>{u"--destino"_s, u"--base"_s}));
     }
 
     // Where an option takes a folder or a file, the completion offers the
     // repository's own ones.
-    void completadoDeRutas() {
-        QVERIFY(completado(u"ddjj copia --destino pack"_s).contains(u"packaging"_s));
-        QVERIFY(completado(u"ddjj verificar READ"_s).contains(u"README.md"_s));
-        QVERIFY(completado(u"ddjj listar --base READ"_s).isEmpty()); // only *.MDB
+    void pathCompletion() {
+        QVERIFY(completion(u"ddjj copia --destino pack"_s).contains(u"packaging"_s));
+        QVERIFY(completion(u"ddjj verificar READ"_s).contains(u"README.md"_s));
+        QVERIFY(completion(u"ddjj listar --base READ"_s).isEmpty()); // only *.MDB
     }
 
-    void paginaDeManual() {
-        QFile archivo(QStringLiteral(RETEN_MANUAL));
-        QVERIFY(archivo.open(QIODevice::ReadOnly));
-        const QString pagina = QString::fromUtf8(archivo.readAll()).replace(u"\\-"_s, u"-"_s);
-        const auto seccion = [&pagina](const QString &desde, const QString &hasta) {
-            const qsizetype inicio = pagina.indexOf(desde);
-            return pagina.mid(inicio, pagina.indexOf(hasta, inicio) - inicio);
+    void manualPage() {
+        QFile file(QStringLiteral(RETEN_MANUAL));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(file.readAll()).replace(u"\\-"_s, u"-"_s);
+        const auto section = [&page](const QString &from, const QString &upTo) {
+            const qsizetype start = page.indexOf(from);
+            return page.mid(start, page.indexOf(upTo, start) - start);
         };
-        const QString sinopsis = seccion(u".SH SINOPSIS"_s, u".SH DESCRIPCI"_s);
-        const QString descripciones = seccion(u".SH COMANDOS"_s, u".SH OPCIONES"_s);
-        const QString opciones = seccion(u".SH OPCIONES"_s, u".SH \"ESTADO"_s);
-        for (auto c = comandos.cbegin(); c != comandos.cend(); ++c) {
-            QVERIFY2(sinopsis.contains(u"ddjj "_s + c.key()), qPrintable(c.key()));
-            QVERIFY2(descripciones.contains(u".B "_s + c.key() + u'\n'), qPrintable(c.key()));
+        const QString synopsis = section(u".SH SINOPSIS"_s, u".SH DESCRIPCI"_s);
+        const QString descriptions = section(u".SH COMANDOS"_s, u".SH OPCIONES"_s);
+        const QString options = section(u".SH OPCIONES"_s, u".SH \"ESTADO"_s);
+        for (auto c = commands.cbegin(); c != commands.cend(); ++c) {
+            QVERIFY2(synopsis.contains(u"ddjj "_s + c.key()), qPrintable(c.key()));
+            QVERIFY2(descriptions.contains(u".B "_s + c.key() + u'\n'), qPrintable(c.key()));
             for (const QString &o : c.value())
-                QVERIFY2(opciones.contains(o), qPrintable(o));
+                QVERIFY2(options.contains(o), qPrintable(o));
         }
-        for (const QString &o : generales)
-            QVERIFY2(sinopsis.contains(o) && opciones.contains(o), qPrintable(o));
+        for (const QString &o : general)
+            QVERIFY2(synopsis.contains(o) && options.contains(o), qPrintable(o));
     }
 };
 
-QTEST_MAIN(TestDdjjAyuda)
+QTEST_MAIN(TestDdjjHelp)
 #include "tst_ddjjayuda.moc"

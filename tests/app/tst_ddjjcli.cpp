@@ -28,14 +28,14 @@ struct Run {
 };
 
 Run runDdjj(const QStringList &args, Drives *drives = nullptr,
-            const QString &carpetaPrograma = QString()) {
+            const QString &programFolder = QString()) {
     Run r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
-    cli::Contexto ctx{out, err, carpetaPrograma, drives};
-    cli::Programa programa;
-    cli::registrarComandosExportacion(programa);
-    r.code = programa.run(args, ctx);
+    cli::Context ctx{out, err, programFolder, drives};
+    cli::Program program;
+    cli::registerExportCommands(program);
+    r.code = program.run(args, ctx);
     return r;
 }
 
@@ -354,10 +354,10 @@ class TestDdjjCli : public QObject {
 
     void baseUnderAnotherKeyIsAFailure() {
         QTemporaryDir dir;
-        const QString otra = test::createTestDatabaseFile(dir, u"OTRA"_s);
+        const QString other = test::createTestDatabaseFile(dir, u"OTRA"_s);
         QTemporaryDir disk;
         const Run r = runDdjj({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
-                               disk.path(), u"--base"_s, otra});
+                               disk.path(), u"--base"_s, other});
         QCOMPARE(r.code, 6);
         QCOMPARE(r.err, u"Error de Usuario o Contraseña\n"_s);
         QVERIFY(QDir(disk.path()).isEmpty());
@@ -408,7 +408,7 @@ class TestDdjjCli : public QObject {
     void controlCharactersWrittenOut() {
         QFETCH(QString, stored);
         QFETCH(QString, listed);
-        QCOMPARE(cli::sinControles(stored), listed);
+        QCOMPARE(cli::withoutControls(stored), listed);
     }
 
     void baseBesideTheProgramByDefault() {
@@ -429,17 +429,17 @@ class TestDdjjCli : public QObject {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out"); // its beginning
         QTest::addColumn<QString>("err");
-        const QString ayuda = u"ddjj: la declaración jurada de los agentes de retención"_s;
-        const QString lista = u"011116\tLA ESTRELLA DEL SUR SA\t30700000008\tlisto\n"_s;
-        QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << ayuda << QString();
-        QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << ayuda << QString();
+        const QString help = u"ddjj: la declaración jurada de los agentes de retención"_s;
+        const QString list = u"011116\tLA ESTRELLA DEL SUR SA\t30700000008\tlisto\n"_s;
+        QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << help << QString();
+        QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << help << QString();
         QTest::newRow("help after a command")
-            << QStringList{u"exportar"_s, u"--agente"_s, u"011116"_s, u"--help"_s} << 0 << ayuda
+            << QStringList{u"exportar"_s, u"--agente"_s, u"011116"_s, u"--help"_s} << 0 << help
             << QString();
         QTest::newRow("--version") << QStringList{u"--version"_s} << 0
                                    << u"ddjj "_s + changelogVersion() + u'\n' << QString();
         QTest::newRow("--base=RUTA")
-            << QStringList{u"listar"_s, u"--base=@base"_s} << 0 << lista << QString();
+            << QStringList{u"listar"_s, u"--base=@base"_s} << 0 << list << QString();
         QTest::newRow("options in another order")
             << QStringList{u"exportar"_s, u"--base"_s,   u"@base"_s, u"--destino"_s,
                            u"@"_s,        u"--agente"_s, u"011116"_s}
@@ -490,14 +490,14 @@ class TestDdjjCli : public QObject {
     // program's options come only before the command.
     void helpStatesEveryCommand() {
         const Run r = runDdjj({u"--help"_s});
-        for (const QString &uso :
+        for (const QString &usage :
              {u"  ddjj listar [--base RUTA]\n"_s, u"  ddjj verificar ARCHIVO\n"_s,
               u"  ddjj exportar --agente NNNNNN --destino CARPETA [--base RUTA] [--reemplazar]\n"_s,
               u"  ddjj --version\n"_s, u"man agentes-retencion-ddjj"_s})
-            QVERIFY2(r.out.contains(uso), qPrintable(uso));
-        const Run antes = runDdjj({u"--base"_s, base, u"listar"_s});
-        QCOMPARE(antes.code, 2);
-        QVERIFY(antes.err.startsWith(u"Opción desconocida: --base\nUso:\n"_s));
+            QVERIFY2(r.out.contains(usage), qPrintable(usage));
+        const Run before = runDdjj({u"--base"_s, base, u"listar"_s});
+        QCOMPARE(before.code, 2);
+        QVERIFY(before.err.startsWith(u"Opción desconocida: --base\nUso:\n"_s));
     }
 
     // The program itself: the printing module's help and version are the program's.
@@ -505,12 +505,12 @@ class TestDdjjCli : public QObject {
         const Run version = runProgram({u"--version"_s});
         QCOMPARE(version.code, 0);
         QCOMPARE(version.out, u"ddjj "_s + changelogVersion() + u'\n');
-        const Run ayuda = runProgram({u"--help"_s});
-        QCOMPARE(ayuda.code, 0);
-        QVERIFY(ayuda.out.contains(u"  ddjj imprimir --agente NNNNNN --pdf ARCHIVO"_s));
-        const Run ayudaImprimir = runProgram({u"imprimir"_s, u"-h"_s});
-        QCOMPARE(ayudaImprimir.code, 0);
-        QCOMPARE(ayudaImprimir.out, ayuda.out);
+        const Run help = runProgram({u"--help"_s});
+        QCOMPARE(help.code, 0);
+        QVERIFY(help.out.contains(u"  ddjj imprimir --agente NNNNNN --pdf ARCHIVO"_s));
+        const Run printHelp = runProgram({u"imprimir"_s, u"-h"_s});
+        QCOMPARE(printHelp.code, 0);
+        QCOMPARE(printHelp.out, help.out);
     }
 
     // Output that cannot be written is a failure with its cause; a reader
@@ -558,51 +558,50 @@ class TestDdjjCli : public QObject {
     void namesThatAreNotUtf8() {
         QTemporaryDir dir;
         const QByteArray baseLatin1 = latin1Name(dir.path(), "base", ".mdb");
-        const QByteArray carpeta = latin1Name(dir.path(), "carpeta", "");
-        const QByteArray verificable = latin1Name(dir.path(), "agente", ".txt");
+        const QByteArray folder = latin1Name(dir.path(), "carpeta", "");
+        const QByteArray checkable = latin1Name(dir.path(), "agente", ".txt");
         // Qt cannot remove what it cannot name: these go by their bytes.
-        const auto borrar = qScopeGuard([&] {
-            for (const QByteArray &archivo : {baseLatin1, verificable, carpeta + "/DDJJ.TXT"})
-                ::unlink(archivo.constData());
-            ::rmdir(carpeta.constData());
+        const auto deleted = qScopeGuard([&] {
+            for (const QByteArray &file : {baseLatin1, checkable, folder + "/DDJJ.TXT"})
+                ::unlink(file.constData());
+            ::rmdir(folder.constData());
         });
         QCOMPARE(::link(QFile::encodeName(base).constData(), baseLatin1.constData()), 0);
-        QCOMPARE(::mkdir(carpeta.constData(), 0700), 0);
-        const QString comoArgumento = dir.path() + u"/%1\\xf1%2"_s; // for printf %b
-        const QString comoSeMuestra = dir.path() + u"/%1?%2"_s;
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        const QString asArgument = dir.path() + u"/%1\\xf1%2"_s; // for printf %b
+        const QString asShown = dir.path() + u"/%1?%2"_s;
 
-        const Run listado =
-            runProgram({u"listar"_s, u"--base"_s, comoArgumento.arg(u"base"_s, u".mdb"_s)});
-        QCOMPARE(listado.err, QString());
-        QCOMPARE(listado.code, 0);
-        QCOMPARE(listado.out.count(u'\n'), 2);
+        const Run listed =
+            runProgram({u"listar"_s, u"--base"_s, asArgument.arg(u"base"_s, u".mdb"_s)});
+        QCOMPARE(listed.err, QString());
+        QCOMPARE(listed.code, 0);
+        QCOMPARE(listed.out.count(u'\n'), 2);
 
-        const Run exportado = runProgram({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
-                                          comoArgumento.arg(u"carpeta"_s, QString()),
-                                          u"--base="_s + comoArgumento.arg(u"base"_s, u".mdb"_s)});
-        QCOMPARE(exportado.err, QString());
-        QCOMPARE(exportado.code, 0);
-        const QByteArray archivo = carpeta + "/DDJJ.TXT";
+        const Run exported = runProgram({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
+                                         asArgument.arg(u"carpeta"_s, QString()),
+                                         u"--base="_s + asArgument.arg(u"base"_s, u".mdb"_s)});
+        QCOMPARE(exported.err, QString());
+        QCOMPARE(exported.code, 0);
+        const QByteArray file = folder + "/DDJJ.TXT";
         struct stat st;
-        QCOMPARE(::stat(archivo.constData(), &st), 0);
+        QCOMPARE(::stat(file.constData(), &st), 0);
         QVERIFY(st.st_size > 0);
 
-        QCOMPARE(::rename(archivo.constData(), verificable.constData()), 0);
-        const Run verificado =
-            runProgram({u"verificar"_s, comoArgumento.arg(u"agente"_s, u".txt"_s)});
-        QCOMPARE(verificado.out + verificado.err, QString());
-        QCOMPARE(verificado.code, 0);
+        QCOMPARE(::rename(file.constData(), checkable.constData()), 0);
+        const Run checked = runProgram({u"verificar"_s, asArgument.arg(u"agente"_s, u".txt"_s)});
+        QCOMPARE(checked.out + checked.err, QString());
+        QCOMPARE(checked.code, 0);
 
-        const Run faltante = runProgram({u"verificar"_s, comoArgumento.arg(u"otro"_s, u".txt"_s)});
-        QCOMPARE(faltante.code, 2);
-        QCOMPARE(faltante.err, u"No se puede leer el archivo "_s +
-                                   comoSeMuestra.arg(u"otro"_s, u".txt"_s) +
-                                   u": no existe el archivo o la carpeta\n"_s);
-        const Run sinBase =
-            runProgram({u"listar"_s, u"--base"_s, comoArgumento.arg(u"otra"_s, u".mdb"_s)});
-        QCOMPARE(sinBase.code, 2);
-        QCOMPARE(sinBase.err, u"No existe la base de datos "_s +
-                                  comoSeMuestra.arg(u"otra"_s, u".mdb"_s) + u'\n');
+        const Run missing = runProgram({u"verificar"_s, asArgument.arg(u"otro"_s, u".txt"_s)});
+        QCOMPARE(missing.code, 2);
+        QCOMPARE(missing.err, u"No se puede leer el archivo "_s +
+                                  asShown.arg(u"otro"_s, u".txt"_s) +
+                                  u": no existe el archivo o la carpeta\n"_s);
+        const Run withoutDatabase =
+            runProgram({u"listar"_s, u"--base"_s, asArgument.arg(u"otra"_s, u".mdb"_s)});
+        QCOMPARE(withoutDatabase.code, 2);
+        QCOMPARE(withoutDatabase.err,
+                 u"No existe la base de datos "_s + asShown.arg(u"otra"_s, u".mdb"_s) + u'\n');
     }
 
     // A copy into such a folder (named from the current folder, which Qt's
@@ -610,19 +609,19 @@ class TestDdjjCli : public QObject {
     // restore, and a PDF under such a name.
     void copiesAndPdfsUnderNamesThatAreNotUtf8() {
         QTemporaryDir dir;
-        const QByteArray carpeta = latin1Name(dir.path(), "copias", "");
+        const QByteArray folder = latin1Name(dir.path(), "copias", "");
         const QByteArray baseLatin1 = latin1Name(dir.path(), "base", ".mdb");
         const QByteArray pdf = latin1Name(dir.path(), "copias\xf1/declaraci", "n.pdf");
-        const QString copia =
+        const QString copy =
             u"RETEN-"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u".MDB"_s;
-        const auto borrar = qScopeGuard([&] {
-            for (const QByteArray &archivo :
+        const auto deleted = qScopeGuard([&] {
+            for (const QByteArray &file :
                  {baseLatin1, baseLatin1 + ".anterior", baseLatin1 + ".lock", pdf,
-                  carpeta + '/' + copia.toLatin1()})
-                ::unlink(archivo.constData());
-            ::rmdir(carpeta.constData());
+                  folder + '/' + copy.toLatin1()})
+                ::unlink(file.constData());
+            ::rmdir(folder.constData());
         });
-        QCOMPARE(::mkdir(carpeta.constData(), 0700), 0);
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
         {
             const QByteArray bytes = test::readBytes(base);
             const int fd = ::open(baseLatin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -631,28 +630,28 @@ class TestDdjjCli : public QObject {
             ::close(fd);
         }
 
-        const Run copiado = runProgram(
+        const Run copied = runProgram(
             {u"copia"_s, u"--destino"_s, u"copias\\xf1"_s, u"--base"_s, u"base\\xf1.mdb"_s}, {},
             dir.path());
-        QCOMPARE(copiado.err, QString());
-        QCOMPARE(copiado.code, 0);
-        QCOMPARE(copiado.out, dir.path() + u"/copias?/"_s + copia + u'\n');
+        QCOMPARE(copied.err, QString());
+        QCOMPARE(copied.code, 0);
+        QCOMPARE(copied.out, dir.path() + u"/copias?/"_s + copy + u'\n');
         struct stat st;
-        QCOMPARE(::stat((carpeta + '/' + copia.toLatin1()).constData(), &st), 0);
+        QCOMPARE(::stat((folder + '/' + copy.toLatin1()).constData(), &st), 0);
 
-        const Run restaurado =
-            runProgram({u"restaurar"_s, u"copias\\xf1/"_s + copia, u"--base"_s, u"base\\xf1.mdb"_s},
+        const Run restored =
+            runProgram({u"restaurar"_s, u"copias\\xf1/"_s + copy, u"--base"_s, u"base\\xf1.mdb"_s},
                        {}, dir.path());
-        QCOMPARE(restaurado.err, QString());
-        QCOMPARE(restaurado.code, 0);
+        QCOMPARE(restored.err, QString());
+        QCOMPARE(restored.code, 0);
         QCOMPARE(::stat((baseLatin1 + ".anterior").constData(), &st), 0);
 
-        const Run impreso =
+        const Run printed =
             runProgram({u"imprimir"_s, u"--agente"_s, u"011116"_s, u"--pdf"_s,
                         u"copias\\xf1/declaraci\\xf1n.pdf"_s, u"--base"_s, u"base\\xf1.mdb"_s},
                        {}, dir.path());
         // (Qt may warn on stderr about the session's runtime folder.)
-        QVERIFY2(impreso.code == 0, qPrintable(impreso.err));
+        QVERIFY2(printed.code == 0, qPrintable(printed.err));
         QCOMPARE(::stat(pdf.constData(), &st), 0);
         QVERIFY(st.st_size > 1000);
     }

@@ -77,14 +77,14 @@ class TestDdjjLayout : public QObject {
                                                &ddjj::memberRecord(),   &ddjj::annexRecord()};
         const ddjj::RecordLayout &layout = *layouts[record];
         const QString rules = u"TKDMCYA"_s;
-        QStringList actual;
+        QStringList current;
         int position = 1;
         for (const ddjj::FieldLayout &f : layout.fields) {
-            actual << QString::number(position) + u' ' + QString::number(f.width) + u' ' +
-                          layout.fieldNames->value(f.ordinal) + u' ' + rules[int(f.rule)];
+            current << QString::number(position) + u' ' + QString::number(f.width) + u' ' +
+                           layout.fieldNames->value(f.ordinal) + u' ' + rules[int(f.rule)];
             position += f.width;
         }
-        QCOMPARE(actual.join(u'|'), places);
+        QCOMPARE(current.join(u'|'), places);
     }
 
     void workedAnnexLineByteForByte() {

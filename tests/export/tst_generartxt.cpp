@@ -16,7 +16,7 @@
 using namespace Qt::StringLiterals;
 using namespace reten;
 
-class TestGenerarTXT : public QObject {
+class TestGenerarTXTScreen : public QObject {
     Q_OBJECT
 
     QTemporaryDir baseDir;
@@ -82,12 +82,12 @@ class TestGenerarTXT : public QObject {
 
         QString out, err;
         QTextStream o(&out), e(&err);
-        cli::Contexto ctx{o, e, QString()};
-        cli::Programa programa;
-        cli::registrarComandosExportacion(programa);
-        QCOMPARE(programa.run({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
-                               viaCommand.path(), u"--base"_s, base},
-                              ctx),
+        cli::Context ctx{o, e, QString()};
+        cli::Program program;
+        cli::registerExportCommands(program);
+        QCOMPARE(program.run({u"exportar"_s, u"--agente"_s, u"011116"_s, u"--destino"_s,
+                              viaCommand.path(), u"--base"_s, base},
+                             ctx),
                  0);
         const QByteArray bytes = test::readBytes(chosen.filePath(u"DDJJ.TXT"_s));
         QVERIFY(!bytes.isEmpty());
@@ -146,5 +146,5 @@ class TestGenerarTXT : public QObject {
     }
 };
 
-QTEST_MAIN(TestGenerarTXT)
+QTEST_MAIN(TestGenerarTXTScreen)
 #include "tst_generartxt.moc"

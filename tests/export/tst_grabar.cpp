@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace reten;
-using Tipo = ResultadoGrabar::Tipo;
+using Kind = ExportOutcome::Kind;
 
 namespace {
 
@@ -28,7 +28,7 @@ QStringList entries(const QString &folder) {
 
 } // namespace
 
-class TestGrabar : public QObject {
+class TestGrabarProcedure : public QObject {
     Q_OBJECT
 
     QTemporaryDir baseDir;
@@ -49,8 +49,8 @@ class TestGrabar : public QObject {
         QTemporaryDir disk;
         FolderDrives drives;
         RecordingMessages messages;
-        const ResultadoGrabar r = Grabar(declaration, drives, disk.path(), messages);
-        QCOMPARE(r.tipo, Tipo::Grabado);
+        const ExportOutcome r = Grabar(declaration, drives, disk.path(), messages);
+        QCOMPARE(r.kind, Kind::Written);
         QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
         QCOMPARE(entries(disk.path()), QStringList{u"DDJJ.TXT"_s});
         QCOMPARE(messages.shown.size(), 1);
@@ -87,7 +87,7 @@ class TestGrabar : public QObject {
         FolderDrives drives;
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(Grabar(flawed, drives, disk.path(), messages).tipo, Tipo::Fallido);
+        QCOMPARE(Grabar(flawed, drives, disk.path(), messages).kind, Kind::Failed);
         QCOMPARE(messages.shown.size(), 1); // no question: the folder was not looked at
         QCOMPARE(messages.last().text,
                  u"Error N°: 5 - Descripción: El archivo DDJJ.TXT no pasaría la verificación: "_s +
@@ -110,7 +110,7 @@ class TestGrabar : public QObject {
         RecordingMessages messages;
         messages.answerNext(yes ? MessageAnswer::Yes : MessageAnswer::No);
 
-        const ResultadoGrabar r = Grabar(declaration, drives, disk.path(), messages);
+        const ExportOutcome r = Grabar(declaration, drives, disk.path(), messages);
 
         const auto &question = messages.shown.first();
         QCOMPARE(question.text, u"   La unidad seleccionada contiene datos!\n\r Desea continuar "
@@ -121,11 +121,11 @@ class TestGrabar : public QObject {
         QCOMPARE(test::readBytes(disk.filePath(u"otro.doc"_s)), "otro");
         QCOMPARE(entries(disk.path()), (QStringList{u"DDJJ.TXT"_s, u"otro.doc"_s}));
         if (yes) {
-            QCOMPARE(r.tipo, Tipo::Grabado);
+            QCOMPARE(r.kind, Kind::Written);
             QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
             QCOMPARE(messages.shown.size(), 2);
         } else {
-            QCOMPARE(r.tipo, Tipo::Declinado);
+            QCOMPARE(r.kind, Kind::Declined);
             QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), "viejo");
             QCOMPARE(messages.shown.size(), 1);
             QCOMPARE(drives.writes, 0);
@@ -151,7 +151,7 @@ class TestGrabar : public QObject {
         messages.answerNext(MessageAnswer::Yes);
         test::UmaskScope scope{mode_t(mask)};
 
-        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).tipo, Tipo::Grabado);
+        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).kind, Kind::Written);
 
         QCOMPARE(test::readBytes(file), expected);
         QCOMPARE(test::modeOf(file), mode);
@@ -169,7 +169,7 @@ class TestGrabar : public QObject {
         };
         RecordingMessages messages;
         test::UmaskScope scope(0);
-        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).tipo, Tipo::Grabado);
+        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).kind, Kind::Written);
         QVERIFY(!seen.isEmpty());
         for (const QString &entry : seen)
             QVERIFY2(entry.startsWith(u"TM"_s) && entry.endsWith(u" 600"_s), qPrintable(entry));
@@ -196,10 +196,10 @@ class TestGrabar : public QObject {
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::Yes);
 
-        const ResultadoGrabar r = Grabar(declaration, drives, disk.path(), messages);
+        const ExportOutcome r = Grabar(declaration, drives, disk.path(), messages);
         left.release();
 
-        QCOMPARE(r.tipo, Tipo::Grabado);
+        QCOMPARE(r.kind, Kind::Written);
         QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
         // No question when the folder held only the abandoned temporary.
         QCOMPARE(messages.shown.size(), removed ? 1 : 2);
@@ -222,9 +222,9 @@ class TestGrabar : public QObject {
         if (!missing)
             drives.unreadable.insert(folder);
         RecordingMessages messages;
-        const ResultadoGrabar r = Grabar(declaration, drives, folder, messages);
-        QCOMPARE(r.tipo, Tipo::UnidadIlegible);
-        QCOMPARE(r.numeroError, 52);
+        const ExportOutcome r = Grabar(declaration, drives, folder, messages);
+        QCOMPARE(r.kind, Kind::UnreadableDrive);
+        QCOMPARE(r.errorNumber, 52);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.last().text, u"Error N°:52 - Descripción: Diskettera vacía.-"_s);
         QCOMPARE(messages.last().title, u"ATENCION!!!"_s);
@@ -296,9 +296,9 @@ class TestGrabar : public QObject {
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::Yes);
 
-        const ResultadoGrabar r = Grabar(d, drives, disk.path(), messages);
+        const ExportOutcome r = Grabar(d, drives, disk.path(), messages);
 
-        QCOMPARE(r.tipo, Tipo::Fallido);
+        QCOMPARE(r.kind, Kind::Failed);
         if (old) {
             QCOMPARE(entries(disk.path()), (QStringList{u"DDJJ.TXT"_s, u"otro.doc"_s}));
             QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), "anterior");
@@ -341,18 +341,18 @@ class TestGrabar : public QObject {
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::Yes);
 
-        const ResultadoGrabar r = Grabar(declaration, drives, disk.path(), messages);
+        const ExportOutcome r = Grabar(declaration, drives, disk.path(), messages);
 
         QCOMPARE(messages.shown.size(), 2);
         QCOMPARE(test::readBytes(disk.filePath(u"otro.doc"_s)), "otro");
         if (written) {
-            QCOMPARE(r.tipo, Tipo::Grabado);
+            QCOMPARE(r.kind, Kind::Written);
             QCOMPARE(messages.last().text, u"El Proceso se realizó con éxito.-"_s);
             QCOMPARE(entries(disk.path()), (QStringList{u"DDJJ.TXT"_s, u"otro.doc"_s}));
             QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
         } else {
-            QCOMPARE(r.tipo, Tipo::Fallido);
-            QCOMPARE(r.numeroError, 61);
+            QCOMPARE(r.kind, Kind::Failed);
+            QCOMPARE(r.errorNumber, 61);
             QCOMPARE(messages.last().text,
                      u"Error N°: 61 - Descripción: Disco lleno.-\nSe conserva "
                      "el archivo DDJJ.TXT anterior."_s);
@@ -390,10 +390,10 @@ class TestGrabar : public QObject {
         if (!duringQuestion)
             messages.takeOut();
 
-        const ResultadoGrabar r = Grabar(declaration, drives, disk.path(), messages);
+        const ExportOutcome r = Grabar(declaration, drives, disk.path(), messages);
 
-        QCOMPARE(r.tipo, Tipo::UnidadIlegible);
-        QCOMPARE(r.numeroError, 52);
+        QCOMPARE(r.kind, Kind::UnreadableDrive);
+        QCOMPARE(r.errorNumber, 52);
         QCOMPARE(messages.shown.size(), duringQuestion ? 2 : 1);
         QCOMPARE(messages.last().text, u"Error N°:52 - Descripción: Diskettera vacía.-"_s);
         QCOMPARE(messages.last().title, u"ATENCION!!!"_s);
@@ -406,7 +406,7 @@ class TestGrabar : public QObject {
         messages.takeOut = [] {};
         messages.clear();
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).tipo, Tipo::Grabado);
+        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).kind, Kind::Written);
         QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
     }
 
@@ -414,10 +414,10 @@ class TestGrabar : public QObject {
         QTemporaryDir disk;
         FolderDrives drives;
         RecordingMessages messages;
-        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).tipo, Tipo::Grabado);
+        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).kind, Kind::Written);
         messages.clear();
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).tipo, Tipo::Grabado);
+        QCOMPARE(Grabar(declaration, drives, disk.path(), messages).kind, Kind::Written);
         QCOMPARE(messages.shown.size(), 2);
         QCOMPARE(messages.shown.first().title, u"ATENCION!!!"_s);
         QCOMPARE(test::readBytes(disk.filePath(u"DDJJ.TXT"_s)), expected);
@@ -501,5 +501,5 @@ class TestGrabar : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestGrabar)
+QTEST_GUILESS_MAIN(TestGrabarProcedure)
 #include "tst_grabar.moc"

@@ -59,13 +59,13 @@ std::function<QByteArray()> edited(std::function<void(QByteArrayList &)> edit) {
 
 Q_DECLARE_METATYPE(std::function<QByteArray()>)
 
-class TestVerificarArchivo : public QObject {
+class TestFileCheck : public QObject {
     Q_OBJECT
   private slots:
     void fileFromTheExporterIsClean() {
         const QByteArray bytes = ddjj::fileBytes(declaration());
         QCOMPARE(cleanLines().size(), 12);
-        QCOMPARE(ddjj::enLineas(ddjj::verificarArchivo(bytes)), QStringList());
+        QCOMPARE(ddjj::asLines(ddjj::checkFile(bytes)), QStringList());
     }
 
     // Each damaged copy names its line and what is wrong, and nothing else.
@@ -180,7 +180,7 @@ class TestVerificarArchivo : public QObject {
     void damagedCopies() {
         QFETCH(std::function<QByteArray()>, damage);
         QFETCH(QStringList, problems);
-        QCOMPARE(ddjj::enLineas(ddjj::verificarArchivo(damage())), problems);
+        QCOMPARE(ddjj::asLines(ddjj::checkFile(damage())), problems);
     }
 
     // The file read from disk, with a bound on the list: the first problems
@@ -194,10 +194,9 @@ class TestVerificarArchivo : public QObject {
         const QString path = dir.filePath(u"DDJJ.TXT"_s);
         QVERIFY(test::writeBytes(path, damage()));
         for (const qsizetype listed : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(200)}) {
-            const ddjj::Verificacion v = ddjj::verificarArchivo(path, listed);
+            const ddjj::FileCheck v = ddjj::checkFile(path, listed);
             QCOMPARE(v.total, problems.size());
-            QCOMPARE(ddjj::enLineas(v.problemas),
-                     problems.first(std::min(listed, problems.size())));
+            QCOMPARE(ddjj::asLines(v.problems), problems.first(std::min(listed, problems.size())));
         }
     }
 
@@ -243,10 +242,10 @@ class TestVerificarArchivo : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"DDJJ.TXT"_s);
         QVERIFY(test::writeBytes(path, bytes));
-        QCOMPARE(ddjj::enLineas(ddjj::verificarArchivo(bytes)), problems);
-        QCOMPARE(ddjj::enLineas(ddjj::verificarArchivo(path, 200)), problems);
+        QCOMPARE(ddjj::asLines(ddjj::checkFile(bytes)), problems);
+        QCOMPARE(ddjj::asLines(ddjj::checkFile(path, 200)), problems);
     }
 };
 
-QTEST_GUILESS_MAIN(TestVerificarArchivo)
+QTEST_GUILESS_MAIN(TestFileCheck)
 #include "tst_verificararchivo.moc"

@@ -8,7 +8,7 @@
 using namespace Qt::StringLiterals;
 using namespace reten;
 
-class TestCarpetasRed : public QObject {
+class TestNetworkFolders : public QObject {
     Q_OBJECT
   private slots:
     void decision_data() {
@@ -43,8 +43,8 @@ class TestCarpetasRed : public QObject {
 
     // The mount holding a path is the one with the longest mount point that
     // contains it; blanks in mount points come escaped.
-    void montajeDeUnaRuta_data() {
-        QTest::addColumn<QString>("ruta");
+    void mountOfAPath_data() {
+        QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("tipo");
         QTest::newRow("root") << u"/etc/passwd"_s << u"ext4"_s;
         QTest::newRow("the home on nfs") << u"/home/ana/.local/share/RETEN.MDB"_s << u"nfs4"_s;
@@ -55,8 +55,8 @@ class TestCarpetasRed : public QObject {
             << u"/media/ana/MI USB/RETEN.MDB"_s << u"fuseblk"_s;
         QTest::newRow("the mount point itself") << u"/home"_s << u"nfs4"_s;
     }
-    void montajeDeUnaRuta() {
-        QFETCH(QString, ruta);
+    void mountOfAPath() {
+        QFETCH(QString, path);
         QFETCH(QString, tipo);
         const QString mountinfo =
             u"22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
@@ -64,15 +64,15 @@ class TestCarpetasRed : public QObject {
             "31 30 0:41 / /home/ana/oficina rw,nosuid,nodev - fuse.sshfs ana@otro:/ rw\n"
             "32 22 8:17 / /media/ana/MI\\040USB rw,nosuid shared:12 master:3 - fuseblk "
             "/dev/sdb1 rw\n"_s;
-        QCOMPARE(mountTypeIn(mountinfo, ruta), tipo);
+        QCOMPARE(mountTypeIn(mountinfo, path), tipo);
     }
 
     // On this machine's own disk a temporary folder is local.
-    void carpetaLocal() {
+    void localFolder() {
         QTemporaryDir dir;
         QVERIFY(!SystemNetworkFolders().networkFileSystemOf(dir.filePath(u"RETEN.MDB"_s)));
     }
 };
 
-QTEST_GUILESS_MAIN(TestCarpetasRed)
+QTEST_GUILESS_MAIN(TestNetworkFolders)
 #include "tst_carpetasred.moc"

@@ -6,7 +6,7 @@
 using namespace Qt::StringLiterals;
 using namespace reten;
 
-class TestControlarError : public QObject {
+class TestErrorReporter : public QObject {
     Q_OBJECT
   private slots:
     void messages_data() {
@@ -57,5 +57,5 @@ class TestControlarError : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestControlarError)
+QTEST_GUILESS_MAIN(TestErrorReporter)
 #include "tst_controlarerror.moc"

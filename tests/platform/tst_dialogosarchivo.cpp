@@ -16,129 +16,126 @@ using namespace reten::test;
 
 // The desktop's file dialogs remember, per dialog, the folder the user last
 // chose in it, in the user's settings.
-class TestDialogosArchivo : public QObject {
+class TestFileDialogs : public QObject {
     Q_OBJECT
 
-    QTemporaryDir ajustes;
-    QTemporaryDir raiz;
-    QtFileDialogs dialogos;
+    QTemporaryDir settings;
+    QTemporaryDir root;
+    QtFileDialogs dialogs;
 
-    QString carpeta(const QString &nombre) const { return raiz.filePath(nombre); }
+    QString folder(const QString &name) const { return root.filePath(name); }
 
-    // Runs `pedir` while answering the dialog it opens: notes the folder the
-    // dialog shows, then picks `eleccion` (a path) or, when empty, cancels.
-    QString responder(const std::function<QString()> &pedir, const QString &eleccion,
-                      QString &mostrada) {
-        OnNextModal respuesta([&](QDialog *d) {
-            auto *dialogo = qobject_cast<QFileDialog *>(d);
-            if (!dialogo) {
+    // Runs `ask` while answering the dialog it opens: notes the folder the
+    // dialog shows, then picks `choice` (a path) or, when empty, cancels.
+    QString answer(const std::function<QString()> &ask, const QString &choice, QString &shown) {
+        OnNextModal answer([&](QDialog *d) {
+            auto *dialog = qobject_cast<QFileDialog *>(d);
+            if (!dialog) {
                 d->reject();
                 return;
             }
-            mostrada = QDir::cleanPath(dialogo->directory().absolutePath());
-            if (eleccion.isEmpty()) {
-                dialogo->reject();
+            shown = QDir::cleanPath(dialog->directory().absolutePath());
+            if (choice.isEmpty()) {
+                dialog->reject();
                 return;
             }
-            dialogo->selectFile(eleccion);
+            dialog->selectFile(choice);
             d->accept();
         });
-        const QString elegido = pedir();
-        if (!respuesta.ran())
+        const QString chosen = ask();
+        if (!answer.ran())
             qWarning("no dialog was shown");
-        return elegido;
+        return chosen;
     }
 
   private slots:
     void initTestCase() {
-        QVERIFY(ajustes.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ajustes.path());
-        for (const char *nombre : {"desde", "copias", "otra"})
-            QVERIFY(QDir().mkpath(carpeta(QString::fromLatin1(nombre))));
-        QFile pdf(carpeta(u"copias/viejo.pdf"_s));
+        QVERIFY(settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        for (const char *name : {"desde", "copias", "otra"})
+            QVERIFY(QDir().mkpath(folder(QString::fromLatin1(name))));
+        QFile pdf(folder(u"copias/viejo.pdf"_s));
         QVERIFY(pdf.open(QIODevice::WriteOnly));
     }
     void init() { QSettings(u"AgentesRetencion"_s, u"reten"_s).clear(); }
 
     // The second time a dialog opens in the folder chosen the first time;
     // another dialog keeps its own start, and a cancelled one changes nothing.
-    void cadaDialogoVuelveASuCarpeta() {
-        QString mostrada;
-        const auto elegirCarpeta = [&](const QString &titulo, const QString &eleccion) {
-            return responder([&] { return dialogos.carpeta(titulo, carpeta(u"desde"_s)); },
-                             eleccion, mostrada);
+    void eachDialogReturnsToItsFolder() {
+        QString shown;
+        const auto chooseFolder = [&](const QString &title, const QString &choice) {
+            return answer([&] { return dialogs.folder(title, folder(u"desde"_s)); }, choice, shown);
         };
-        QCOMPARE(elegirCarpeta(u"Copia de seguridad"_s, carpeta(u"copias"_s)),
-                 carpeta(u"copias"_s));
-        QCOMPARE(mostrada, carpeta(u"desde"_s));
+        QCOMPARE(chooseFolder(u"Copia de seguridad"_s, folder(u"copias"_s)), folder(u"copias"_s));
+        QCOMPARE(shown, folder(u"desde"_s));
 
-        QCOMPARE(elegirCarpeta(u"Copia de seguridad"_s, QString()), QString());
-        QCOMPARE(mostrada, carpeta(u"copias"_s));
-        QCOMPARE(elegirCarpeta(u"Copia de seguridad"_s, QString()), QString());
-        QCOMPARE(mostrada, carpeta(u"copias"_s));
+        QCOMPARE(chooseFolder(u"Copia de seguridad"_s, QString()), QString());
+        QCOMPARE(shown, folder(u"copias"_s));
+        QCOMPARE(chooseFolder(u"Copia de seguridad"_s, QString()), QString());
+        QCOMPARE(shown, folder(u"copias"_s));
 
-        QCOMPARE(elegirCarpeta(u"Otra carpeta"_s, QString()), QString());
-        QCOMPARE(mostrada, carpeta(u"desde"_s));
+        QCOMPARE(chooseFolder(u"Otra carpeta"_s, QString()), QString());
+        QCOMPARE(shown, folder(u"desde"_s));
 
         // Kept in the user's settings, for the next start.
-        QCOMPARE(lastFolder(u"Copia de seguridad"_s), carpeta(u"copias"_s));
+        QCOMPARE(lastFolder(u"Copia de seguridad"_s), folder(u"copias"_s));
     }
 
     // A file to open: the folder of the file chosen.
-    void abrirVuelveALaCarpetaDelArchivo() {
-        QString mostrada;
-        const auto abrir = [&](const QString &eleccion) {
-            return responder(
+    void openReturnsToTheFilesFolder() {
+        QString shown;
+        const auto open = [&](const QString &choice) {
+            return answer(
                 [&] {
-                    return dialogos.archivoParaAbrir(u"Restaurar copia"_s, carpeta(u"desde"_s),
-                                                     u"Todos (*)"_s);
+                    return dialogs.fileToOpen(u"Restaurar copia"_s, folder(u"desde"_s),
+                                              u"Todos (*)"_s);
                 },
-                eleccion, mostrada);
+                choice, shown);
         };
-        QCOMPARE(abrir(carpeta(u"copias/viejo.pdf"_s)), carpeta(u"copias/viejo.pdf"_s));
-        QCOMPARE(mostrada, carpeta(u"desde"_s));
-        QCOMPARE(abrir(QString()), QString());
-        QCOMPARE(mostrada, carpeta(u"copias"_s));
+        QCOMPARE(open(folder(u"copias/viejo.pdf"_s)), folder(u"copias/viejo.pdf"_s));
+        QCOMPARE(shown, folder(u"desde"_s));
+        QCOMPARE(open(QString()), QString());
+        QCOMPARE(shown, folder(u"copias"_s));
     }
 
     // A file to write: the name offered stays, in the folder last chosen.
-    void guardarOfreceElNombreEnLaUltimaCarpeta() {
-        QString mostrada;
-        const auto guardar = [&](const QString &eleccion, QString &ofrecido) {
-            OnNextModal respuesta([&](QDialog *d) {
-                auto *dialogo = static_cast<QFileDialog *>(d);
-                mostrada = QDir::cleanPath(dialogo->directory().absolutePath());
-                ofrecido = dialogo->selectedFiles().value(0);
-                if (eleccion.isEmpty()) {
-                    dialogo->reject();
+    void saveOffersTheNameInTheLastFolder() {
+        QString shown;
+        const auto save = [&](const QString &choice, QString &offered) {
+            OnNextModal answer([&](QDialog *d) {
+                auto *dialog = static_cast<QFileDialog *>(d);
+                shown = QDir::cleanPath(dialog->directory().absolutePath());
+                offered = dialog->selectedFiles().value(0);
+                if (choice.isEmpty()) {
+                    dialog->reject();
                     return;
                 }
-                dialogo->selectFile(eleccion);
+                dialog->selectFile(choice);
                 d->accept();
             });
-            return dialogos.archivoParaGuardar(u"Guardar la Declaración como PDF"_s,
-                                               carpeta(u"desde/DDJJ-011116.pdf"_s),
-                                               u"Documentos PDF (*.pdf)"_s);
+            return dialogs.fileToSave(u"Guardar la Declaración como PDF"_s,
+                                      folder(u"desde/DDJJ-011116.pdf"_s),
+                                      u"Documentos PDF (*.pdf)"_s);
         };
-        QString ofrecido;
-        QCOMPARE(guardar(carpeta(u"otra/nuevo.pdf"_s), ofrecido), carpeta(u"otra/nuevo.pdf"_s));
-        QCOMPARE(mostrada, carpeta(u"desde"_s));
-        QCOMPARE(guardar(QString(), ofrecido), QString());
-        QCOMPARE(mostrada, carpeta(u"otra"_s));
-        QCOMPARE(QFileInfo(ofrecido).fileName(), u"DDJJ-011116.pdf"_s);
+        QString offered;
+        QCOMPARE(save(folder(u"otra/nuevo.pdf"_s), offered), folder(u"otra/nuevo.pdf"_s));
+        QCOMPARE(shown, folder(u"desde"_s));
+        QCOMPARE(save(QString(), offered), QString());
+        QCOMPARE(shown, folder(u"otra"_s));
+        QCOMPARE(QFileInfo(offered).fileName(), u"DDJJ-011116.pdf"_s);
     }
 
     // A folder that is gone is no start: the caller's folder is.
-    void carpetaQueYaNoEsta() {
-        QVERIFY(QDir().mkpath(carpeta(u"borrada"_s)));
-        saveLastFolder(u"Copia de seguridad"_s, carpeta(u"borrada"_s));
-        QVERIFY(QDir(carpeta(u"borrada"_s)).removeRecursively());
-        QString mostrada;
-        responder([&] { return dialogos.carpeta(u"Copia de seguridad"_s, carpeta(u"desde"_s)); },
-                  QString(), mostrada);
-        QCOMPARE(mostrada, carpeta(u"desde"_s));
+    void folderNoLongerThere() {
+        QVERIFY(QDir().mkpath(folder(u"borrada"_s)));
+        saveLastFolder(u"Copia de seguridad"_s, folder(u"borrada"_s));
+        QVERIFY(QDir(folder(u"borrada"_s)).removeRecursively());
+        QString shown;
+        answer([&] { return dialogs.folder(u"Copia de seguridad"_s, folder(u"desde"_s)); },
+               QString(), shown);
+        QCOMPARE(shown, folder(u"desde"_s));
     }
 };
 
-QTEST_MAIN(TestDialogosArchivo)
+QTEST_MAIN(TestFileDialogs)
 #include "tst_dialogosarchivo.moc"

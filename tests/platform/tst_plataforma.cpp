@@ -23,188 +23,187 @@ using namespace reten;
 Q_DECLARE_METATYPE(reten::MessageIcon)
 Q_DECLARE_METATYPE(reten::MessageButtons)
 
-class TestPlataforma : public QObject {
+class TestPlatform : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
-        QVERIFY(ajustes.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ajustes.path());
+        QVERIFY(settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     }
 
-    void unaCopiaPorUsuario() {
+    void oneCopyPerUser() {
         QTemporaryDir dir;
-        const QString ruta = dir.filePath(u"reten.lock"_s);
-        auto primera = std::make_unique<LockFileInstanceLock>(ruta);
-        QVERIFY(!primera->otraCopiaEnEjecucion());
-        QVERIFY(!primera->otraCopiaEnEjecucion()); // its own lock is no other copy
-        LockFileInstanceLock segunda(ruta);
-        QVERIFY(segunda.otraCopiaEnEjecucion());
-        primera.reset();
-        QVERIFY(!segunda.otraCopiaEnEjecucion());
+        const QString path = dir.filePath(u"reten.lock"_s);
+        auto first = std::make_unique<LockFileInstanceLock>(path);
+        QVERIFY(!first->otherCopyRunning());
+        QVERIFY(!first->otherCopyRunning()); // its own lock is no other copy
+        LockFileInstanceLock second(path);
+        QVERIFY(second.otherCopyRunning());
+        first.reset();
+        QVERIFY(!second.otherCopyRunning());
     }
 
     // The base's lock: the program holds it shared (so can several), a
     // restore alone; the lock file takes the base's mode and is never
     // followed through a link.
-    void candadoDeLaBase() {
+    void databaseLockFile() {
         QTemporaryDir dir;
         const QString base = dir.filePath(u"RETEN.MDB"_s);
         QFile f(base);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         QCOMPARE(::chmod(QFile::encodeName(base).constData(), 0640), 0);
-        using E = DatabaseLock::Estado;
-        FileDatabaseLock programa;
-        FileDatabaseLock otroPrograma;
-        FileDatabaseLock restauracion;
-        QCOMPARE(programa.compartir(base), E::Tomado);
-        QCOMPARE(otroPrograma.compartir(base), E::Tomado);
+        using E = DatabaseLock::State;
+        FileDatabaseLock program;
+        FileDatabaseLock otherProgram;
+        FileDatabaseLock restoration;
+        QCOMPARE(program.share(base), E::Held);
+        QCOMPARE(otherProgram.share(base), E::Held);
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(base + u".lock"_s).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0640));
-        QCOMPARE(restauracion.reservar(base), E::EnUso);
-        programa.liberar();
-        QCOMPARE(restauracion.reservar(base), E::EnUso);
-        otroPrograma.liberar();
-        QCOMPARE(restauracion.reservar(base), E::Tomado);
-        QCOMPARE(programa.compartir(base), E::EnUso);
-        QCOMPARE(otroPrograma.reservar(base), E::EnUso);
-        restauracion.liberar();
-        QCOMPARE(programa.compartir(base), E::Tomado);
+        QCOMPARE(restoration.reserve(base), E::InUse);
+        program.release();
+        QCOMPARE(restoration.reserve(base), E::InUse);
+        otherProgram.release();
+        QCOMPARE(restoration.reserve(base), E::Held);
+        QCOMPARE(program.share(base), E::InUse);
+        QCOMPARE(otherProgram.reserve(base), E::InUse);
+        restoration.release();
+        QCOMPARE(program.share(base), E::Held);
 
-        const QString otraBase = dir.filePath(u"otra/RETEN.MDB"_s);
+        const QString otherDatabase = dir.filePath(u"otra/RETEN.MDB"_s);
         QVERIFY(QDir(dir.path()).mkdir(u"otra"_s));
-        QVERIFY(QFile::link(dir.filePath(u"plantado"_s), otraBase + u".lock"_s));
-        QCOMPARE(restauracion.reservar(otraBase), E::SinCandado);
-        QCOMPARE(restauracion.motivo(), u"El archivo es un enlace simbólico"_s);
+        QVERIFY(QFile::link(dir.filePath(u"plantado"_s), otherDatabase + u".lock"_s));
+        QCOMPARE(restoration.reserve(otherDatabase), E::NoLock);
+        QCOMPARE(restoration.reason(), u"El archivo es un enlace simbólico"_s);
         QVERIFY(!QFile::exists(dir.filePath(u"plantado"_s)));
     }
 
-    void candadoInaccesibleNoEsOtraCopia() {
+    void unreachableLockIsNoOtherCopy() {
         QTemporaryDir dir;
-        LockFileInstanceLock candado(dir.filePath(u"no-existe/reten.lock"_s));
-        QVERIFY(!candado.otraCopiaEnEjecucion());
+        LockFileInstanceLock lock(dir.filePath(u"no-existe/reten.lock"_s));
+        QVERIFY(!lock.otherCopyRunning());
     }
 
     // A lock file left behind, emptied or filled by someone else is no
     // running copy: only a lock held by a live copy counts.
-    void archivoDeCandadoAjenoNoBloquea() {
+    void foreignLockFileDoesNotBlock() {
         QTemporaryDir dir;
-        const QString ruta = dir.filePath(u"reten.lock"_s);
-        QFile plantado(ruta);
-        QVERIFY(plantado.open(QIODevice::WriteOnly));
-        plantado.write("99999\notra-maquina\notra-aplicacion\n");
-        plantado.close();
-        LockFileInstanceLock candado(ruta);
-        QVERIFY(!candado.otraCopiaEnEjecucion());
-        QVERIFY(plantado.resize(0));
-        LockFileInstanceLock otraVez(ruta);
-        QVERIFY(otraVez.otraCopiaEnEjecucion()); // the first still holds it
+        const QString path = dir.filePath(u"reten.lock"_s);
+        QFile planted(path);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write("99999\notra-maquina\notra-aplicacion\n");
+        planted.close();
+        LockFileInstanceLock lock(path);
+        QVERIFY(!lock.otherCopyRunning());
+        QVERIFY(planted.resize(0));
+        LockFileInstanceLock again(path);
+        QVERIFY(again.otherCopyRunning()); // the first still holds it
     }
 
-    void rutaDelCandadoEnCarpetaPrivada() {
-        const QString ruta = LockFileInstanceLock::rutaPorDefecto();
-        QVERIFY(ruta.endsWith(u".lock"_s));
-        const QFileInfo carpeta(QFileInfo(ruta).path());
-        QVERIFY(carpeta.isDir());
-        QCOMPARE(carpeta.ownerId(), uint(::getuid()));
-        QCOMPARE(carpeta.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+    void lockPathInPrivateFolder() {
+        const QString path = LockFileInstanceLock::defaultPath();
+        QVERIFY(path.endsWith(u".lock"_s));
+        const QFileInfo folder(QFileInfo(path).path());
+        QVERIFY(folder.isDir());
+        QCOMPARE(folder.ownerId(), uint(::getuid()));
+        QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
     }
 
     // Without a private runtime folder the lock lives in the user's own
     // folder of the temporary folder, created 0700; a folder under that name
     // that is open to others (planted) is never used.
-    void carpetaDelCandadoSinRuntime() {
-        QTemporaryDir tmp, abierta;
-        QVERIFY(QFile::setPermissions(abierta.path(), QFile::Permissions(0x7777)));
-        const QString propia = tmp.filePath(u"AgentesRetencion-"_s + QString::number(::getuid()));
+    void lockFolderWithoutRuntime() {
+        QTemporaryDir tmp, open;
+        QVERIFY(QFile::setPermissions(open.path(), QFile::Permissions(0x7777)));
+        const QString own = tmp.filePath(u"AgentesRetencion-"_s + QString::number(::getuid()));
 
-        const QString ruta = LockFileInstanceLock::rutaEn(abierta.path(), tmp.path());
-        QCOMPARE(ruta, QDir(propia).filePath(u"AgentesRetencion.lock"_s));
-        QCOMPARE(QFileInfo(propia).permissions() & 0x0077, QFile::Permissions());
+        const QString path = LockFileInstanceLock::pathIn(open.path(), tmp.path());
+        QCOMPARE(path, QDir(own).filePath(u"AgentesRetencion.lock"_s));
+        QCOMPARE(QFileInfo(own).permissions() & 0x0077, QFile::Permissions());
 
-        QVERIFY(QFile::setPermissions(propia, QFile::Permissions(0x7777)));
-        QCOMPARE(LockFileInstanceLock::rutaEn(QString(), tmp.path()), QString());
-        LockFileInstanceLock sinCandado{QString()};
-        QVERIFY(!sinCandado.otraCopiaEnEjecucion());
+        QVERIFY(QFile::setPermissions(own, QFile::Permissions(0x7777)));
+        QCOMPARE(LockFileInstanceLock::pathIn(QString(), tmp.path()), QString());
+        LockFileInstanceLock withoutLock{QString()};
+        QVERIFY(!withoutLock.otherCopyRunning());
     }
 
-    void claveSinAlmacen() {
+    void passwordWithoutKeyring() {
         // No credential store is reachable here: the default key is used.
-        QCOMPARE(claveBase(), u"KOVAL"_s);
+        QCOMPARE(databasePassword(), u"KOVAL"_s);
     }
 
     // The password setting by what the credential store answers.
-    void claveSegunElAlmacen_data() {
-        QTest::addColumn<QList<int>>("respuestas"); // Keyring::Outcome per read
-        QTest::addColumn<QString>("valor");
-        QTest::addColumn<QString>("clave"); // empty: Error 3031
-        QTest::addColumn<QList<int>>("esperas");
+    void passwordFromKeyring_data() {
+        QTest::addColumn<QList<int>>("answers"); // Keyring::Outcome per read
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("password"); // empty: Error 3031
+        QTest::addColumn<QList<int>>("waits");
         using O = Keyring::Outcome;
         QTest::newRow("guardada") << QList<int>{int(O::Found)} << u"OTRA"_s << u"OTRA"_s
-                                  << QList<int>{esperaAlmacenMs};
-        QTest::newRow("sin entrada") << QList<int>{int(O::NotFound)} << QString() << u"KOVAL"_s
-                                     << QList<int>{esperaAlmacenMs};
-        QTest::newRow("sin almacen") << QList<int>{int(O::NoStore)} << QString() << u"KOVAL"_s
-                                     << QList<int>{esperaAlmacenMs};
+                                  << QList<int>{keyringWaitMs};
+        QTest::newRow("sin entrada")
+            << QList<int>{int(O::NotFound)} << QString() << u"KOVAL"_s << QList<int>{keyringWaitMs};
+        QTest::newRow("sin almacen")
+            << QList<int>{int(O::NoStore)} << QString() << u"KOVAL"_s << QList<int>{keyringWaitMs};
         QTest::newRow("lento, luego responde")
             << QList<int>{int(O::NoAnswer), int(O::Found)} << u"OTRA"_s << u"OTRA"_s
-            << QList<int>{esperaAlmacenMs, esperaAlmacenLentoMs};
-        QTest::newRow("no responde")
-            << QList<int>{int(O::NoAnswer), int(O::NoAnswer)} << QString() << QString()
-            << QList<int>{esperaAlmacenMs, esperaAlmacenLentoMs};
+            << QList<int>{keyringWaitMs, slowKeyringWaitMs};
+        QTest::newRow("no responde") << QList<int>{int(O::NoAnswer), int(O::NoAnswer)} << QString()
+                                     << QString() << QList<int>{keyringWaitMs, slowKeyringWaitMs};
     }
 
-    void claveSegunElAlmacen() {
-        QFETCH(QList<int>, respuestas);
-        QFETCH(QString, valor);
-        QFETCH(QString, clave);
-        QFETCH(QList<int>, esperas);
-        struct Guion : Keyring {
-            QList<int> respuestas;
-            QString valor;
-            QList<int> esperas;
+    void passwordFromKeyring() {
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, value);
+        QFETCH(QString, password);
+        QFETCH(QList<int>, waits);
+        struct Script : Keyring {
+            QList<int> answers;
+            QString value;
+            QList<int> waits;
             Answer read(const QString &key, int waitMs) override {
                 if (key != u"ClaveBase"_s)
                     qFatal("unexpected key");
-                esperas << waitMs;
-                const auto outcome = Outcome(respuestas.takeFirst());
-                return {outcome, outcome == Outcome::Found ? valor : QString()};
+                waits << waitMs;
+                const auto outcome = Outcome(answers.takeFirst());
+                return {outcome, outcome == Outcome::Found ? value : QString()};
             }
-        } almacen;
-        almacen.respuestas = respuestas;
-        almacen.valor = valor;
-        if (clave.isEmpty()) {
+        } keyring;
+        keyring.answers = answers;
+        keyring.value = value;
+        if (password.isEmpty()) {
             try {
-                claveBase(almacen);
+                databasePassword(keyring);
                 QFAIL("a store that does not answer must not give the default key");
             } catch (const Error &e) {
                 QCOMPARE(e.number(), ErrorNumber::KeyringNoAnswer);
             }
         } else {
-            QCOMPARE(claveBase(almacen), clave);
+            QCOMPARE(databasePassword(keyring), password);
         }
-        QCOMPARE(almacen.esperas, esperas);
+        QCOMPARE(keyring.waits, waits);
     }
 
-    void lineaConsultasConfigurable() {
-        QVERIFY(lineaConsultas().startsWith(u"Consultas:"_s));
+    void enquiriesLineConfigurable() {
+        QVERIFY(enquiriesLine().startsWith(u"Consultas:"_s));
         {
             QSettings s(u"AgentesRetencion"_s, u"reten"_s);
             s.setValue(u"LineaConsultas"_s, u"Consultas: 0800-999-0000"_s);
         }
-        QCOMPARE(lineaConsultas(), u"Consultas: 0800-999-0000"_s);
+        QCOMPARE(enquiriesLine(), u"Consultas: 0800-999-0000"_s);
     }
 
-    void cajaDeMensaje_data() {
-        QTest::addColumn<MessageIcon>("icono");
-        QTest::addColumn<MessageButtons>("botones");
-        QTest::addColumn<int>("iconoCaja");
-        QTest::addColumn<QStringList>("textos");
-        QTest::addColumn<QString>("pulsar");
-        QTest::addColumn<int>("respuesta");
+    void messageBox_data() {
+        QTest::addColumn<MessageIcon>("icon");
+        QTest::addColumn<MessageButtons>("buttons");
+        QTest::addColumn<int>("boxIcon");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("answer");
         QTest::newRow("exclamacion")
             << MessageIcon::Exclamation << MessageButtons::Ok << int(QMessageBox::Warning)
             << QStringList{u"Aceptar"_s} << u"Aceptar"_s << int(MessageAnswer::Ok);
@@ -222,44 +221,44 @@ class TestPlataforma : public QObject {
             << QStringList{u"Sí"_s, u"No"_s} << u"No"_s << int(MessageAnswer::No);
     }
 
-    void cajaDeMensaje() {
-        QFETCH(MessageIcon, icono);
-        QFETCH(MessageButtons, botones);
-        QFETCH(int, iconoCaja);
-        QFETCH(QStringList, textos);
-        QFETCH(QString, pulsar);
-        QFETCH(int, respuesta);
-        QString titulo, texto;
-        int iconoVisto = -1;
-        QStringList textosVistos;
+    void messageBox() {
+        QFETCH(MessageIcon, icon);
+        QFETCH(MessageButtons, buttons);
+        QFETCH(int, boxIcon);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+        QString title, text;
+        int iconSeen = -1;
+        QStringList textsSeen;
         // Inspect the box once it is up, then answer it.
         QTimer::singleShot(0, this, [&] {
-            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(caja);
-            titulo = caja->windowTitle();
-            texto = caja->text();
-            iconoVisto = int(caja->icon());
-            for (QAbstractButton *b : caja->buttons())
-                textosVistos.append(b->text());
-            for (QAbstractButton *b : caja->buttons())
-                if (b->text() == pulsar)
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            iconSeen = int(box->icon());
+            for (QAbstractButton *b : box->buttons())
+                textsSeen.append(b->text());
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == press)
                     b->click();
         });
-        MessageBoxMessages mensajes;
+        MessageBoxMessages messages;
         const MessageAnswer r =
-            mensajes.show(Message{u"Primera línea\n\rsegunda"_s, u"Atención "_s, icono}, botones);
-        QCOMPARE(int(r), respuesta);
-        QCOMPARE(titulo, u"Atención "_s);
-        QCOMPARE(texto, u"Primera línea\nsegunda"_s);
-        QCOMPARE(iconoVisto, iconoCaja);
-        textosVistos.sort();
-        textos.sort();
-        QCOMPARE(textosVistos, textos);
+            messages.show(Message{u"Primera línea\n\rsegunda"_s, u"Atención "_s, icon}, buttons);
+        QCOMPARE(int(r), answer);
+        QCOMPARE(title, u"Atención "_s);
+        QCOMPARE(text, u"Primera línea\nsegunda"_s);
+        QCOMPARE(iconSeen, boxIcon);
+        textsSeen.sort();
+        texts.sort();
+        QCOMPARE(textsSeen, texts);
     }
 
   private:
-    QTemporaryDir ajustes;
+    QTemporaryDir settings;
 };
 
-QTEST_MAIN(TestPlataforma)
+QTEST_MAIN(TestPlatform)
 #include "tst_plataforma.moc"

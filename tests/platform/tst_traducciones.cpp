@@ -8,15 +8,15 @@ using namespace Qt::StringLiterals;
 using namespace reten;
 
 // Qt's own texts in Spanish: the catalogues of qt6-translations-l10n.
-class TestTraducciones : public QObject {
+class TestTranslations : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { QVERIFY(cargarTraduccionesDeQt(*QCoreApplication::instance())); }
+    void initTestCase() { QVERIFY(loadQtTranslations(*QCoreApplication::instance())); }
 
-    void textosDeQtEnCastellano_data() {
-        QTest::addColumn<QString>("contexto");
-        QTest::addColumn<QString>("ingles");
-        QTest::addColumn<QString>("castellano");
+    void qtTextsInSpanish_data() {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("spanish");
         // The context menu of a text field, first and last entries.
         QTest::newRow("field: undo") << u"QLineEdit"_s << u"&Undo"_s << u"&Deshacer"_s;
         QTest::newRow("field: paste") << u"QLineEdit"_s << u"&Paste"_s << u"&Pegar"_s;
@@ -29,23 +29,22 @@ class TestTraducciones : public QObject {
             << u"QMdiSubWindow"_s << u"&Restore"_s << u"&Restaurar"_s;
         QTest::newRow("child window: close") << u"QMdiSubWindow"_s << u"&Close"_s << u"&Cerrar"_s;
     }
-    void textosDeQtEnCastellano() {
-        QFETCH(QString, contexto);
-        QFETCH(QString, ingles);
-        QFETCH(QString, castellano);
-        QCOMPARE(QCoreApplication::translate(contexto.toLatin1().constData(),
-                                             ingles.toUtf8().constData()),
-                 castellano);
+    void qtTextsInSpanish() {
+        QFETCH(QString, context);
+        QFETCH(QString, english);
+        QFETCH(QString, spanish);
+        QCOMPARE(QCoreApplication::translate(context.toLatin1().constData(),
+                                             english.toUtf8().constData()),
+                 spanish);
     }
 
     // Without the catalogues nothing is installed and the call says so.
-    void sinCatalogos() {
-        QTemporaryDir vacia;
-        QVERIFY(!cargarTraduccionesDeQt(*QCoreApplication::instance(),
-                                        QLocale(QLocale::Spanish, QLocale::Argentina),
-                                        vacia.path()));
+    void withoutCatalogues() {
+        QTemporaryDir empty;
+        QVERIFY(!loadQtTranslations(*QCoreApplication::instance(),
+                                    QLocale(QLocale::Spanish, QLocale::Argentina), empty.path()));
     }
 };
 
-QTEST_GUILESS_MAIN(TestTraducciones)
+QTEST_GUILESS_MAIN(TestTranslations)
 #include "tst_traducciones.moc"

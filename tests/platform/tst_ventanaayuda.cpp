@@ -16,31 +16,31 @@ using namespace reten::test;
 // The help key's viewer on the help page the program installs: a window of
 // the program's own, whose links and search work without any program from
 // outside.
-class TestVentanaAyuda : public QObject {
+class TestHelpWindow : public QObject {
     Q_OBJECT
 
-    const QString pagina = QStringLiteral(RETEN_AYUDA);
+    const QString page = QStringLiteral(RETEN_AYUDA);
     std::unique_ptr<WindowHelpViewer> viewer;
 
     // The help windows on screen.
-    static QList<QWidget *> ventanas() {
-        QList<QWidget *> abiertas;
+    static QList<QWidget *> windows() {
+        QList<QWidget *> open;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == u"VentanaAyuda"_s && w->isVisible())
-                abiertas << w;
-        return abiertas;
+                open << w;
+        return open;
     }
     // The one help window, open on the page and active.
-    static QWidget *abierta() {
-        const QList<QWidget *> abiertas = ventanas();
-        if (abiertas.size() != 1)
+    static QWidget *open() {
+        const QList<QWidget *> open = windows();
+        if (open.size() != 1)
             return nullptr;
-        if (!QTest::qWaitForWindowActive(abiertas.first()))
+        if (!QTest::qWaitForWindowActive(open.first()))
             return nullptr;
-        return abiertas.first();
+        return open.first();
     }
-    static QTextBrowser *texto(QWidget *w) { return find<QTextBrowser>(w, "PaginaAyuda"); }
-    static QLineEdit *buscar(QWidget *w) { return find<QLineEdit>(w, "BuscarAyuda"); }
+    static QTextBrowser *text(QWidget *w) { return find<QTextBrowser>(w, "PaginaAyuda"); }
+    static QLineEdit *search(QWidget *w) { return find<QLineEdit>(w, "BuscarAyuda"); }
 
   private slots:
     void init() { viewer = std::make_unique<WindowHelpViewer>(); }
@@ -49,113 +49,113 @@ class TestVentanaAyuda : public QObject {
     // F1 shows the page's text in a window of its own, titled as the page;
     // asked again it is the same window, and closing it leaves the program
     // running.
-    void abreLaPaginaConSuTexto() {
-        QVERIFY(viewer->abrir(pagina));
-        QWidget *w = abierta();
+    void opensThePageWithItsText() {
+        QVERIFY(viewer->open(page));
+        QWidget *w = open();
         QVERIFY(w);
         QVERIFY(w->isWindow());
         QCOMPARE(w->windowTitle(), u"Agentes de Retención y/o Percepción - Ayuda en línea"_s);
-        const QString contenido = texto(w)->toPlainText();
-        QVERIFY(contenido.contains(u"Agentes de Retención y/o Percepción — Versión 2.0"_s));
-        QVERIFY(contenido.contains(u"Antes de empezar"_s));
+        const QString contents = text(w)->toPlainText();
+        QVERIFY(contents.contains(u"Agentes de Retención y/o Percepción — Versión 2.0"_s));
+        QVERIFY(contents.contains(u"Antes de empezar"_s));
         QVERIFY(!w->testAttribute(Qt::WA_QuitOnClose));
 
-        QVERIFY(viewer->abrir(pagina));
-        QCOMPARE(ventanas(), QList<QWidget *>{w});
-        press(texto(w), Qt::Key_Escape);
-        QTRY_VERIFY(ventanas().isEmpty());
+        QVERIFY(viewer->open(page));
+        QCOMPARE(windows(), QList<QWidget *>{w});
+        press(text(w), Qt::Key_Escape);
+        QTRY_VERIFY(windows().isEmpty());
     }
 
-    void paginaInexistente() {
-        QVERIFY(!viewer->abrir(pagina + u".no-existe"_s));
-        QVERIFY(ventanas().isEmpty());
+    void missingPage() {
+        QVERIFY(!viewer->open(page + u".no-existe"_s));
+        QVERIFY(windows().isEmpty());
     }
 
     // Every link of the contents, followed from the keyboard (Tab to it,
     // Enter), brings its section's title into view.
-    void losEnlacesLlevanASuSeccion_data() {
-        QTest::addColumn<int>("enlace"); // its place among the links
-        QTest::addColumn<QString>("seccion");
-        QTest::addColumn<QString>("ancla");
-        const QStringList secciones{u"Antes de empezar"_s, u"La ventana principal"_s,
-                                    u"Carga de datos"_s,   u"Impresión y envío"_s,
-                                    u"Esta ayuda"_s,       u"Consultas"_s};
-        const QStringList anclas{u"antes"_s,     u"ventana"_s, u"carga"_s,
-                                 u"impresion"_s, u"ayuda"_s,   u"consultas"_s};
-        for (int i = 0; i < secciones.size(); ++i)
-            QTest::newRow(qPrintable(anclas[i])) << i + 1 << secciones[i] << anclas[i];
+    void linksLeadToTheirSection_data() {
+        QTest::addColumn<int>("link"); // its place among the links
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("anchor");
+        const QStringList sections{u"Antes de empezar"_s, u"La ventana principal"_s,
+                                   u"Carga de datos"_s,   u"Impresión y envío"_s,
+                                   u"Esta ayuda"_s,       u"Consultas"_s};
+        const QStringList anchors{u"antes"_s,     u"ventana"_s, u"carga"_s,
+                                  u"impresion"_s, u"ayuda"_s,   u"consultas"_s};
+        for (int i = 0; i < sections.size(); ++i)
+            QTest::newRow(qPrintable(anchors[i])) << i + 1 << sections[i] << anchors[i];
     }
 
-    void losEnlacesLlevanASuSeccion() {
-        QFETCH(int, enlace);
-        QFETCH(QString, seccion);
-        QFETCH(QString, ancla);
-        QVERIFY(viewer->abrir(pagina));
-        QWidget *w = abierta();
+    void linksLeadToTheirSection() {
+        QFETCH(int, link);
+        QFETCH(QString, section);
+        QFETCH(QString, anchor);
+        QVERIFY(viewer->open(page));
+        QWidget *w = open();
         QVERIFY(w);
         w->resize(500, 220);
-        QTextBrowser *vista = texto(w);
-        vista->setFocus();
-        vista->moveCursor(QTextCursor::Start);
-        vista->verticalScrollBar()->setValue(0);
-        for (int i = 0; i < enlace; ++i)
-            QTest::keyClick(vista, Qt::Key_Tab);
-        const QTextCursor vinculo = vista->textCursor();
-        QCOMPARE(vinculo.selectedText(), seccion);
+        QTextBrowser *view = text(w);
+        view->setFocus();
+        view->moveCursor(QTextCursor::Start);
+        view->verticalScrollBar()->setValue(0);
+        for (int i = 0; i < link; ++i)
+            QTest::keyClick(view, Qt::Key_Tab);
+        const QTextCursor link = view->textCursor();
+        QCOMPARE(link.selectedText(), section);
         // The title is the next place the page says it, out of view for now.
-        const QTextCursor titulo = vista->document()->find(seccion, vinculo.selectionEnd(),
-                                                           QTextDocument::FindCaseSensitively);
-        QVERIFY(!titulo.isNull());
-        const auto aLaVista = [&] {
-            const QRect lugar = vista->cursorRect(titulo);
-            return lugar.top() >= 0 && lugar.bottom() <= vista->viewport()->height();
+        const QTextCursor title = view->document()->find(section, link.selectionEnd(),
+                                                         QTextDocument::FindCaseSensitively);
+        QVERIFY(!title.isNull());
+        const auto inView = [&] {
+            const QRect lugar = view->cursorRect(title);
+            return lugar.top() >= 0 && lugar.bottom() <= view->viewport()->height();
         };
-        vista->verticalScrollBar()->setValue(0);
-        QVERIFY(!aLaVista());
+        view->verticalScrollBar()->setValue(0);
+        QVERIFY(!inView());
 
-        QList<QUrl> seguidos;
-        const QObject escucha;
-        connect(vista, &QTextBrowser::anchorClicked, &escucha,
-                [&](const QUrl &u) { seguidos << u; });
-        QTest::keyClick(vista, Qt::Key_Return);
-        QCOMPARE(seguidos.size(), 1);
-        QCOMPARE(seguidos.first().fragment(), ancla);
-        QTRY_VERIFY(aLaVista());
+        QList<QUrl> followed;
+        const QObject listens;
+        connect(view, &QTextBrowser::anchorClicked, &listens,
+                [&](const QUrl &u) { followed << u; });
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(followed.size(), 1);
+        QCOMPARE(followed.first().fragment(), anchor);
+        QTRY_VERIFY(inView());
     }
 
     // Ctrl+F goes to the search box; Enter finds the next place, Shift+Enter
     // the previous one, and past the last it starts over at the top. A text
     // the page does not hold is said so and the selection stays.
-    void laBusqueda() {
-        QVERIFY(viewer->abrir(pagina));
-        QWidget *w = abierta();
+    void theSearch() {
+        QVERIFY(viewer->open(page));
+        QWidget *w = open();
         QVERIFY(w);
-        QTextBrowser *pagina = texto(w);
-        pagina->setFocus();
-        QTest::keyClick(pagina, Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(buscar(w)->hasFocus());
+        QTextBrowser *page = text(w);
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(search(w)->hasFocus());
 
-        type(buscar(w), u"copia de seguridad"_s);
-        QList<int> lugares;
+        type(search(w), u"copia de seguridad"_s);
+        QList<int> places;
         for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(buscar(w), Qt::Key_Return);
-            QCOMPARE(pagina->textCursor().selectedText().toLower(), u"copia de seguridad"_s);
-            lugares << pagina->textCursor().selectionStart();
+            QTest::keyClick(search(w), Qt::Key_Return);
+            QCOMPARE(page->textCursor().selectedText().toLower(), u"copia de seguridad"_s);
+            places << page->textCursor().selectionStart();
         }
         // Two places in the page: the third search is the first again.
-        QVERIFY(lugares[0] < lugares[1]);
-        QCOMPARE(lugares[2], lugares[0]);
-        QCOMPARE(lugares[3], lugares[1]);
-        QTest::keyClick(buscar(w), Qt::Key_Return, Qt::ShiftModifier);
-        QCOMPARE(pagina->textCursor().selectionStart(), lugares[0]);
+        QVERIFY(places[0] < places[1]);
+        QCOMPARE(places[2], places[0]);
+        QCOMPARE(places[3], places[1]);
+        QTest::keyClick(search(w), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(page->textCursor().selectionStart(), places[0]);
         QVERIFY(!find<QLabel>(w, "NoEncontrado")->isVisible());
 
-        type(buscar(w), u"texto que no está"_s);
-        QTest::keyClick(buscar(w), Qt::Key_Return);
+        type(search(w), u"texto que no está"_s);
+        QTest::keyClick(search(w), Qt::Key_Return);
         QVERIFY(find<QLabel>(w, "NoEncontrado")->isVisible());
-        QCOMPARE(pagina->textCursor().selectionStart(), lugares[0]);
+        QCOMPARE(page->textCursor().selectionStart(), places[0]);
     }
 };
 
-QTEST_MAIN(TestVentanaAyuda)
+QTEST_MAIN(TestHelpWindow)
 #include "tst_ventanaayuda.moc"

@@ -25,55 +25,54 @@ const QString tahoma = u"tahoma"_s;
 QString n(double v) { return QString::number(v); }
 
 // Marks described as one line each, so whole pages compare as string lists.
-QString texto(double x, double y, const QString &fuente, double tamano, bool negrita,
-              bool transparente, const QString &t) {
-    return u"T %1 %2 %3 %4 %5 %6 |%7|"_s.arg(n(x), n(y), fuente, n(tamano),
-                                             negrita ? u"B"_s : u"-"_s,
-                                             transparente ? u"T"_s : u"O"_s, t);
+QString text(double x, double y, const QString &font, double size, bool bold, bool transparent,
+             const QString &t) {
+    return u"T %1 %2 %3 %4 %5 %6 |%7|"_s.arg(n(x), n(y), font, n(size), bold ? u"B"_s : u"-"_s,
+                                             transparent ? u"T"_s : u"O"_s, t);
 }
-QString linea(double x1, double y1, double x2, double y2) {
+QString line(double x1, double y1, double x2, double y2) {
     return u"L %1 %2 %3 %4"_s.arg(n(x1), n(y1), n(x2), n(y2));
 }
-QString caja(double x1, double y1, double x2, double y2, QRgb color = Negro) {
+QString box(double x1, double y1, double x2, double y2, QRgb color = Black) {
     return u"C %1 %2 %3 %4 %5"_s.arg(n(x1), n(y1), n(x2), n(y2), QColor(color).name());
 }
-QString marco(double x, double y, double w, double h) {
+QString frame(double x, double y, double w, double h) {
     return u"M %1 %2 %3 %4"_s.arg(n(x), n(y), n(w), n(h));
 }
-QString emblema(double x, double y) { return u"E %1 %2"_s.arg(n(x), n(y)); }
+QString emblem(double x, double y) { return u"E %1 %2"_s.arg(n(x), n(y)); }
 
-QString describir(const PrintMark &m) {
+QString describe(const PrintMark &m) {
     switch (m.kind) {
     case PrintMark::Text:
-        return texto(m.x1, m.y1, m.fontName.toLower(), m.fontSize, m.bold, m.transparent, m.text);
+        return text(m.x1, m.y1, m.fontName.toLower(), m.fontSize, m.bold, m.transparent, m.text);
     case PrintMark::Line:
-        return linea(m.x1, m.y1, m.x2, m.y2);
+        return line(m.x1, m.y1, m.x2, m.y2);
     case PrintMark::FilledBox:
-        return caja(m.x1, m.y1, m.x2, m.y2, m.colour);
+        return box(m.x1, m.y1, m.x2, m.y2, m.colour);
     case PrintMark::Picture:
         if (m.picture == Picture::Emblem && m.naturalSize)
-            return emblema(m.x1, m.y1);
+            return emblem(m.x1, m.y1);
         if (m.picture == Picture::Frame && !m.naturalSize)
-            return marco(m.x1, m.y1, m.x2, m.y2);
+            return frame(m.x1, m.y1, m.x2, m.y2);
         return u"? picture"_s;
     }
     return {};
 }
 
-QStringList pagina(const RecordingPrinter &p, int documento, int hoja) {
+QStringList page(const RecordingPrinter &p, int document, int page) {
     QStringList out;
-    for (const PrintMark &m : p.documents.at(documento - 1).pages.at(hoja - 1))
-        out << describir(m);
+    for (const PrintMark &m : p.documents.at(document - 1).pages.at(page - 1))
+        out << describe(m);
     return out;
 }
 
 // Texts of a page in one font and size (the values of a form).
-QStringList textosEn(const RecordingPrinter &p, int documento, int hoja, const QString &fuente,
-                     double tamano) {
+QStringList textsIn(const RecordingPrinter &p, int document, int page, const QString &font,
+                    double size) {
     QStringList out;
-    for (const PrintMark &m : p.documents.at(documento - 1).pages.at(hoja - 1))
-        if (m.kind == PrintMark::Text && m.fontName.toLower() == fuente && m.fontSize == tamano)
-            out << describir(m);
+    for (const PrintMark &m : p.documents.at(document - 1).pages.at(page - 1))
+        if (m.kind == PrintMark::Text && m.fontName.toLower() == font && m.fontSize == size)
+            out << describe(m);
     return out;
 }
 
@@ -81,71 +80,71 @@ QStringList textosEn(const RecordingPrinter &p, int documento, int hoja, const Q
 // then one mark per line as describir() writes it. Blank lines and lines
 // starting with '#' are skipped. A missing or malformed table, or an unknown or
 // empty section, stops the run: an empty expectation would pass unnoticed.
-QHash<QString, QStringList> leerTabla(const QString &tabla) {
-    static const QRegularExpression formato(
+QHash<QString, QStringList> readTable(const QString &table) {
+    static const QRegularExpression format(
         uR"(^(T \S+ \S+ .+ \S+ [B-] [TO] \|.*\|)"
         uR"(|[LM]( \S+){4}|C( \S+){4} #[0-9a-f]{6}|E \S+ \S+)$)"_s);
-    const QString ruta = QDir(QStringLiteral(RETEN_PRINT_GOLDEN_DIR)).filePath(tabla + u".txt"_s);
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        qFatal("%s: %s", qPrintable(ruta), qPrintable(archivo.errorString()));
-    QHash<QString, QStringList> secciones;
-    QString seccion;
-    int numero = 0;
-    for (const QByteArray &bytes : archivo.readAll().split('\n')) {
-        ++numero;
-        QString linea = QString::fromUtf8(bytes);
-        if (linea.endsWith(u'\r'))
-            linea.chop(1);
-        if (linea.isEmpty() || linea.startsWith(u'#'))
+    const QString path = QDir(QStringLiteral(RETEN_PRINT_GOLDEN_DIR)).filePath(table + u".txt"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("%s: %s", qPrintable(path), qPrintable(file.errorString()));
+    QHash<QString, QStringList> sections;
+    QString section;
+    int number = 0;
+    for (const QByteArray &bytes : file.readAll().split('\n')) {
+        ++number;
+        QString line = QString::fromUtf8(bytes);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        if (linea.startsWith(u'[') && linea.endsWith(u']')) {
-            seccion = linea.mid(1, linea.size() - 2);
-            if (secciones.contains(seccion))
-                qFatal("%s:%d: section [%s] repeated", qPrintable(ruta), numero,
-                       qPrintable(seccion));
-            secciones.insert(seccion, {});
-        } else if (seccion.isEmpty() || !formato.match(linea).hasMatch()) {
-            qFatal("%s:%d: not a mark: %s", qPrintable(ruta), numero, qPrintable(linea));
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2);
+            if (sections.contains(section))
+                qFatal("%s:%d: section [%s] repeated", qPrintable(path), number,
+                       qPrintable(section));
+            sections.insert(section, {});
+        } else if (section.isEmpty() || !format.match(line).hasMatch()) {
+            qFatal("%s:%d: not a mark: %s", qPrintable(path), number, qPrintable(line));
         } else {
-            secciones[seccion] << linea;
+            sections[section] << line;
         }
     }
-    return secciones;
+    return sections;
 }
 
-QStringList marcasEsperadas(const QString &tabla, const QString &seccion) {
-    static QHash<QString, QHash<QString, QStringList>> tablas;
-    auto t = tablas.find(tabla);
-    if (t == tablas.end())
-        t = tablas.insert(tabla, leerTabla(tabla));
-    const QStringList marcas = t->value(seccion);
-    if (marcas.isEmpty())
-        qFatal("%s.txt: no marks in section [%s]", qPrintable(tabla), qPrintable(seccion));
-    return marcas;
+QStringList expectedMarks(const QString &table, const QString &section) {
+    static QHash<QString, QHash<QString, QStringList>> tables;
+    auto t = tables.find(table);
+    if (t == tables.end())
+        t = tables.insert(table, readTable(table));
+    const QStringList marks = t->value(section);
+    if (marks.isEmpty())
+        qFatal("%s.txt: no marks in section [%s]", qPrintable(table), qPrintable(section));
+    return marks;
 }
 
 // A temporary database holding the complete agent 011116.
 struct Base {
     QTemporaryDir dir;
     std::unique_ptr<Database> db = test::openTestDatabase(dir);
-    int totalHojas = 0; // Rubro V pages of the last print.
+    int totalPages = 0; // Rubro V pages of the last print.
 
     Base() { test::insertCompleteAgent(*db); }
 
-    Declaration declaracion() const { return *loadDeclaration(*db, u"011116"_s); }
+    Declaration declaration() const { return *loadDeclaration(*db, u"011116"_s); }
 
-    RecordingPrinter imprimir() {
+    RecordingPrinter print() {
         RecordingPrinter p;
-        totalHojas = ImprimirDDJJ(p, declaracion());
+        totalPages = ImprimirDDJJ(p, declaration());
         return p;
     }
 
-    // Replaces the Annex I lines by `filas` lines of 1,00 and 2,00 of the year
+    // Replaces the Annex I lines by `rows` lines of 1,00 and 2,00 of the year
     // 2000, instalments "01", "02", ...
-    void lineasAnexo(int filas) {
+    void annexLines(int rows) {
         db->execute(u"DELETE FROM anexo1"_s);
-        for (int i = 1; i <= filas; ++i)
+        for (int i = 1; i <= rows; ++i)
             test::insertAnexo1(*db, u"011116"_s,
                                {QString::number(i).rightJustified(2, u'0'), u"2000"_s,
                                 qlonglong(100), u"15/06/2000"_s, u"O"_s, qlonglong(200),
@@ -153,54 +152,54 @@ struct Base {
     }
 };
 
-QStringList firmanteRubroVEsperado(const QString &obs1 = u"SIN OBSERVACIONES"_s,
-                                   const QString &obs2 = {}, const QString &obs3 = {}) {
+QStringList expectedRubroVSigner(const QString &obs1 = u"SIN OBSERVACIONES"_s,
+                                 const QString &obs2 = {}, const QString &obs3 = {}) {
     return {
-        texto(4.2, 22.75, courier, 7, false, false, obs1),
-        texto(4.2, 23.0, courier, 7, false, false, obs2),
-        texto(4.2, 23.24, courier, 7, false, false, obs3),
-        texto(4.3, 24.0, courier, 7, false, false, u"PEREZ JUAN"_s),
-        texto(4.9, 24.34, courier, 7, false, false, u"PRESIDENTE"_s),
-        texto(4.2, 26.17, courier, 7, false, false, u"BUENOS AIRES,15/08/2001"_s),
+        text(4.2, 22.75, courier, 7, false, false, obs1),
+        text(4.2, 23.0, courier, 7, false, false, obs2),
+        text(4.2, 23.24, courier, 7, false, false, obs3),
+        text(4.3, 24.0, courier, 7, false, false, u"PEREZ JUAN"_s),
+        text(4.9, 24.34, courier, 7, false, false, u"PRESIDENTE"_s),
+        text(4.2, 26.17, courier, 7, false, false, u"BUENOS AIRES,15/08/2001"_s),
     };
 }
 
-QStringList franjaEsperada(const QString &hoja) {
+QStringList expectedBand(const QString &page) {
     return {
-        texto(2, 3.4, tahoma, 8, false, true, u"011116"_s),
-        texto(9, 3.4, tahoma, 8, false, true, u"30-70000000-8"_s),
-        texto(16, 3.4, tahoma, 8, false, true, hoja),
-        texto(2, 4.7, tahoma, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s),
+        text(2, 3.4, tahoma, 8, false, true, u"011116"_s),
+        text(9, 3.4, tahoma, 8, false, true, u"30-70000000-8"_s),
+        text(16, 3.4, tahoma, 8, false, true, page),
+        text(2, 4.7, tahoma, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s),
     };
 }
 
 } // namespace
 
-class TestImpresion : public QObject {
+class TestPrinting : public QObject {
     Q_OBJECT
   private slots:
-    void imprimirTextoSigueSusPasos() {
+    void imprimirTextoFollowsItsSteps() {
         RecordingPrinter p;
         ImprimirTexto(p, 1, 2, u"TAHOMA"_s, 9, -1, 0, u"A"_s);
         ImprimirTexto(p, 3, 4, QString(), std::nullopt, 0, 1, u"B"_s);
         QList<PrintCall::Kind> kinds;
         for (const PrintCall &c : p.calls)
             kinds << c.kind;
-        const QList<PrintCall::Kind> esperado{
+        const QList<PrintCall::Kind> expected{
             PrintCall::Position, PrintCall::Transparent, PrintCall::FontName,
             PrintCall::FontSize, PrintCall::FontBold,    PrintCall::Text,
             PrintCall::Position, PrintCall::Transparent, PrintCall::FontBold,
             PrintCall::Text,
         };
-        QCOMPARE(kinds, esperado);
+        QCOMPARE(kinds, expected);
         // An empty font name and size keep the previous ones.
-        QCOMPARE(pagina(p, 1, 1), (QStringList{texto(1, 2, tahoma, 9, true, false, u"A"_s),
-                                               texto(3, 4, tahoma, 9, false, true, u"B"_s)}));
+        QCOMPARE(page(p, 1, 1), (QStringList{text(1, 2, tahoma, 9, true, false, u"A"_s),
+                                             text(3, 4, tahoma, 9, false, true, u"B"_s)}));
     }
 
-    void tresDocumentosEnOrden() {
+    void threeDocumentsInOrder() {
         Base b;
-        const RecordingPrinter p = b.imprimir();
+        const RecordingPrinter p = b.print();
         QCOMPARE(p.documents.size(), 3);
         QCOMPARE(p.discardedDocuments, 0);
         for (const RecordedDocument &d : p.documents) {
@@ -210,106 +209,105 @@ class TestImpresion : public QObject {
             QCOMPARE(d.pages.size(), 1);
         }
         // Each document: set-up first, end then cancel last.
-        QList<PrintCall::Kind> inicio;
+        QList<PrintCall::Kind> start;
         for (int i = 0; i < 4; ++i)
-            inicio << p.calls[i].kind;
-        QCOMPARE(inicio, (QList<PrintCall::Kind>{PrintCall::Paper, PrintCall::FontSize,
-                                                 PrintCall::FontBold, PrintCall::Scale}));
+            start << p.calls[i].kind;
+        QCOMPARE(start, (QList<PrintCall::Kind>{PrintCall::Paper, PrintCall::FontSize,
+                                                PrintCall::FontBold, PrintCall::Scale}));
         QCOMPARE(p.calls[1].a, 10.0);
         QVERIFY(!p.calls[2].flag);
-        int finales = 0;
+        int final = 0;
         for (qsizetype i = 0; i + 1 < p.calls.size(); ++i)
             if (p.calls[i].kind == PrintCall::EndDocument) {
                 QCOMPARE(p.calls[i + 1].kind, PrintCall::CancelDocument);
-                ++finales;
+                ++final;
             }
-        QCOMPARE(finales, 3);
+        QCOMPARE(final, 3);
         QCOMPARE(p.calls.last().kind, PrintCall::CancelDocument);
-        QCOMPARE(b.totalHojas, 1);
+        QCOMPARE(b.totalPages, 1);
     }
 
-    void encabezadoDeCadaHoja() {
+    void headerOfEachPage() {
         Base b;
-        b.lineasAnexo(55);
-        const RecordingPrinter p = b.imprimir();
+        b.annexLines(55);
+        const RecordingPrinter p = b.print();
         QCOMPARE(p.documents.size(), 3);
         QCOMPARE(p.documents[2].pages.size(), 3);
-        for (int documento = 1; documento <= 3; ++documento) {
-            const QStringList e =
-                marcasEsperadas(u"encabezado"_s, u"encabezado %1"_s.arg(documento));
-            for (int hoja = 1; hoja <= p.documents[documento - 1].pages.size(); ++hoja) {
-                const QStringList marcas = pagina(p, documento, hoja);
-                QCOMPARE(marcas.mid(0, e.size()), e);
-                const bool anexo = std::any_of(marcas.begin(), marcas.end(), [](const QString &m) {
+        for (int document = 1; document <= 3; ++document) {
+            const QStringList e = expectedMarks(u"encabezado"_s, u"encabezado %1"_s.arg(document));
+            for (int page = 1; page <= p.documents[document - 1].pages.size(); ++page) {
+                const QStringList marks = page(p, document, page);
+                QCOMPARE(marks.mid(0, e.size()), e);
+                const bool annex = std::any_of(marks.begin(), marks.end(), [](const QString &m) {
                     return m.endsWith(u"|ANEXO I|"_s);
                 });
-                QCOMPARE(anexo, documento == 3);
+                QCOMPARE(annex, document == 3);
             }
         }
     }
 
-    void hoja1Marco() {
+    void page1Frame() {
         Base b;
-        const QStringList marcas = pagina(b.imprimir(), 1, 1);
-        const QStringList esperado = marcasEsperadas(u"hoja1"_s, u"marco"_s);
-        QCOMPARE(marcas.mid(11, esperado.size()), esperado);
+        const QStringList marks = page(b.print(), 1, 1);
+        const QStringList expected = expectedMarks(u"hoja1"_s, u"marco"_s);
+        QCOMPARE(marks.mid(11, expected.size()), expected);
     }
 
-    void hoja1Grilla() {
+    void page1Grid() {
         const QList<double> topes{6.3,   6.65,  7.0,   7.4,   7.75,  8.1,   8.5,   8.85,  9.25,
                                   9.6,   10.0,  10.35, 10.7,  11.1,  11.45, 11.85, 12.2,  12.6,
                                   13.0,  13.35, 13.7,  14.1,  14.45, 14.85, 15.25, 15.6,  15.95,
                                   16.35, 16.7,  17.1,  17.5,  17.85, 18.2,  18.9,  19.3,  19.7,
                                   20.1,  20.5,  20.9,  21.3,  21.7,  22.1,  22.45, 23.15, 23.55,
                                   23.95, 24.35, 24.75, 25.15, 25.55};
-        QStringList esperado;
+        QStringList expected;
         for (int i = 1; i <= 50; ++i) {
             const double y = topes[i - 1];
-            const double fin = i < 50 ? topes[i] : 25.95;
-            esperado << caja(1.8, y, 19.04, y + 0.005);
+            const double end = i < 50 ? topes[i] : 25.95;
+            expected << box(1.8, y, 19.04, y + 0.005);
             if (i != 18 && i != 24 && i != 30 && i != 40 && i != 50)
-                esperado << caja(1.8, y, 1.805, fin) << caja(19.04, y, 19.045, fin);
+                expected << box(1.8, y, 1.805, end) << box(19.04, y, 19.045, end);
         }
         Base b;
-        QCOMPARE(pagina(b.imprimir(), 1, 1).mid(11 + 13, esperado.size()), esperado);
+        QCOMPARE(page(b.print(), 1, 1).mid(11 + 13, expected.size()), expected);
     }
 
-    void hoja1Rotulos_data() {
-        QTest::addColumn<QString>("marca");
-        for (const QString &m : marcasEsperadas(u"hoja1"_s, u"rotulos"_s))
+    void page1Captions_data() {
+        QTest::addColumn<QString>("mark");
+        for (const QString &m : expectedMarks(u"hoja1"_s, u"rotulos"_s))
             QTest::addRow("%s %g", qPrintable(m.section(u'|', 1, -2)),
                           m.section(u' ', 2, 2).toDouble())
                 << m;
     }
-    void hoja1Rotulos() {
-        QFETCH(QString, marca);
+    void page1Captions() {
+        QFETCH(QString, mark);
         static Base b;
-        static const QStringList marcas = pagina(b.imprimir(), 1, 1);
-        QVERIFY2(marcas.contains(marca), qPrintable(marca));
+        static const QStringList marks = page(b.print(), 1, 1);
+        QVERIFY2(marks.contains(mark), qPrintable(mark));
     }
 
-    void hoja1Separadores() {
+    void page1Separators() {
         Base b;
-        const QStringList marcas = pagina(b.imprimir(), 1, 1);
-        for (const QString &s : marcasEsperadas(u"hoja1"_s, u"separadores"_s))
-            QVERIFY2(marcas.contains(s), qPrintable(s));
+        const QStringList marks = page(b.print(), 1, 1);
+        for (const QString &s : expectedMarks(u"hoja1"_s, u"separadores"_s))
+            QVERIFY2(marks.contains(s), qPrintable(s));
         // Drawn among the labels: after "Código Calle:", before "Nombre Calle:".
         const qsizetype codigo =
-            marcas.indexOf(texto(1.95, 7.78, tnr, 8, true, true, u"Código Calle:"_s));
-        const QStringList calle = marcasEsperadas(u"hoja1"_s, u"tras codigo calle"_s);
-        QCOMPARE(marcas.mid(codigo + 1, calle.size()), calle);
+            marks.indexOf(text(1.95, 7.78, tnr, 8, true, true, u"Código Calle:"_s));
+        const QStringList calle = expectedMarks(u"hoja1"_s, u"tras codigo calle"_s);
+        QCOMPARE(marks.mid(codigo + 1, calle.size()), calle);
     }
 
-    void hoja1ValoresDeUnaSociedad() {
+    void page1ValuesOfACompany() {
         Base b;
-        const RecordingPrinter p = b.imprimir();
-        const QStringList esperado = marcasEsperadas(u"hoja1"_s, u"sociedad"_s);
-        QCOMPARE(textosEn(p, 1, 1, courier, 8), esperado);
-        QVERIFY(pagina(p, 1, 1).contains(
-            texto(1.95, 7.1, tnr, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s)));
+        const RecordingPrinter p = b.print();
+        const QStringList expected = expectedMarks(u"hoja1"_s, u"sociedad"_s);
+        QCOMPARE(textsIn(p, 1, 1, courier, 8), expected);
+        QVERIFY(page(p, 1, 1).contains(
+            text(1.95, 7.1, tnr, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s)));
     }
 
-    void hoja1PersonaFisica() {
+    void page1PersonaFisica() {
         Base b;
         b.db->execute(u"UPDATE contri SET tipo_cont = 'INDIVIDUAL', sucesion = 'No', "
                       "tipodoc = 'DNI', nrodoc = ?1, fechanac = '01/01/1960', "
@@ -318,39 +316,39 @@ class TestImpresion : public QObject {
                       "folio = NULL, fecha_contsoc = NULL, fecha_cierre_ejer = NULL, "
                       "duracion = NULL"_s,
                       {u"123456"_s});
-        const QStringList valores = textosEn(b.imprimir(), 1, 1, courier, 8);
-        const QStringList esperado = marcasEsperadas(u"hoja1"_s, u"persona fisica"_s);
-        const qsizetype tipo = valores.indexOf(esperado.first());
+        const QStringList values = textsIn(b.print(), 1, 1, courier, 8);
+        const QStringList expected = expectedMarks(u"hoja1"_s, u"persona fisica"_s);
+        const qsizetype tipo = values.indexOf(expected.first());
         QVERIFY(tipo >= 0);
         // natu_jurid is still set, but without fecha_insc no legal form prints.
-        QCOMPARE(valores.mid(tipo, esperado.size()), esperado);
-        QCOMPARE(valores.value(tipo + esperado.size()),
-                 texto(3.05, 19.0, courier, 8, false, true, u"011111"_s));
+        QCOMPARE(values.mid(tipo, expected.size()), expected);
+        QCOMPARE(values.value(tipo + expected.size()),
+                 text(3.05, 19.0, courier, 8, false, true, u"011111"_s));
     }
 
-    void hoja1IngresosBrutos_data() {
+    void page1IngresosBrutos_data() {
         QTest::addColumn<QString>("imp");
-        QTest::addColumn<QString>("numero");
-        QTest::addColumn<QStringList>("esperado");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("expected");
         QTest::newRow("CM") << u"CM"_s << u"9011234563"_s
-                            << marcasEsperadas(u"hoja1"_s, u"ingresos brutos CM"_s);
+                            << expectedMarks(u"hoja1"_s, u"ingresos brutos CM"_s);
         QTest::newRow("IB") << u"IB"_s << u"123456789"_s
-                            << marcasEsperadas(u"hoja1"_s, u"ingresos brutos IB"_s);
+                            << expectedMarks(u"hoja1"_s, u"ingresos brutos IB"_s);
         QTest::newRow("exento") << u" "_s << u" "_s
-                                << marcasEsperadas(u"hoja1"_s, u"ingresos brutos exento"_s);
+                                << expectedMarks(u"hoja1"_s, u"ingresos brutos exento"_s);
     }
-    void hoja1IngresosBrutos() {
+    void page1IngresosBrutos() {
         QFETCH(QString, imp);
-        QFETCH(QString, numero);
-        QFETCH(QStringList, esperado);
+        QFETCH(QString, number);
+        QFETCH(QStringList, expected);
         Base b;
-        b.db->execute(u"UPDATE contri SET imp = ?1, nro_ib_cm = ?2"_s, {imp, numero});
-        const QStringList valores = textosEn(b.imprimir(), 1, 1, courier, 8);
-        QCOMPARE(valores.mid(3, esperado.size()), esperado);
-        QVERIFY(valores.value(3 + esperado.size()).contains(u" 8.18 "_s));
+        b.db->execute(u"UPDATE contri SET imp = ?1, nro_ib_cm = ?2"_s, {imp, number});
+        const QStringList values = textsIn(b.print(), 1, 1, courier, 8);
+        QCOMPARE(values.mid(3, expected.size()), expected);
+        QVERIFY(values.value(3 + expected.size()).contains(u" 8.18 "_s));
     }
 
-    void hoja1Cortes() {
+    void page1Breaks() {
         Base b;
         const QString norma = u"RESOLUCION 1234567890123456789"_s; // 30
         const QString actividad = QString(58, u'A') + u"B"_s;      // 59
@@ -368,40 +366,40 @@ class TestImpresion : public QObject {
                                  {u"Régimen "_s + QString::number(i), u"LARGA"_s, disposicion,
                                   u"01/01/2001"_s, u"Percibido"_s});
         }
-        const QStringList valores = textosEn(b.imprimir(), 1, 1, courier, 8);
+        const QStringList values = textsIn(b.print(), 1, 1, courier, 8);
         const auto v = [](double x, double y, const QString &t) {
-            return texto(x, y, courier, 8, false, true, t);
+            return text(x, y, courier, 8, false, true, t);
         };
-        QVERIFY(valores.contains(v(12.1, 3.55, norma.left(28))));
-        QVERIFY(valores.contains(v(10.45, 16.8, u"SOCIEDAD DE RESPONSABILIDAD"_s)));
+        QVERIFY(values.contains(v(12.1, 3.55, norma.left(28))));
+        QVERIFY(values.contains(v(10.45, 16.8, u"SOCIEDAD DE RESPONSABILIDAD"_s)));
         for (int k = 1; k <= 6; ++k) {
             const double y2 = 18.6 + 0.4 * k;
             const double y3 = 22.8 + 0.4 * k;
             const QString i = QString::number(k);
-            QVERIFY(valores.contains(v(3.05, y2, u"00000"_s + i)));
-            QVERIFY(valores.contains(v(6.05, y2, QString(58, u'A'))));
-            QVERIFY(valores.contains(v(3.25, y3, u"Régimen "_s + i)));
-            QVERIFY(valores.contains(v(5.25, y3, u"DECRETO 1234"_s)));
-            QVERIFY(valores.contains(v(7.55, y3, QString(41, u'D'))));
+            QVERIFY(values.contains(v(3.05, y2, u"00000"_s + i)));
+            QVERIFY(values.contains(v(6.05, y2, QString(58, u'A'))));
+            QVERIFY(values.contains(v(3.25, y3, u"Régimen "_s + i)));
+            QVERIFY(values.contains(v(5.25, y3, u"DECRETO 1234"_s)));
+            QVERIFY(values.contains(v(7.55, y3, QString(41, u'D'))));
         }
-        for (const QString &s : valores) {
+        for (const QString &s : values) {
             QVERIFY2(!s.contains(u"|000007|"_s), qPrintable(s));
             QVERIFY2(!s.contains(u"Régimen 7"_s), qPrintable(s));
         }
     }
 
-    void hoja2Plantilla() {
+    void page2Template() {
         Base b;
-        const QStringList marcas = pagina(b.imprimir(), 2, 1);
-        for (const QString &s : marcasEsperadas(u"hoja2"_s, u"plantilla"_s))
-            QVERIFY2(marcas.contains(s), qPrintable(s));
+        const QStringList marks = page(b.print(), 2, 1);
+        for (const QString &s : expectedMarks(u"hoja2"_s, u"plantilla"_s))
+            QVERIFY2(marks.contains(s), qPrintable(s));
         // Column separators come after the last label.
-        QVERIFY(marcas.indexOf(linea(12.05, 3.9, 12.05, 5.4)) >
-                marcas.indexOf(
-                    texto(1.9, 25.06, tnr, 9, true, false, u"Firma y Aclaración del Receptor:"_s)));
+        QVERIFY(marks.indexOf(line(12.05, 3.9, 12.05, 5.4)) >
+                marks.indexOf(
+                    text(1.9, 25.06, tnr, 9, true, false, u"Firma y Aclaración del Receptor:"_s)));
     }
 
-    void hoja2Integrantes() {
+    void page2Integrantes() {
         Base b;
         b.db->execute(u"DELETE FROM rubroIV"_s);
         for (int i = 1; i <= 5; ++i)
@@ -409,38 +407,38 @@ class TestImpresion : public QObject {
                                 {u"SOCIO "_s + QString::number(i), u"CALLE "_s + QString::number(i),
                                  100 + i, i, u"A"_s, u"1000"_s, u"LOCALIDAD"_s, u"PROVINCIA"_s,
                                  u"DNI"_s, 20000000 + i, u"CARGO"_s, u"01 - 02"_s});
-        const RecordingPrinter p = b.imprimir();
-        const QStringList valores = textosEn(p, 2, 1, courier, 7);
-        const auto v = [](double x, double y, const QString &t, bool transparente = false) {
-            return texto(x, y, courier, 7, false, transparente, t);
+        const RecordingPrinter p = b.print();
+        const QStringList values = textsIn(p, 2, 1, courier, 7);
+        const auto v = [](double x, double y, const QString &t, bool transparent = false) {
+            return text(x, y, courier, 7, false, transparent, t);
         };
-        QCOMPARE(valores.mid(0, 12), marcasEsperadas(u"hoja2"_s, u"primer integrante"_s));
-        QCOMPARE(valores[12], v(1.9, 7.3, u"SOCIO 2"_s, true));
-        QCOMPARE(valores[24], v(1.9, 10.95, u"SOCIO 3"_s, true));
-        QCOMPARE(valores[36], v(1.9, 14.62, u"SOCIO 4"_s, true));
-        QCOMPARE(valores[47], v(13.05, 17.15, u"01 - 02"_s));
-        QCOMPARE(valores.size(), 48 + 4);
+        QCOMPARE(values.mid(0, 12), expectedMarks(u"hoja2"_s, u"primer integrante"_s));
+        QCOMPARE(values[12], v(1.9, 7.3, u"SOCIO 2"_s, true));
+        QCOMPARE(values[24], v(1.9, 10.95, u"SOCIO 3"_s, true));
+        QCOMPARE(values[36], v(1.9, 14.62, u"SOCIO 4"_s, true));
+        QCOMPARE(values[47], v(13.05, 17.15, u"01 - 02"_s));
+        QCOMPARE(values.size(), 48 + 4);
         for (int d = 1; d <= 3; ++d)
-            for (const QString &s : pagina(p, d, 1))
+            for (const QString &s : page(p, d, 1))
                 QVERIFY2(!s.contains(u"SOCIO 5"_s) && !s.contains(u"CALLE 5"_s), qPrintable(s));
     }
 
-    void hoja2SinIntegrantes() {
+    void page2WithoutIntegrantes() {
         Base b;
         b.db->execute(u"DELETE FROM rubroIV"_s);
-        const QStringList valores = textosEn(b.imprimir(), 2, 1, courier, 7);
-        QCOMPARE(valores, marcasEsperadas(u"hoja2"_s, u"sin integrantes"_s));
+        const QStringList values = textsIn(b.print(), 2, 1, courier, 7);
+        QCOMPARE(values, expectedMarks(u"hoja2"_s, u"sin integrantes"_s));
     }
 
     void observaciones_data() {
-        QTest::addColumn<int>("largo");
-        QTest::addColumn<QStringList>("hoja2");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QStringList>("page2");
         QTest::addColumn<QStringList>("rubroV");
         QString t;
         for (int i = 0; i < 150; ++i)
             t += QChar(u'A' + i % 26);
         const auto v = [](double y, const QString &s) {
-            return texto(1.9, y, courier, 7, false, false, s);
+            return text(1.9, y, courier, 7, false, false, s);
         };
         QTest::newRow("71") << 71 << QStringList{v(18.25, t.left(71))}
                             << QStringList{t.left(71), QString(), QString()};
@@ -454,149 +452,149 @@ class TestImpresion : public QObject {
                              << QStringList{t.left(71), t.mid(71, 71), t.mid(142, 8)};
     }
     void observaciones() {
-        QFETCH(int, largo);
-        QFETCH(QStringList, hoja2);
+        QFETCH(int, length);
+        QFETCH(QStringList, page2);
         QFETCH(QStringList, rubroV);
         QString t;
-        for (int i = 0; i < largo; ++i)
+        for (int i = 0; i < length; ++i)
             t += QChar(u'A' + i % 26);
         Base b;
         b.db->execute(u"DELETE FROM rubroIV"_s);
         b.db->execute(u"UPDATE contri SET observaciones = ?1"_s, {t});
-        const RecordingPrinter p = b.imprimir();
-        QCOMPARE(textosEn(p, 2, 1, courier, 7).mid(0, hoja2.size()), hoja2);
-        QCOMPARE(textosEn(p, 3, 1, courier, 7),
-                 firmanteRubroVEsperado(rubroV[0], rubroV[1], rubroV[2]));
+        const RecordingPrinter p = b.print();
+        QCOMPARE(textsIn(p, 2, 1, courier, 7).mid(0, page2.size()), page2);
+        QCOMPARE(textsIn(p, 3, 1, courier, 7),
+                 expectedRubroVSigner(rubroV[0], rubroV[1], rubroV[2]));
     }
 
-    void rubroVPlantilla() {
+    void rubroVTemplateTest() {
         Base b;
-        const QStringList marcas = pagina(b.imprimir(), 3, 1);
-        const QStringList esperado = marcasEsperadas(u"rubroV"_s, u"plantilla"_s);
-        QCOMPARE(marcas.mid(12, esperado.size()), esperado);
+        const QStringList marks = page(b.print(), 3, 1);
+        const QStringList expected = expectedMarks(u"rubroV"_s, u"plantilla"_s);
+        QCOMPARE(marks.mid(12, expected.size()), expected);
 
-        QStringList filas;
-        for (const QString &m : marcas)
+        QStringList rows;
+        for (const QString &m : marks)
             if (m.startsWith(u"L 1.8 "_s) && m.endsWith(u" 18.9 "_s + m.section(u' ', 2, 2)))
-                filas << m.section(u' ', 2, 2);
-        QStringList esperadas;
+                rows << m.section(u' ', 2, 2);
+        QStringList expected;
         for (int y = 750; y <= 2150; y += 50)
-            esperadas << n(y / 100.0);
+            expected << n(y / 100.0);
         // The heading box and the remarks and signer boxes add their own.
-        for (const QString &y : esperadas)
-            QVERIFY2(filas.contains(y), qPrintable(y));
-        QCOMPARE(esperadas.size(), 29);
+        for (const QString &y : expected)
+            QVERIFY2(rows.contains(y), qPrintable(y));
+        QCOMPARE(expected.size(), 29);
 
-        for (const QString &s : marcasEsperadas(u"rubroV"_s, u"presentes"_s))
-            QVERIFY2(marcas.contains(s), qPrintable(s));
+        for (const QString &s : expectedMarks(u"rubroV"_s, u"presentes"_s))
+            QVERIFY2(marks.contains(s), qPrintable(s));
     }
 
-    void rubroVUnaLinea() {
+    void rubroVOneLine() {
         Base b;
-        const RecordingPrinter p = b.imprimir();
+        const RecordingPrinter p = b.print();
         QCOMPARE(p.documents[2].pages.size(), 1);
-        const QStringList marcas = pagina(p, 3, 1);
-        QStringList valores;
-        for (const QString &m : marcas)
+        const QStringList marks = page(p, 3, 1);
+        QStringList values;
+        for (const QString &m : marks)
             if (m.contains(u" 3.4 tahoma 8 - T "_s) || m.contains(u" 4.7 tahoma 8 - T "_s) ||
                 m.contains(u" courier new "_s) || m.contains(u" 21.75 tahoma 8 B O |$"_s))
-                valores << m;
-        QCOMPARE(valores, marcasEsperadas(u"rubroV"_s, u"una linea"_s));
-        QCOMPARE(b.totalHojas, 1);
+                values << m;
+        QCOMPARE(values, expectedMarks(u"rubroV"_s, u"una linea"_s));
+        QCOMPARE(b.totalPages, 1);
     }
 
-    void rubroVHojas_data() {
-        QTest::addColumn<int>("filas");
-        QTest::addColumn<int>("hojas");
-        QTest::addColumn<int>("filasUltima");
+    void rubroVPagesOf_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("rowsOfLast");
         QTest::newRow("27") << 27 << 1 << 27;
         QTest::newRow("28") << 28 << 2 << 1;
         QTest::newRow("54") << 54 << 2 << 27;
         QTest::newRow("55") << 55 << 3 << 1;
     }
-    void rubroVHojas() {
-        QFETCH(int, filas);
-        QFETCH(int, hojas);
-        QFETCH(int, filasUltima);
+    void rubroVPagesOf() {
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        QFETCH(int, rowsOfLast);
         Base b;
-        b.lineasAnexo(filas);
-        const RecordingPrinter p = b.imprimir();
-        QCOMPARE(b.totalHojas, hojas);
+        b.annexLines(rows);
+        const RecordingPrinter p = b.print();
+        QCOMPARE(b.totalPages, pages);
         QCOMPARE(p.documents.size(), 3);
-        QCOMPARE(p.documents[2].pages.size(), hojas);
+        QCOMPARE(p.documents[2].pages.size(), pages);
         const QString total =
-            texto(4.8, 21.75, tahoma, 8, true, false, u"$ "_s + QString::number(filas) + u",00"_s);
+            text(4.8, 21.75, tahoma, 8, true, false, u"$ "_s + QString::number(rows) + u",00"_s);
         int cuota = 0;
-        for (int hoja = 1; hoja <= hojas; ++hoja) {
-            const QStringList marcas = pagina(p, 3, hoja);
-            const QString franja = QString::number(hoja) + u" de "_s + QString::number(hojas);
-            for (const QString &s : franjaEsperada(franja))
-                QVERIFY2(marcas.contains(s), qPrintable(s));
+        for (int page = 1; page <= pages; ++page) {
+            const QStringList marks = page(p, 3, page);
+            const QString band = QString::number(page) + u" de "_s + QString::number(pages);
+            for (const QString &s : expectedBand(band))
+                QVERIFY2(marks.contains(s), qPrintable(s));
             // Rows from 7.6, 0.5 apart; 27 on every page but the last.
             QStringList cuotas;
-            for (const QString &m : marcas)
+            for (const QString &m : marks)
                 if (m.startsWith(u"T 2.4 "_s))
                     cuotas << m;
-            const int enHoja = hoja < hojas ? 27 : filasUltima;
-            QCOMPARE(cuotas.size(), enHoja);
-            for (int i = 0; i < enHoja; ++i)
-                QCOMPARE(cuotas[i], texto(2.4, (760 + 50 * i) / 100.0, courier, 8, false, false,
-                                          QString::number(++cuota).rightJustified(2, u'0')));
+            const int onPage = page < pages ? 27 : rowsOfLast;
+            QCOMPARE(cuotas.size(), onPage);
+            for (int i = 0; i < onPage; ++i)
+                QCOMPARE(cuotas[i], text(2.4, (760 + 50 * i) / 100.0, courier, 8, false, false,
+                                         QString::number(++cuota).rightJustified(2, u'0')));
             // The signer block on every page, the totals only on the last.
-            QCOMPARE(textosEn(p, 3, hoja, courier, 7), firmanteRubroVEsperado());
-            QCOMPARE(marcas.contains(total), hoja == hojas);
-            QCOMPARE(std::count_if(marcas.begin(), marcas.end(),
+            QCOMPARE(textsIn(p, 3, page, courier, 7), expectedRubroVSigner());
+            QCOMPARE(marks.contains(total), page == pages);
+            QCOMPARE(std::count_if(marks.begin(), marks.end(),
                                    [](const QString &m) { return m.contains(u"|$ "_s); }),
-                     hoja == hojas ? 2 : 0);
+                     page == pages ? 2 : 0);
         }
-        QCOMPARE(cuota, filas);
-        QVERIFY(pagina(p, 3, hojas)
-                    .contains(texto(12.5, 21.75, tahoma, 8, true, false,
-                                    u"$ "_s + QString::number(2 * filas) + u",00"_s)));
+        QCOMPARE(cuota, rows);
+        QVERIFY(page(p, 3, pages)
+                    .contains(text(12.5, 21.75, tahoma, 8, true, false,
+                                   u"$ "_s + QString::number(2 * rows) + u",00"_s)));
     }
 
-    void rubroVOrdenYTipo() {
+    void rubroVOrderAndKind() {
         Base b;
         b.db->execute(u"DELETE FROM anexo1"_s);
-        const QList<QVariantList> filas{
+        const QList<QVariantList> rows{
             {u"02"_s, u"2000"_s, qlonglong(1), u"01/03/2000"_s, u"R"_s},
             {u"01"_s, u"2000"_s, qlonglong(1), u"01/02/2000"_s, u""_s},
             {u"12"_s, u"1999"_s, qlonglong(1), u"01/01/2000"_s, u"O"_s},
             {u"11"_s, u"1999"_s, qlonglong(1), u"01/12/1999"_s, QVariant()},
             {u"03"_s, u"2000"_s, qlonglong(1), u"01/04/2000"_s, u"o"_s},
         };
-        for (QVariantList f : filas) {
+        for (QVariantList f : rows) {
             f << qlonglong(2) << u"01/05/2000"_s << u"Retención"_s;
             test::insertAnexo1(*b.db, u"011116"_s, f);
         }
-        const QStringList marcas = pagina(b.imprimir(), 3, 1);
-        QStringList orden;
-        for (const QString &m : marcas)
+        const QStringList marks = page(b.print(), 3, 1);
+        QStringList order;
+        for (const QString &m : marks)
             if ((m.startsWith(u"T 2.4 "_s) || m.startsWith(u"T 3.65 "_s) ||
                  m.startsWith(u"T 10.5 "_s)) &&
                 m.contains(u" courier new "_s))
-                orden << m.section(u'|', 1, 1);
-        QCOMPARE(orden,
+                order << m.section(u'|', 1, 1);
+        QCOMPARE(order,
                  (QStringList{u"11"_s, u"1999"_s, u"Rectificat."_s, u"12"_s, u"1999"_s,
                               u"Original"_s, u"01"_s, u"2000"_s, u"Rectificat."_s, u"02"_s,
                               u"2000"_s, u"Rectificat."_s, u"03"_s, u"2000"_s, u"Rectificat."_s}));
-        QVERIFY(marcas.contains(texto(4.8, 21.75, tahoma, 8, true, false, u"$ 0,05"_s)));
-        QVERIFY(marcas.contains(texto(12.5, 21.75, tahoma, 8, true, false, u"$ 0,10"_s)));
+        QVERIFY(marks.contains(text(4.8, 21.75, tahoma, 8, true, false, u"$ 0,05"_s)));
+        QVERIFY(marks.contains(text(12.5, 21.75, tahoma, 8, true, false, u"$ 0,10"_s)));
     }
 
     // Amounts and texts stored by another program: the declaration check
     // refuses them before the printer is touched, with the export's message.
-    void datosQueLaDeclaracionNoLleva_data() {
+    void dataTheDeclarationLeavesOut_data() {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QVariant>("valor");
-        QTest::addColumn<QString>("mensaje");
-        const QString importe = u"UPDATE anexo1 SET [Imp Ret/Perc] = ?1"_s;
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message");
+        const QString amount = u"UPDATE anexo1 SET [Imp Ret/Perc] = ?1"_s;
         QTest::newRow("negative amount")
-            << importe << QVariant(qlonglong(-2))
+            << amount << QVariant(qlonglong(-2))
             << u"Error N°: 5 - Descripción: El campo Imp Ret/Perc de anexo1 tiene un importe "
                "negativo.-"_s;
         QTest::newRow("largest integer")
-            << importe << QVariant(std::numeric_limits<qlonglong>::max())
+            << amount << QVariant(std::numeric_limits<qlonglong>::max())
             << u"Error N°: 6 - Descripción: El campo Imp Ret/Perc de anexo1 supera el importe "
                "máximo de 999.999.999,00.-"_s;
         QTest::newRow("escape in the name")
@@ -604,40 +602,40 @@ class TestImpresion : public QObject {
             << u"Error N°: 5 - Descripción: El campo razon_social de contri contiene un carácter "
                "de control (U+001B).-"_s;
     }
-    void datosQueLaDeclaracionNoLleva() {
+    void dataTheDeclarationLeavesOut() {
         QFETCH(QString, sql);
-        QFETCH(QVariant, valor);
-        QFETCH(QString, mensaje);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
         Base b;
-        b.db->execute(sql, {valor});
+        b.db->execute(sql, {value});
         RecordingMessages messages;
         RecordingPrinter p;
-        QVERIFY(!ImprimirDDJJ(p, b.declaracion(), messages));
+        QVERIFY(!ImprimirDDJJ(p, b.declaration(), messages));
         QVERIFY(p.calls.isEmpty());
         QVERIFY(p.documents.isEmpty());
         QCOMPARE(messages.shown.size(), 1);
-        QCOMPARE(messages.last().text, mensaje);
+        QCOMPARE(messages.last().text, message);
         QCOMPARE(messages.last().title, u"ATENCION.-"_s);
-        RecordingPrinter otra;
-        QVERIFY_THROWS_EXCEPTION(Error, ImprimirDDJJ(otra, b.declaracion()));
-        QVERIFY(otra.calls.isEmpty());
+        RecordingPrinter other;
+        QVERIFY_THROWS_EXCEPTION(Error, ImprimirDDJJ(other, b.declaration()));
+        QVERIFY(other.calls.isEmpty());
     }
 
-    void fallaEnElSegundoDocumento() {
+    void failureInTheSecondDocument() {
         Base b;
         RecordingPrinter p;
         p.failWhen(
             [](const PrintCall &c) {
                 return c.kind == PrintCall::Text && c.text == u"Observaciones:"_s;
             },
-            Error(ErrorDeImpresora, u"Papel atascado"_s));
+            Error(PrinterError, u"Papel atascado"_s));
         RecordingMessages messages;
-        QVERIFY(!ImprimirDDJJ(p, b.declaracion(), messages));
+        QVERIFY(!ImprimirDDJJ(p, b.declaration(), messages));
         QCOMPARE(p.endedDocuments().size(), 1);
         QCOMPARE(p.documents.size(), 1);
         QCOMPARE(p.discardedDocuments, 1);
-        QVERIFY(pagina(p, 1, 1).contains(
-            texto(1.95, 7.1, tnr, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s)));
+        QVERIFY(page(p, 1, 1).contains(
+            text(1.95, 7.1, tnr, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s)));
         for (const PrintCall &c : p.calls)
             QVERIFY(c.text != u"ANEXO I"_s);
         QCOMPARE(messages.shown.size(), 1);
@@ -646,36 +644,36 @@ class TestImpresion : public QObject {
         QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
     }
 
-    void fallaDeBaseEnElPrimerDocumento() {
+    void databaseFailureInTheFirstDocument() {
         Base b;
         RecordingPrinter p;
         p.failWhen([](const PrintCall &c) { return c.kind == PrintCall::Scale; },
                    Error(ErrorNumber::NoCurrentRecord, u"No current record"_s));
-        QVERIFY_THROWS_EXCEPTION(Error, ImprimirDDJJ(p, b.declaracion()));
+        QVERIFY_THROWS_EXCEPTION(Error, ImprimirDDJJ(p, b.declaration()));
         QCOMPARE(p.endedDocuments().size(), 0);
         RecordingMessages messages;
-        RecordingPrinter otra;
-        otra.failWhen([](const PrintCall &c) { return c.kind == PrintCall::Scale; },
-                      Error(ErrorNumber::NoCurrentRecord, u"No current record"_s));
-        QVERIFY(!ImprimirDDJJ(otra, b.declaracion(), messages));
+        RecordingPrinter other;
+        other.failWhen([](const PrintCall &c) { return c.kind == PrintCall::Scale; },
+                       Error(ErrorNumber::NoCurrentRecord, u"No current record"_s));
+        QVERIFY(!ImprimirDDJJ(other, b.declaration(), messages));
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.last().text,
                  u"3021  : Atención se ha borrado el último registro existente "_s);
     }
 
-    void documentoDesconocidoNoHaceNada() {
+    void unknownDocumentDoesNothing() {
         Base b;
-        const Declaration d = b.declaracion();
+        const Declaration d = b.declaration();
         RecordingPrinter p;
-        ImpresionDDJJ impresion(p, d);
-        impresion.ArmarHoja(0);
-        impresion.ArmarHoja(4);
-        impresion.LlenarHoja(4);
+        DeclarationPrintJob job(p, d);
+        job.ArmarHoja(0);
+        job.ArmarHoja(4);
+        job.LlenarHoja(4);
         QVERIFY(p.calls.isEmpty());
         QVERIFY(p.documents.isEmpty());
     }
 
-    void numeroDeHojaPorDocumento() {
+    void pageNumberPerDocument() {
         RecordingPrinter p;
         QCOMPARE(p.pageNumber(), 1);
         p.printText(u"a"_s);
@@ -688,7 +686,7 @@ class TestImpresion : public QObject {
         QCOMPARE(p.pageNumber(), 1);
     }
 
-    void cancelarTrasTerminarNoHaceNada() {
+    void cancelAfterFinishDoesNothing() {
         RecordingPrinter p;
         p.printText(u"x"_s);
         p.endDocument();
@@ -698,5 +696,5 @@ class TestImpresion : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestImpresion)
+QTEST_GUILESS_MAIN(TestPrinting)
 #include "tst_impresion.moc"

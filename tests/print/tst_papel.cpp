@@ -12,102 +12,101 @@ using namespace reten;
 
 namespace {
 
-// Remarks of `largo` characters, every word full of descenders.
-QString observaciones(int largo) {
+// Remarks of `length` characters, every word full of descenders.
+QString observaciones(int length) {
     QString t;
-    while (t.size() < largo)
+    while (t.size() < length)
         t += u"gjpqy QUEJA "_s;
-    return t.left(largo);
+    return t.left(length);
 }
 
-QString describir(const PrintMark &m) {
+QString describe(const PrintMark &m) {
     return u"\"%1\" at (%2, %3)"_s.arg(m.text).arg(m.x1).arg(m.y1);
 }
 
 } // namespace
 
 // What reaches the paper beyond the positions the golden tables fix.
-class TestPapel : public QObject {
+class TestPaper : public QObject {
     Q_OBJECT
   private slots:
     // Texts whose tops are 0.1 cm apart or more are on different lines: the
     // white cell of an opaque text must not reach the cells of a text of
     // another line painted before it (its descenders, its foot), while a text
     // on the same line (the dots under a value) stays covered.
-    void celdasBlancasRespetanOtrasLineas_data() {
-        QTest::addColumn<int>("largo");
-        QTest::addColumn<bool>("lineasJuntas"); // remarks on lines closer than their cells
+    void whiteCellsKeepOtherLines_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("adjoiningLines"); // remarks on lines closer than their cells
         QTest::newRow("short remarks") << 20 << false;
         QTest::newRow("72 characters") << 72 << true;
         QTest::newRow("150 characters") << 150 << true;
     }
-    void celdasBlancasRespetanOtrasLineas() {
-        QFETCH(int, largo);
-        QFETCH(bool, lineasJuntas);
+    void whiteCellsKeepOtherLines() {
+        QFETCH(int, length);
+        QFETCH(bool, adjoiningLines);
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertCompleteAgent(*db);
-        db->execute(u"UPDATE contri SET observaciones = ?1"_s, {observaciones(largo)});
+        db->execute(u"UPDATE contri SET observaciones = ?1"_s, {observaciones(length)});
         RecordingPrinter p;
         ImprimirDDJJ(p, *loadDeclaration(*db, u"011116"_s));
 
-        int vecinasQueSeTocan = 0; // cells of other lines that overlap at full height
-        int mismaLineaTapada = 0;  // texts under an opaque text of the same line
+        int touchingNeighbours = 0; // cells of other lines that overlap at full height
+        int sameLineCovered = 0;    // texts under an opaque text of the same line
         for (const RecordedDocument &doc : p.endedDocuments()) {
-            for (const QVector<PrintMark> &pagina : doc.pages) {
-                QVector<PrintMark> textos;
-                QVector<QRectF> cajas;
-                for (const PrintMark &m : pagina) {
+            for (const QVector<PrintMark> &page : doc.pages) {
+                QVector<PrintMark> texts;
+                QVector<QRectF> boxes;
+                for (const PrintMark &m : page) {
                     if (m.kind != PrintMark::Text)
                         continue;
-                    const QRectF caja =
-                        cajaDeTexto(m.fontName, m.fontSize, m.bold, m.x1, m.y1, m.text);
+                    const QRectF box = textBox(m.fontName, m.fontSize, m.bold, m.x1, m.y1, m.text);
                     if (!m.transparent && !m.text.isEmpty()) {
-                        const QRectF celda = celdaBlanca(caja, cajas);
-                        for (qsizetype i = 0; i < textos.size(); ++i) {
-                            const bool otraLinea = std::abs(textos[i].y1 - m.y1) >= 0.1;
-                            if (otraLinea) {
-                                vecinasQueSeTocan += caja.intersects(cajas[i]);
-                                QVERIFY2(!celda.intersects(cajas[i]),
+                        const QRectF cell = whiteCell(box, boxes);
+                        for (qsizetype i = 0; i < texts.size(); ++i) {
+                            const bool otherLine = std::abs(texts[i].y1 - m.y1) >= 0.1;
+                            if (otherLine) {
+                                touchingNeighbours += box.intersects(boxes[i]);
+                                QVERIFY2(!cell.intersects(boxes[i]),
                                          qPrintable(u"the cell of %1 covers %2"_s.arg(
-                                             describir(m), describir(textos[i]))));
+                                             describe(m), describe(texts[i]))));
                             } else {
-                                mismaLineaTapada += celda.intersects(cajas[i]);
+                                sameLineCovered += cell.intersects(boxes[i]);
                             }
                         }
                     }
-                    textos.append(m);
-                    cajas.append(caja);
+                    texts.append(m);
+                    boxes.append(box);
                 }
             }
         }
         // Long remarks do put lines closer than their cells: the check above
         // has something to find.
-        QCOMPARE(vecinasQueSeTocan > 0, lineasJuntas);
-        QVERIFY(mismaLineaTapada > 0);
+        QCOMPARE(touchingNeighbours > 0, adjoiningLines);
+        QVERIFY(sameLineCovered > 0);
     }
 
     // No ligature: what is printed reads back letter for letter.
-    void elPdfSeLeeLetraPorLetra() {
+    void thePdfReadsLetterByLetter() {
         if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
             QSKIP("poppler-utils is not installed");
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         test::insertCompleteAgent(*db);
         const QString pdf = dir.filePath(u"ddjj.pdf"_s);
-        PdfPrinter impresora(pdf);
-        ImprimirDDJJ(impresora, *loadDeclaration(*db, u"011116"_s));
-        impresora.finish();
-        QProcess leer;
-        leer.start(u"pdftotext"_s, {pdf, u"-"_s});
-        QVERIFY(leer.waitForFinished(60000));
-        QCOMPARE(leer.exitCode(), 0);
-        const QString texto = QString::fromUtf8(leer.readAllStandardOutput());
-        for (const QString &palabra :
+        PdfPrinter systemPrinter(pdf);
+        ImprimirDDJJ(systemPrinter, *loadDeclaration(*db, u"011116"_s));
+        systemPrinter.finish();
+        QProcess read;
+        read.start(u"pdftotext"_s, {pdf, u"-"_s});
+        QVERIFY(read.waitForFinished(60000));
+        QCOMPARE(read.exitCode(), 0);
+        const QString text = QString::fromUtf8(read.readAllStandardOutput());
+        for (const QString &word :
              {u"afirma"_s, u"Rectificativa"_s, u"Observaciones:"_s, u"confeccionado"_s})
-            QVERIFY2(texto.contains(palabra), qPrintable(palabra));
+            QVERIFY2(text.contains(word), qPrintable(word));
     }
 };
 
-QTEST_MAIN(TestPapel)
+QTEST_MAIN(TestPaper)
 #include "tst_papel.moc"

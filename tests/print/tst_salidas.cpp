@@ -25,12 +25,12 @@ using namespace reten::test;
 namespace {
 
 // A PDF without the moment it was written.
-QByteArray sinFecha(QByteArray pdf) {
-    static const QRegularExpression fecha(uR"(/CreationDate \(D:[^)]*\))"_s);
-    return QString::fromLatin1(pdf).remove(fecha).toLatin1();
+QByteArray withoutDate(QByteArray pdf) {
+    static const QRegularExpression date(uR"(/CreationDate \(D:[^)]*\))"_s);
+    return QString::fromLatin1(pdf).remove(date).toLatin1();
 }
 
-const QString pregunta = u"No hay ninguna impresora instalada.\n¿Desea guardar la Declaración "
+const QString question = u"No hay ninguna impresora instalada.\n¿Desea guardar la Declaración "
                          "como PDF? También puede verla con \"Vista previa de la "
                          "Declaración…\"."_s;
 
@@ -38,36 +38,36 @@ const QString pregunta = u"No hay ninguna impresora instalada.\n¿Desea guardar 
 
 // The preview and the PDF from the main window's menu, through the same
 // readiness check as the print, and the print entry without a printer.
-class TestSalidas : public QObject, public MainWindowHost {
+class TestOutputs : public QObject, public MainWindowHost {
     Q_OBJECT
 
-    AnsweringFileDialogs dialogos;
-    std::unique_ptr<SalidasDDJJ> salidas;
+    AnsweringFileDialogs dialogs;
+    std::unique_ptr<DeclarationOutputs> outputs;
 
     QString pdf() const { return dir.filePath(u"ddjj.pdf"_s); }
-    void elegir(const QString &agente) { browser->mostrarAgente(agente); }
-    void menu(const char *nombre) {
-        find<QAction>(ventana.get(), nombre)->trigger();
+    void choose(const QString &agent) { browser->showAgent(agent); }
+    void menu(const char *name) {
+        find<QAction>(window.get(), name)->trigger();
         settle();
     }
 
   private slots:
     void init() {
-        dialogos = AnsweringFileDialogs{};
+        dialogs = AnsweringFileDialogs{};
         QFile::remove(pdf());
         QVERIFY(start(
             [this](AppContext &c) {
                 // Wired as the application wires them, with no printer installed.
-                salidas = std::make_unique<SalidasDDJJ>(
-                    SalidasDDJJ{messages, dialogos, dir.path(), [] { return false; }});
-                c.imprimirDeclaracion = [this](const Declaration &d) {
-                    printDeclarationOnDefault(d, *salidas);
+                outputs = std::make_unique<DeclarationOutputs>(
+                    DeclarationOutputs{messages, dialogs, dir.path(), [] { return false; }});
+                c.printDeclaration = [this](const Declaration &d) {
+                    printDeclarationOnDefault(d, *outputs);
                 };
-                c.vistaPreviaDeclaracion = [this](const Declaration &d) {
-                    vistaPreviaDDJJ(d, messages, ventana.get());
+                c.previewDeclaration = [this](const Declaration &d) {
+                    previewDeclarationPrint(d, messages, window.get());
                 };
-                c.guardarDeclaracionPdf = [this](const Declaration &d) {
-                    guardarDDJJComoPdf(d, *salidas);
+                c.saveDeclarationPdf = [this](const Declaration &d) {
+                    saveDeclarationAsPdf(d, *outputs);
                 };
             },
             {1000, 700},
@@ -79,98 +79,98 @@ class TestSalidas : public QObject, public MainWindowHost {
     void cleanup() { stop(); }
 
     // The file the menu writes is the one `ddjj imprimir --pdf` writes.
-    void pdfDesdeElMenu() {
-        elegir(u"011116"_s);
-        dialogos.respuestas = {pdf()};
+    void pdfFromTheMenu() {
+        choose(u"011116"_s);
+        dialogs.answers = {pdf()};
         menu("mnuGuardarPdf");
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(dialogos.preguntas,
+        QCOMPARE(dialogs.questions,
                  QStringList{u"Guardar la Declaración como PDF|"_s +
                              dir.filePath(u"DDJJ-011116.pdf"_s) + u"|Documentos PDF (*.pdf)"_s});
 
-        const QString deDdjj = dir.filePath(u"ddjj-cli.pdf"_s);
-        QString salida, errores;
-        QTextStream out(&salida), err(&errores);
-        cli::Contexto cli{out, err, dir.path()};
-        QCOMPARE(cli::imprimir({u"--agente"_s, u"011116"_s, u"--pdf"_s, deDdjj, u"--base"_s,
-                                dir.filePath(u"RETEN.MDB"_s)},
-                               cli),
+        const QString ofDdjj = dir.filePath(u"ddjj-cli.pdf"_s);
+        QString output, errors;
+        QTextStream out(&output), err(&errors);
+        cli::Context cli{out, err, dir.path()};
+        QCOMPARE(cli::print({u"--agente"_s, u"011116"_s, u"--pdf"_s, ofDdjj, u"--base"_s,
+                             dir.filePath(u"RETEN.MDB"_s)},
+                            cli),
                  0);
-        const QByteArray delMenu = test::readBytes(pdf());
-        QVERIFY(delMenu.startsWith("%PDF"));
-        QCOMPARE(sinFecha(delMenu), sinFecha(test::readBytes(deDdjj)));
+        const QByteArray fromMenu = test::readBytes(pdf());
+        QVERIFY(fromMenu.startsWith("%PDF"));
+        QCOMPARE(withoutDate(fromMenu), withoutDate(test::readBytes(ofDdjj)));
     }
 
     // Cancelling the file dialog writes nothing and says nothing.
-    void pdfCancelado() {
-        elegir(u"011116"_s);
+    void pdfCancelled() {
+        choose(u"011116"_s);
         menu("mnuGuardarPdf");
-        QCOMPARE(dialogos.preguntas.size(), 1);
+        QCOMPARE(dialogs.questions.size(), 1);
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(!QFile::exists(dir.filePath(u"DDJJ-011116.pdf"_s)));
     }
 
     // An agent with missing data gets the print's refusal from both entries.
-    void mismaRevisionQueImprimir_data() {
-        QTest::addColumn<QString>("accion");
+    void sameCheckAsPrint_data() {
+        QTest::addColumn<QString>("action");
         QTest::newRow("preview") << u"mnuVistaPrevia"_s;
         QTest::newRow("PDF") << u"mnuGuardarPdf"_s;
         QTest::newRow("print") << u"mnuImprimir"_s;
     }
-    void mismaRevisionQueImprimir() {
-        QFETCH(QString, accion);
-        elegir(u"022225"_s);
-        dialogos.respuestas = {pdf()};
-        OnNextModal ninguna([](QDialog *d) { d->reject(); });
-        find<QAction>(ventana.get(), accion)->trigger();
+    void sameCheckAsPrint() {
+        QFETCH(QString, action);
+        choose(u"022225"_s);
+        dialogs.answers = {pdf()};
+        OnNextModal none([](QDialog *d) { d->reject(); });
+        find<QAction>(window.get(), action)->trigger();
         settle();
-        QVERIFY(!ninguna.ran());
+        QVERIFY(!none.ran());
         EXPECT_MESSAGE(messages, readinessRefusalText(ModoProcesoValor::ListoDdjj), u"Atención"_s,
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
-        QVERIFY(dialogos.preguntas.isEmpty());
+        QVERIFY(dialogs.questions.isEmpty());
         QVERIFY(!QFile::exists(pdf()));
     }
 
     // The preview shows the three documents, one page each for this agent,
     // without the "Imprimiendo" banner: nothing is being printed.
-    void vistaPrevia() {
-        elegir(u"011116"_s);
-        int paginas = -1;
-        QWidget *aviso = find<QWidget>(ventana.get(), "Picture1");
-        OnNextModal cerrar([&paginas, aviso](QDialog *d) {
+    void preview() {
+        choose(u"011116"_s);
+        int pages = -1;
+        QWidget *notice = find<QWidget>(window.get(), "Picture1");
+        OnNextModal close([&pages, notice](QDialog *d) {
             QVERIFY(qobject_cast<QPrintPreviewDialog *>(d));
-            QVERIFY(!aviso->isVisible());
-            auto *vista = d->findChild<QPrintPreviewWidget *>();
-            QVERIFY(vista);
-            vista->updatePreview();
-            paginas = vista->pageCount();
+            QVERIFY(!notice->isVisible());
+            auto *view = d->findChild<QPrintPreviewWidget *>();
+            QVERIFY(view);
+            view->updatePreview();
+            pages = view->pageCount();
             d->reject();
         });
         menu("mnuVistaPrevia");
-        QVERIFY(cerrar.ran());
-        QCOMPARE(paginas, 3);
+        QVERIFY(close.ran());
+        QCOMPARE(pages, 3);
         EXPECT_NO_MESSAGE(messages);
     }
 
     // With no printer installed the print entry offers the PDF.
-    void sinImpresora_data() {
-        QTest::addColumn<bool>("acepta");
+    void withoutPrinter_data() {
+        QTest::addColumn<bool>("accepts");
         QTest::newRow("saves the PDF") << true;
         QTest::newRow("declines") << false;
     }
-    void sinImpresora() {
-        QFETCH(bool, acepta);
-        elegir(u"011116"_s);
-        messages.answerNext(acepta ? MessageAnswer::Yes : MessageAnswer::No);
-        dialogos.respuestas = {pdf()};
+    void withoutPrinter() {
+        QFETCH(bool, accepts);
+        choose(u"011116"_s);
+        messages.answerNext(accepts ? MessageAnswer::Yes : MessageAnswer::No);
+        dialogs.answers = {pdf()};
         menu("mnuImprimir");
-        EXPECT_QUESTION(messages, pregunta, u"Imprimir"_s, MessageIcon::Question);
+        EXPECT_QUESTION(messages, question, u"Imprimir"_s, MessageIcon::Question);
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(dialogos.preguntas.size(), acepta ? 1 : 0);
-        QCOMPARE(QFile::exists(pdf()), acepta);
+        QCOMPARE(dialogs.questions.size(), accepts ? 1 : 0);
+        QCOMPARE(QFile::exists(pdf()), accepts);
     }
 };
 
-QTEST_MAIN(TestSalidas)
+QTEST_MAIN(TestOutputs)
 #include "tst_salidas.moc"

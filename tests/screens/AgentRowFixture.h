@@ -46,7 +46,7 @@ template <typename Editor> class AgentRowFixture {
         if (!QFile::copy(dir.filePath(QStringLiteral("model.mdb")), path))
             return false;
         ctx = std::make_unique<AppContext>(messages, clock);
-        ctx->baseDatos = Database::open(path, testKey);
+        ctx->database = Database::open(path, testKey);
         return true;
     }
     void cleanup() {

@@ -15,27 +15,27 @@ namespace f = reten::schema::rubroIII;
 
 namespace {
 
-const QString agente = u"011116"_s;
-const QString otroAgente = u"022226"_s;
+const QString agent = u"011116"_s;
+const QString otherAgent = u"022226"_s;
 
 const QString res963R = u"Res. 963/2011: régimen general de agentes de recaudación, retenciones "
                         u"(vigencia 1/1/2012 a 31/12/2012)."_s;
 const QString res155 = u"Res. 155/2010: percepción del 2% sobre el precio neto de la operación "
                        u"por los sujetos nominados en la Res. 430/2001."_s;
 
-enum Boton { Volver = 1, Cancelar = 2, Aceptar = 3, Eliminar = 4, Modificar = 5, Agregar = 6 };
+enum Button { Back = 1, Cancel = 2, Accept = 3, Delete = 4, Modify = 5, Add = 6 };
 
 // One entry as the user makes it; an empty member is left untouched.
-struct Entrada {
+struct Entry {
     QString regimen;
     QString norma;
-    QString fecha; // digits
-    QString criterio;
+    QString date; // digits
+    QString criterion;
 };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Entrada)
+Q_DECLARE_METATYPE(Entry)
 
 // The collection regimes screen driven as the user drives it, over a real
 // database with its nine Normas (R01, P01, P02, R03, P03, R04, P04, R05, P05).
@@ -43,24 +43,23 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
     Q_OBJECT
 
   public:
-    TstActividadAgente()
-        : GridScreenFixture({Agregar, Modificar, Eliminar, Aceptar, Cancelar, Volver}) {}
+    TstActividadAgente() : GridScreenFixture({Add, Modify, Delete, Accept, Cancel, Back}) {}
 
   private:
-    QVector<StoredRow> stored(const QString &agent = agente) {
+    QVector<StoredRow> stored(const QString &agent = agent) {
         return storedRows(tables::rubroIII(), agent);
     }
-    void addStored(const QString &regimen, const QString &codigo, const QString &fecha,
-                   const QString &agent = agente) {
+    void addStored(const QString &regimen, const QString &codigo, const QString &date,
+                   const QString &agent = agent) {
         insertRubroIII(db(), agent,
-                       {regimen, codigo, u"Descripción guardada"_s, fecha, u"Percibido"_s});
+                       {regimen, codigo, u"Descripción guardada"_s, date, u"Percibido"_s});
     }
-    void open() { QVERIFY(openScreen(agente)); }
+    void open() { QVERIFY(openScreen(agent)); }
 
     QComboBox *regimen() { return find<QComboBox>(editor, "Combo1_0"); }
     QComboBox *disposicion() { return find<QComboBox>(editor, "DBCombo1"); }
-    DateField *fecha() { return find<DateField>(editor, "TDBDate1"); }
-    QComboBox *criterio() { return find<QComboBox>(editor, "Combo2"); }
+    DateField *date() { return find<DateField>(editor, "TDBDate1"); }
+    QComboBox *criterion() { return find<QComboBox>(editor, "Combo2"); }
     QLabel *descripcion() { return find<QLabel>(editor, "Text1_1"); }
 
     static QStringList items(QComboBox *list, int role = Qt::DisplayRole) {
@@ -69,11 +68,11 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
             texts << list->itemData(i, role).toString();
         return texts;
     }
-    QString usable() { return usableWith({regimen(), disposicion(), fecha(), criterio()}); }
+    QString usable() { return usableWith({regimen(), disposicion(), date(), criterion()}); }
     // Regime, disposition, description, date, criterion as shown.
     QStringList entry() {
         return {regimen()->currentText(), disposicion()->currentText(), descripcion()->text(),
-                fecha()->displayText(), criterio()->currentText()};
+                date()->displayText(), criterion()->currentText()};
     }
     // Leaves the disposition list as Enter does.
     // The screen answers once the focus has moved: its queued reaction is
@@ -82,27 +81,27 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         press(disposicion(), Qt::Key_Return);
         QCoreApplication::sendPostedEvents(editor, QEvent::MetaCall);
     }
-    void fill(const Entrada &e) {
+    void fill(const Entry &e) {
         if (!e.regimen.isEmpty())
             choose(regimen(), e.regimen);
         if (!e.norma.isEmpty()) {
             choose(disposicion(), e.norma);
             leaveDisposition();
         }
-        if (!e.fecha.isEmpty())
-            type(fecha(), e.fecha);
-        if (!e.criterio.isEmpty())
-            choose(criterio(), e.criterio);
+        if (!e.date.isEmpty())
+            type(date(), e.date);
+        if (!e.criterion.isEmpty())
+            choose(criterion(), e.criterion);
     }
-    void add(const Entrada &e) {
-        click(button(Agregar));
+    void add(const Entry &e) {
+        click(button(Add));
         fill(e);
-        click(button(Aceptar));
+        click(button(Accept));
     }
 
   private slots:
     void initTestCase() { QVERIFY(createModel()); }
-    void init() { QVERIFY(freshDatabase({agente, otroAgente})); }
+    void init() { QVERIFY(freshDatabase({agent, otherAgent})); }
     void cleanup() { closeScreen(); }
 
     void screenAndLists() {
@@ -114,8 +113,8 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
                                u"Aceptar los Cambios"_s,
                                u"Cancelar los Cambios"_s,
                                u"Volver a la Pantalla Inicial"_s};
-        for (int i = Agregar; i >= Volver; --i)
-            QCOMPARE(button(i)->toolTip(), tips.at(Agregar - i));
+        for (int i = Add; i >= Back; --i)
+            QCOMPARE(button(i)->toolTip(), tips.at(Add - i));
         QStringList captions;
         for (int column = 0; column < grid()->model()->columnCount(); ++column)
             captions << grid()->model()->headerData(column, Qt::Horizontal).toString();
@@ -123,7 +122,7 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
                  (QStringList{u"Nro Agente"_s, u"Régimen"_s, u"Disposición"_s, u"Descripción"_s,
                               u"Fec Inicio"_s, u"Criterio Liq"_s, u"Código"_s}));
         QCOMPARE(items(regimen()), (QStringList{u"Retención"_s, u"Percepción"_s}));
-        QCOMPARE(items(criterio()), (QStringList{u"Percibido"_s, u"Devengado"_s}));
+        QCOMPARE(items(criterion()), (QStringList{u"Percibido"_s, u"Devengado"_s}));
         QCOMPARE(items(disposicion(), Qt::UserRole),
                  (QStringList{u"R01"_s, u"P01"_s, u"P02"_s, u"R03"_s, u"P03"_s, u"R04"_s, u"P04"_s,
                               u"R05"_s, u"P05"_s}));
@@ -135,7 +134,7 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         addStored(u"Retención"_s, u"R03"_s, u"01/02/1995"_s);
         addStored(u"Percepción"_s, u"X99"_s, u"01/02/1995"_s); // not in Normas
         addStored(u"Percepción"_s, u"P02"_s, u"03/04/1996"_s);
-        addStored(u"Percepción"_s, u"P02"_s, u"03/04/1996"_s, otroAgente);
+        addStored(u"Percepción"_s, u"P02"_s, u"03/04/1996"_s, otherAgent);
         open();
         QCOMPARE(shown(0), (QStringList{u"01111-6"_s, u"01111-6"_s}));
         QCOMPARE(shown(1), (QStringList{u"Percepción"_s, u"Retención"_s}));
@@ -168,19 +167,19 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         open();
         for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
             if (step == u"add"_s) {
-                click(button(Agregar));
+                click(button(Add));
                 QCOMPARE(QApplication::focusWidget(), regimen());
                 fill({u"Percepción"_s, u"RES 155/10"_s, u"15031995"_s, u"Devengado"_s});
             } else if (step == u"modify"_s) {
-                click(button(Modificar));
+                click(button(Modify));
                 QCOMPARE(QApplication::focusWidget(), regimen());
             } else if (step == u"accept"_s) {
-                click(button(Aceptar));
+                click(button(Accept));
             } else if (step == u"cancel"_s) {
-                click(button(Cancelar));
+                click(button(Cancel));
             } else if (step == u"delete"_s) {
                 messages.answerNext(MessageAnswer::Yes);
-                click(button(Eliminar));
+                click(button(Delete));
                 EXPECT_QUESTION(messages, u"Está Seguro de Borrar ?"_s, u"Atención"_s,
                                 MessageIcon::Exclamation);
             }
@@ -194,23 +193,23 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
     }
 
     void addStoresTheRow_data() {
-        QTest::addColumn<Entrada>("entrada");
+        QTest::addColumn<Entry>("entry");
         QTest::addColumn<Row>("row");
         QTest::newRow("withholding")
-            << Entrada{u"Retención"_s, u"RES 963/11"_s, u"01012002"_s, u"Percibido"_s}
-            << Row{agente, u"Retención"_s, u"R03"_s, res963R, u"01/01/2002"_s, u"Percibido"_s};
+            << Entry{u"Retención"_s, u"RES 963/11"_s, u"01012002"_s, u"Percibido"_s}
+            << Row{agent, u"Retención"_s, u"R03"_s, res963R, u"01/01/2002"_s, u"Percibido"_s};
         QTest::newRow("collection")
-            << Entrada{u"Percepción"_s, u"RES 155/10"_s, u"01011800"_s, u"Devengado"_s}
-            << Row{agente, u"Percepción"_s, u"P02"_s, res155, u"01/01/1800"_s, u"Devengado"_s};
+            << Entry{u"Percepción"_s, u"RES 155/10"_s, u"01011800"_s, u"Devengado"_s}
+            << Row{agent, u"Percepción"_s, u"P02"_s, res155, u"01/01/1800"_s, u"Devengado"_s};
     }
     void addStoresTheRow() {
-        QFETCH(Entrada, entrada);
+        QFETCH(Entry, entry);
         QFETCH(Row, row);
         open();
-        click(button(Agregar));
-        fill(entrada);
+        click(button(Add));
+        fill(entry);
         QCOMPARE(descripcion()->text(), row.at(f::Descripcion).toString());
-        click(button(Aceptar));
+        click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
         const QVector<StoredRow> rows = stored();
         QCOMPARE(rows.size(), 1);
@@ -221,27 +220,27 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
 
     // The four checks, in order; each gives the focus to its field.
     void fieldChecksInOrder_data() {
-        QTest::addColumn<Entrada>("entrada");
+        QTest::addColumn<Entry>("entry");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("field");
-        QTest::newRow("nothing") << Entrada{} << u"Debe completar Régimen"_s << u"Combo1_0"_s;
-        QTest::newRow("regime") << Entrada{u"Retención"_s, {}, {}, {}}
+        QTest::newRow("nothing") << Entry{} << u"Debe completar Régimen"_s << u"Combo1_0"_s;
+        QTest::newRow("regime") << Entry{u"Retención"_s, {}, {}, {}}
                                 << u"Debe completar la Disposición Legal"_s << u"DBCombo1"_s;
         QTest::newRow("regime and disposition")
-            << Entrada{u"Retención"_s, u"RES 963/11"_s, {}, {}}
+            << Entry{u"Retención"_s, u"RES 963/11"_s, {}, {}}
             << u"Debe completar el campo Fecha de Alta"_s << u"TDBDate1"_s;
         QTest::newRow("all but the criterion")
-            << Entrada{u"Retención"_s, u"RES 963/11"_s, u"15031995"_s, {}}
+            << Entry{u"Retención"_s, u"RES 963/11"_s, u"15031995"_s, {}}
             << u"Debe completar El Criterio de Liquidación"_s << u"Combo2"_s;
         QTest::newRow("only the criterion")
-            << Entrada{{}, {}, {}, u"Devengado"_s} << u"Debe completar Régimen"_s << u"Combo1_0"_s;
+            << Entry{{}, {}, {}, u"Devengado"_s} << u"Debe completar Régimen"_s << u"Combo1_0"_s;
     }
     void fieldChecksInOrder() {
-        QFETCH(Entrada, entrada);
+        QFETCH(Entry, entry);
         QFETCH(QString, message);
         QFETCH(QString, field);
         open();
-        add(entrada);
+        add(entry);
         EXPECT_MESSAGE(messages, message, u"Error de Datos"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(QApplication::focusWidget()->objectName(), field);
@@ -251,7 +250,7 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
 
     void dispositionsFollowTheRegime() {
         open();
-        click(button(Agregar));
+        click(button(Add));
         choose(regimen(), u"Retención"_s);
         QCOMPARE(items(disposicion(), Qt::UserRole),
                  (QStringList{u"R01"_s, u"R03"_s, u"R04"_s, u"R05"_s}));
@@ -276,14 +275,14 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
     // Enter: regime to disposition to date, then on as Tab.
     void enterMovesOn() {
         open();
-        click(button(Agregar));
+        click(button(Add));
         QCOMPARE(QApplication::focusWidget(), regimen());
         press(regimen(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), disposicion());
         press(disposicion(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), fecha());
-        press(fecha(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), criterio());
+        QCOMPARE(QApplication::focusWidget(), date());
+        press(date(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), criterion());
         EXPECT_NO_MESSAGE(messages);
     }
 
@@ -302,7 +301,7 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         QFETCH(bool, refused);
         QFETCH(QString, description);
         open();
-        click(button(Agregar));
+        click(button(Add));
         choose(regimen(), u"Retención"_s);
         type(disposicion(), typed);
         leaveDisposition();
@@ -312,7 +311,7 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
             QCOMPARE(QApplication::focusWidget(), disposicion());
             QCOMPARE(disposicion()->currentText(), u""_s);
         } else {
-            QCOMPARE(QApplication::focusWidget(), fecha());
+            QCOMPARE(QApplication::focusWidget(), date());
         }
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(descripcion()->text(), description);
@@ -322,7 +321,7 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
     // agent's do not count.
     void repeatRefused() {
         addStored(u"Retención"_s, u"R03"_s, u"01/02/1995"_s);
-        addStored(u"Percepción"_s, u"P02"_s, u"01/02/1995"_s, otroAgente);
+        addStored(u"Percepción"_s, u"P02"_s, u"01/02/1995"_s, otherAgent);
         open();
         add({u"Percepción"_s, u"RES 155/10"_s, u"15031995"_s, u"Devengado"_s});
         EXPECT_NO_MESSAGE(messages);
@@ -335,17 +334,17 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
     }
 
     void modifyShowsTheRow() {
-        insertRubroIII(db(), agente,
+        insertRubroIII(db(), agent,
                        {u"Percepción"_s, u"P02"_s, res155, u"05/06/1999"_s, u"Devengado"_s});
         open();
-        click(button(Modificar));
+        click(button(Modify));
         QCOMPARE(entry(), (QStringList{u"Percepción"_s, u"RES 155/10"_s, res155, u"05/06/1999"_s,
                                        u"Devengado"_s}));
         QCOMPARE(items(disposicion(), Qt::UserRole).size(), 5);
-        click(button(Aceptar));
+        click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(stored().first().record.values(),
-                 (Row{agente, u"Percepción"_s, u"P02"_s, res155, u"05/06/1999"_s, u"Devengado"_s}));
+                 (Row{agent, u"Percepción"_s, u"P02"_s, res155, u"05/06/1999"_s, u"Devengado"_s}));
     }
 
     // Rows stored twice before repeats were refused: modify and delete act on
@@ -367,13 +366,13 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         const QVector<StoredRow> before = stored();
         clickRow(grid(), chosen);
         if (action == u"modify"_s) {
-            click(button(Modificar));
-            QCOMPARE(fecha()->dateText(), before[chosen].record.text(f::FecInicio));
+            click(button(Modify));
+            QCOMPARE(date()->dateText(), before[chosen].record.text(f::FecInicio));
             fill({u"Percepción"_s, u"RES 963/11"_s, u"09091999"_s, u"Devengado"_s});
-            click(button(Aceptar));
+            click(button(Accept));
         } else {
             messages.answerNext(MessageAnswer::Yes);
-            click(button(Eliminar));
+            click(button(Delete));
             EXPECT_QUESTION(messages, u"Está Seguro de Borrar ?"_s, u"Atención"_s,
                             MessageIcon::Exclamation);
         }
@@ -409,9 +408,9 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         QCOMPARE(grid()->currentIndex().row(), 0);
 
         clickRow(grid(), 2);
-        click(button(Modificar));
+        click(button(Modify));
         fill({u"Percepción"_s, u"RES 963/11"_s, {}, {}});
-        click(button(Aceptar));
+        click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
         const QStringList regimes = shown(1), normas = shown(2), dates = shown(4);
         QCOMPARE(regimes, (QStringList{u"Percepción"_s, u"Percepción"_s, u"Retención"_s}));
@@ -441,11 +440,11 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         addStored(u"Retención"_s, u"R04"_s, u"01/02/1995"_s);
         open();
         clickRow(grid(), 1);
-        click(button(Modificar));
+        click(button(Modify));
         choose(disposicion(), norma);
         leaveDisposition();
-        type(fecha(), u"09091999"_s);
-        click(button(Aceptar));
+        type(date(), u"09091999"_s);
+        click(button(Accept));
         if (refused)
             EXPECT_MESSAGE(messages, u"Código de Actividad Existente"_s, u"Atención"_s,
                            MessageIcon::Exclamation);
@@ -467,10 +466,10 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         addStored(u"Retención"_s, u"R03"_s, u"01/02/1995"_s);
         open();
         if (!deleting)
-            click(button(Modificar));
+            click(button(Modify));
         Database::open(db().path(), testKey)->execute(u"DELETE FROM rubroIII"_s);
         messages.answerNext(MessageAnswer::Yes);
-        click(button(deleting ? Eliminar : Aceptar));
+        click(button(deleting ? Delete : Accept));
         EXPECT_MESSAGE(messages, message, u"Atención"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(usable(), u"Add Back grid"_s);
@@ -484,7 +483,7 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         auto other = Database::open(db().path(), testKey);
         auto lock = std::make_unique<Transaction>(*other);
         messages.answerNext(MessageAnswer::Yes);
-        click(button(Eliminar));
+        click(button(Delete));
         EXPECT_QUESTION(messages, u"Está Seguro de Borrar ?"_s, u"Atención"_s,
                         MessageIcon::Exclamation);
         EXPECT_MESSAGE(messages, u"3260  : El registro está bloqueado por otro usuario"_s,

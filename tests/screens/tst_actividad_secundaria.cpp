@@ -17,14 +17,14 @@ namespace f = reten::schema::rubroII;
 
 namespace {
 
-const QString agente = u"011116"_s;
-const QString otroAgente = u"022226"_s;
+const QString agent = u"011116"_s;
+const QString otherAgent = u"022226"_s;
 
 const QString panaderia =
     u"Elaboración industrial de productos de panadería, excepto galletitas y bizcochos"_s;
 
 // The buttons by their element in the screen's control array.
-enum Boton { Volver = 1, Cancelar = 2, Aceptar = 3, Eliminar = 4, Modificar = 5, Agregar = 6 };
+enum Button { Back = 1, Cancel = 2, Accept = 3, Delete = 4, Modify = 5, Add = 6 };
 
 } // namespace
 
@@ -34,19 +34,18 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
     Q_OBJECT
 
   public:
-    TstActividadSecundaria()
-        : GridScreenFixture({Agregar, Modificar, Eliminar, Aceptar, Cancelar, Volver}) {}
+    TstActividadSecundaria() : GridScreenFixture({Add, Modify, Delete, Accept, Cancel, Back}) {}
 
   private:
-    QVector<StoredRow> stored(const QString &agent = agente) {
+    QVector<StoredRow> stored(const QString &agent = agent) {
         return storedRows(tables::rubroII(), agent, {f::CodigoActividad});
     }
-    QVector<Row> storedValues(const QString &agent = agente) { return valuesOf(stored(agent)); }
+    QVector<Row> storedValues(const QString &agent = agent) { return valuesOf(stored(agent)); }
     void addStored(const QString &code, const QString &description, const QString &date,
-                   const QString &agent = agente) {
+                   const QString &agent = agent) {
         insertRubroII(db(), agent, {code, description, date});
     }
-    void open(const QString &agent = agente) { QVERIFY(openScreen(agent)); }
+    void open(const QString &agent = agent) { QVERIFY(openScreen(agent)); }
 
     MaskedField *code() { return find<MaskedField>(editor, "TDBMask1"); }
     DateField *date() { return find<DateField>(editor, "TDBDate1"); }
@@ -61,15 +60,15 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         press(code(), Qt::Key_Return);
     }
     void add(const QString &typed, const QString &dateDigits) {
-        click(button(Agregar));
+        click(button(Add));
         enterCode(typed);
         type(date(), dateDigits);
-        click(button(Aceptar));
+        click(button(Accept));
     }
 
   private slots:
     void initTestCase() { QVERIFY(createModel()); }
-    void init() { QVERIFY(freshDatabase({agente, otroAgente})); }
+    void init() { QVERIFY(freshDatabase({agent, otherAgent})); }
     void cleanup() { closeScreen(); }
 
     void screenAndButtons() {
@@ -81,8 +80,8 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
                                u"Aceptar los Cambios"_s,
                                u"Cancelar los Cambios"_s,
                                u"Volver a la Pantalla Inicial"_s};
-        for (int i = Agregar; i >= Volver; --i)
-            QCOMPARE(button(i)->toolTip(), tips.at(Agregar - i));
+        for (int i = Add; i >= Back; --i)
+            QCOMPARE(button(i)->toolTip(), tips.at(Add - i));
         QStringList captions;
         for (int column = 0; column < grid()->model()->columnCount(); ++column)
             captions << grid()->model()->headerData(column, Qt::Horizontal).toString();
@@ -93,7 +92,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
     void gridShowsTheAgentsActivitiesByCode() {
         addStored(u"652000"_s, u"Reaseguros "_s, u"01/02/1995"_s);
         addStored(u"014910"_s, u"Apicultura "_s, u"03/04/1990"_s);
-        addStored(u"014910"_s, u"Apicultura "_s, u"03/04/1990"_s, otroAgente);
+        addStored(u"014910"_s, u"Apicultura "_s, u"03/04/1990"_s, otherAgent);
         open();
         QCOMPARE(shown(0), (QStringList{u"01111-6"_s, u"01111-6"_s}));
         QCOMPARE(shown(1), (QStringList{u"014910"_s, u"652000"_s}));
@@ -122,20 +121,20 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         open();
         for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
             if (step == u"add"_s) {
-                click(button(Agregar));
+                click(button(Add));
                 QCOMPARE(QApplication::focusWidget(), code());
                 enterCode(u"014910"_s);
                 type(date(), u"15031995"_s);
             } else if (step == u"modify"_s) {
-                click(button(Modificar));
+                click(button(Modify));
                 QCOMPARE(QApplication::focusWidget(), code());
             } else if (step == u"accept"_s) {
-                click(button(Aceptar));
+                click(button(Accept));
             } else if (step == u"cancel"_s) {
-                click(button(Cancelar));
+                click(button(Cancel));
             } else if (step == u"delete"_s) {
                 messages.answerNext(MessageAnswer::Yes);
-                click(button(Eliminar));
+                click(button(Delete));
                 EXPECT_QUESTION(messages, u"Está Seguro de Borrar ?"_s, u"Atención"_s,
                                 MessageIcon::Exclamation);
             }
@@ -162,16 +161,16 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         QFETCH(QString, storedDescription);
         QCOMPARE(storedDescription.size(), std::min(shownDescription.size(), qsizetype(58)) + 1);
         open();
-        click(button(Agregar));
+        click(button(Add));
         enterCode(typed);
         QCOMPARE(description()->text(), shownDescription);
         QCOMPARE(QApplication::focusWidget(), date());
         type(date(), u"15031995"_s);
-        click(button(Aceptar));
+        click(button(Accept));
 
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(storedValues(),
-                 (QVector<Row>{{agente, typed, storedDescription, u"15/03/1995"_s}}));
+                 (QVector<Row>{{agent, typed, storedDescription, u"15/03/1995"_s}}));
         QCOMPARE(shown(1), QStringList{typed});
         QCOMPARE(shown(2), QStringList{storedDescription});
         QCOMPARE(entry(), (QStringList{u""_s, u""_s, u"__/__/____"_s}));
@@ -181,15 +180,15 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
     // Accepting without Enter in the code stores the code's own activity.
     void descriptionFollowsTheCodeAccepted() {
         open();
-        click(button(Agregar));
+        click(button(Add));
         enterCode(u"014910"_s);
         type(code(), u"652000"_s);
         QCOMPARE(description()->text(), u""_s);
         type(date(), u"15031995"_s);
-        click(button(Aceptar));
+        click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(storedValues(),
-                 (QVector<Row>{{agente, u"652000"_s, u"Reaseguros "_s, u"15/03/1995"_s}}));
+                 (QVector<Row>{{agent, u"652000"_s, u"Reaseguros "_s, u"15/03/1995"_s}}));
     }
 
     // Codes that Actividades does not hold, or no code: refused, nothing
@@ -199,14 +198,14 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
-        const QString inexistente =
+        const QString missing =
             u"Código de Actividad Inexistente, verifique en la tabla de actividades"_s;
-        QTest::newRow("unknown") << u"999999"_s << u"999999"_s << inexistente << u"Atención"_s;
-        QTest::newRow("five digits") << u"01491"_s << u"01491"_s << inexistente << u"Atención"_s;
+        QTest::newRow("unknown") << u"999999"_s << u"999999"_s << missing << u"Atención"_s;
+        QTest::newRow("five digits") << u"01491"_s << u"01491"_s << missing << u"Atención"_s;
         QTest::newRow("letters are not typed")
             << u"01a49b10"_s << u"014910"_s << QString() << QString();
         QTest::newRow("blanks and letters")
-            << u"0 149x1"_s << u"01491"_s << inexistente << u"Atención"_s;
+            << u"0 149x1"_s << u"01491"_s << missing << u"Atención"_s;
         QTest::newRow("no code") << u""_s << u""_s
                                  << u"Debe completar el campo Código de Actividad"_s
                                  << u"Error de Datos"_s;
@@ -217,11 +216,11 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         QFETCH(QString, message);
         QFETCH(QString, title);
         open();
-        click(button(Agregar));
+        click(button(Add));
         type(code(), typed);
         QCOMPARE(code()->value(), value);
         type(date(), u"15031995"_s);
-        click(button(Aceptar));
+        click(button(Accept));
         if (message.isEmpty()) {
             EXPECT_NO_MESSAGE(messages);
             QCOMPARE(stored().size(), 1);
@@ -251,10 +250,10 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         open();
-        click(button(Agregar));
+        click(button(Add));
         enterCode(u"014910"_s);
         type(date(), typed);
-        click(button(Aceptar));
+        click(button(Accept));
         if (!stored.isEmpty()) {
             EXPECT_NO_MESSAGE(messages);
             QCOMPARE(this->stored().size(), 1);
@@ -270,7 +269,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
     }
 
     void sameCodeTwiceForOneAgentOnly() {
-        addStored(u"014910"_s, u"Apicultura "_s, u"03/04/1990"_s, otroAgente);
+        addStored(u"014910"_s, u"Apicultura "_s, u"03/04/1990"_s, otherAgent);
         open();
         add(u"014910"_s, u"15031995"_s); // another agent's code
         EXPECT_NO_MESSAGE(messages);
@@ -279,7 +278,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(stored().size(), 1);
-        QCOMPARE(stored(otroAgente).size(), 1);
+        QCOMPARE(stored(otherAgent).size(), 1);
         QCOMPARE(editor->state(), GridEditor::State::Entry);
     }
 
@@ -306,7 +305,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         QFETCH(QString, search);
         QFETCH(QStringList, entry);
         open();
-        click(button(Agregar));
+        click(button(Add));
         OnNextModal driver([&](QDialog *dialog) {
             QCOMPARE(dialog->objectName(), u"Busca_act"_s);
             if (search.isEmpty()) {
@@ -327,7 +326,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
 
     void lookupButtonAssignsTheChosenActivity() {
         open();
-        click(button(Agregar));
+        click(button(Add));
         type(code(), u"652000"_s);
         OnNextModal driver([&](QDialog *dialog) {
             auto *dialogGrid = find<QTableView>(dialog, "DBGrid1");
@@ -348,11 +347,11 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         open();
         const QVector<StoredRow> before = stored();
         clickRow(grid(), 1);
-        click(button(Modificar));
+        click(button(Modify));
         QCOMPARE(entry(), (QStringList{u"652000"_s, u"Reaseguros"_s, u"01/02/1995"_s}));
         enterCode(u"107121"_s);
         type(date(), u"02031996"_s);
-        click(button(Aceptar));
+        click(button(Accept));
 
         EXPECT_NO_MESSAGE(messages);
         const QVector<StoredRow> after = stored();
@@ -361,7 +360,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         QCOMPARE(after[0].record.values(), before[0].record.values());
         QCOMPARE(after[1].id, before[1].id);
         QCOMPARE(after[1].record.values(),
-                 (Row{agente, u"107121"_s, panaderia.left(58) + u' ', u"02/03/1996"_s}));
+                 (Row{agent, u"107121"_s, panaderia.left(58) + u' ', u"02/03/1996"_s}));
         QCOMPARE(editor->state(), GridEditor::State::Browsing);
     }
 
@@ -381,10 +380,10 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         addStored(u"652000"_s, u"Reaseguros "_s, u"01/02/1995"_s);
         open();
         clickRow(grid(), 1);
-        click(button(Modificar));
+        click(button(Modify));
         enterCode(typed);
         type(date(), u"02031996"_s);
-        click(button(Aceptar));
+        click(button(Accept));
         if (refused) {
             EXPECT_MESSAGE(messages, u"Código de Actividad Existente"_s, u"Atención"_s,
                            MessageIcon::Exclamation);
@@ -404,16 +403,16 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
     void modifyChecksTheCodeFirst() {
         addStored(u"652000"_s, u"Reaseguros "_s, u"01/02/1995"_s);
         open();
-        click(button(Modificar));
+        click(button(Modify));
         type(code(), QString());
         type(date(), QString());
-        click(button(Aceptar));
+        click(button(Accept));
         EXPECT_MESSAGE(messages,
                        u"Código de Actividad Inexistente, verifique en la tabla de actividades"_s,
                        u"Atención"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
         enterCode(u"652000"_s);
-        click(button(Aceptar));
+        click(button(Accept));
         EXPECT_MESSAGE(messages, u"Debe completar el campo Fecha de Alta"_s, u"Error de Datos"_s,
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
@@ -433,7 +432,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         open();
         clickRow(grid(), 1);
         messages.answerNext(answer);
-        click(button(Eliminar));
+        click(button(Delete));
         EXPECT_QUESTION(messages, u"Está Seguro de Borrar ?"_s, u"Atención"_s,
                         MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
@@ -457,10 +456,10 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         addStored(u"652000"_s, u"Reaseguros "_s, u"01/02/1995"_s);
         open();
         if (!deleting)
-            click(button(Modificar));
+            click(button(Modify));
         Database::open(db().path(), testKey)->execute(u"DELETE FROM rubroII"_s);
         messages.answerNext(MessageAnswer::Yes);
-        click(button(deleting ? Eliminar : Aceptar));
+        click(button(deleting ? Delete : Accept));
         EXPECT_MESSAGE(messages, message, u"Atención"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(usable(), u"Add Back grid"_s);
@@ -471,15 +470,15 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
     void cancelEmptiesTheEntry() {
         addStored(u"652000"_s, u"Reaseguros "_s, u"01/02/1995"_s);
         open();
-        click(button(Agregar));
+        click(button(Add));
         enterCode(u"014910"_s);
         type(date(), u"15031995"_s);
-        click(button(Cancelar));
+        click(button(Cancel));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(entry(), (QStringList{u""_s, u""_s, u"__/__/____"_s}));
         QCOMPARE(usable(), u"Add Modify Delete Back grid"_s);
         QCOMPARE(storedValues(),
-                 (QVector<Row>{{agente, u"652000"_s, u"Reaseguros "_s, u"01/02/1995"_s}}));
+                 (QVector<Row>{{agent, u"652000"_s, u"Reaseguros "_s, u"01/02/1995"_s}}));
     }
 
     // Another program holds the write lock: reported, nothing changes.
@@ -511,7 +510,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
             addStored(u"652000"_s, u"Reaseguros "_s, u"01/02/1995"_s);
         open();
         QSignalSpy empty(editor.data(), &SectionEditor::closedEmpty);
-        click(button(Volver));
+        click(button(Back));
         settle();
         QVERIFY(editor.isNull());
         QCOMPARE(empty.count(), withRow ? 0 : 1);

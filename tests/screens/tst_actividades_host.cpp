@@ -24,23 +24,23 @@ using namespace reten;
 using namespace reten::test;
 
 namespace {
-const QString agente = u"011116"_s;
+const QString agent = u"011116"_s;
 // Tree positions of the two sections.
-constexpr int nodoActividades = 8;
-constexpr int nodoRegimenes = 9;
+constexpr int actividadesNode = 8;
+constexpr int regimenesNode = 9;
 } // namespace
 
 // The activities and regimes editors inside the real main window and agent
 // browser: how they open, and what the browser shows once they close.
-class TstActividadesHost : public QObject, public MainWindowHost {
+class TstActivitiesHost : public QObject, public MainWindowHost {
     Q_OBJECT
 
-    GridEditor *editor() { return ventana->findChild<GridEditor *>(); }
+    GridEditor *editor() { return window->findChild<GridEditor *>(); }
     QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
     void verifyBrowserBack() {
         QVERIFY(!editor());
         QVERIFY(browser->isVisible());
-        QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
+        QVERIFY(window->findChild<QToolBar *>()->isEnabled());
     }
     void back() {
         click(find<QPushButton>(editor(), "Command1_1"));
@@ -57,9 +57,9 @@ class TstActividadesHost : public QObject, public MainWindowHost {
             {1000, 700},
             [&](Database &db) {
                 // An agent with its main data only.
-                test::insertAgent(db, agente, {{u"norma"_s, u""_s}});
+                test::insertAgent(db, agent, {{u"norma"_s, u""_s}});
             }));
-        browser->mostrarAgente(agente);
+        browser->showAgent(agent);
     }
     void cleanup() { stop(); }
 
@@ -68,34 +68,34 @@ class TstActividadesHost : public QObject, public MainWindowHost {
     void opensAndTicks_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<int>("node");
-        QTest::newRow("activities node") << u"node"_s << nodoActividades;
-        QTest::newRow("tool bar 5") << u"Toolbar1_5"_s << nodoActividades;
-        QTest::newRow("modify, activities") << u"modify"_s << nodoActividades;
-        QTest::newRow("regimes node") << u"node"_s << nodoRegimenes;
-        QTest::newRow("tool bar 6") << u"Toolbar1_6"_s << nodoRegimenes;
-        QTest::newRow("modify, regimes") << u"modify"_s << nodoRegimenes;
+        QTest::newRow("activities node") << u"node"_s << actividadesNode;
+        QTest::newRow("tool bar 5") << u"Toolbar1_5"_s << actividadesNode;
+        QTest::newRow("modify, activities") << u"modify"_s << actividadesNode;
+        QTest::newRow("regimes node") << u"node"_s << regimenesNode;
+        QTest::newRow("tool bar 6") << u"Toolbar1_6"_s << regimenesNode;
+        QTest::newRow("modify, regimes") << u"modify"_s << regimenesNode;
     }
     void opensAndTicks() {
         QFETCH(QString, way);
         QFETCH(int, node);
-        QVERIFY(browser->imagenNodo(node) != 2);
+        QVERIFY(browser->nodePicture(node) != 2);
         if (way == u"node"_s) {
-            browser->abrirEditorDeSeccion(browser->nodo(node)->text(0));
+            browser->openSectionEditor(browser->node(node)->text(0));
         } else if (way == u"modify"_s) {
-            tree()->setCurrentItem(browser->nodo(node));
+            tree()->setCurrentItem(browser->node(node));
             click(find<QPushButton>(browser, "Command1_1"));
         } else {
-            find<QAction>(ventana.get(), way.toUtf8().constData())->trigger();
+            find<QAction>(window.get(), way.toUtf8().constData())->trigger();
         }
         QVERIFY(editor());
         QCOMPARE(editor()->objectName(),
-                 node == nodoActividades ? u"Actividad_Secundaria"_s : u"Actividad_agente"_s);
-        QCOMPARE(editor()->agentNumber(), agente);
+                 node == actividadesNode ? u"Actividad_Secundaria"_s : u"Actividad_agente"_s);
+        QCOMPARE(editor()->agentNumber(), agent);
         QVERIFY(!browser->isVisible());
-        QVERIFY(!ventana->findChild<QToolBar *>()->isEnabled());
+        QVERIFY(!window->findChild<QToolBar *>()->isEnabled());
 
         click(find<QPushButton>(editor(), "Command1_6"));
-        if (node == nodoActividades) {
+        if (node == actividadesNode) {
             type(find(editor(), "TDBMask1"), u"014910"_s);
             press(find(editor(), "TDBMask1"), Qt::Key_Return);
         } else {
@@ -108,8 +108,8 @@ class TstActividadesHost : public QObject, public MainWindowHost {
         EXPECT_NO_MESSAGE(messages);
         back();
         verifyBrowserBack();
-        QCOMPARE(browser->imagenNodo(node), 2);
-        QCOMPARE(browser->agenteSeleccionado(), agente);
+        QCOMPARE(browser->nodePicture(node), 2);
+        QCOMPARE(browser->selectedAgent(), agent);
     }
 
     // Closing the activities with none left takes the selection off the
@@ -118,26 +118,26 @@ class TstActividadesHost : public QObject, public MainWindowHost {
         QTest::addColumn<int>("node");
         QTest::addColumn<bool>("withRow");
         QTest::addColumn<bool>("selected");
-        QTest::newRow("no activity") << nodoActividades << false << false;
-        QTest::newRow("an activity") << nodoActividades << true << true;
-        QTest::newRow("no regime") << nodoRegimenes << false << true;
+        QTest::newRow("no activity") << actividadesNode << false << false;
+        QTest::newRow("an activity") << actividadesNode << true << true;
+        QTest::newRow("no regime") << regimenesNode << false << true;
     }
     void firstNodeSelection() {
         QFETCH(int, node);
         QFETCH(bool, withRow);
         QFETCH(bool, selected);
         if (withRow)
-            insertRubroII(ctx->db(), agente, {u"014910"_s, u"Apicultura "_s, u"01/02/1995"_s});
-        browser->nodo(1)->setSelected(true);
-        find<QAction>(ventana.get(), node == nodoActividades ? "Toolbar1_5" : "Toolbar1_6")
+            insertRubroII(ctx->db(), agent, {u"014910"_s, u"Apicultura "_s, u"01/02/1995"_s});
+        browser->node(1)->setSelected(true);
+        find<QAction>(window.get(), node == actividadesNode ? "Toolbar1_5" : "Toolbar1_6")
             ->trigger();
         QVERIFY(editor());
         back();
         verifyBrowserBack();
-        QCOMPARE(browser->nodo(1)->isSelected(), selected);
-        QCOMPARE(browser->imagenNodo(nodoActividades) == 2, withRow);
+        QCOMPARE(browser->node(1)->isSelected(), selected);
+        QCOMPARE(browser->nodePicture(actividadesNode) == 2, withRow);
     }
 };
 
-QTEST_MAIN(TstActividadesHost)
+QTEST_MAIN(TstActivitiesHost)
 #include "tst_actividades_host.moc"

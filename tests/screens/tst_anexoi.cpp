@@ -19,23 +19,23 @@ namespace f = reten::schema::anexo1;
 
 namespace {
 
-const QString agente = u"011116"_s;
-const QString otroAgente = u"022226"_s;
+const QString agent = u"011116"_s;
+const QString otherAgent = u"022226"_s;
 
 // The buttons by their element in the screen's control array.
-enum Boton { Volver = 1, Cancelar = 2, Aceptar = 3, Eliminar = 4, Modificar = 5, Agregar = 6 };
+enum Button { Back = 1, Cancel = 2, Accept = 3, Delete = 4, Modify = 5, Add = 6 };
 
 // A line as the user types it: instalment, year, amount withheld, filing
 // date (digits), mark, amount deposited, deposit date (digits), kind.
-using Linea = QStringList;
-const Linea valida{u"5"_s, u"2000"_s, u"1500"_s,     u"15062000"_s,
-                   u"O"_s, u"1500"_s, u"20062000"_s, u"Retención"_s};
+using Line = QStringList;
+const Line valid{u"5"_s, u"2000"_s, u"1500"_s,     u"15062000"_s,
+                 u"O"_s, u"1500"_s, u"20062000"_s, u"Retención"_s};
 
-Linea con(int campo, const QString &valor, Linea linea = valida) {
-    linea[campo] = valor;
-    return linea;
+Line with(int field, const QString &value, Line line = valid) {
+    line[field] = value;
+    return line;
 }
-enum Campo { Cuota, Anio, Importe, Fecha, Marca, Depositado, FechaDeposito, Tipo };
+enum Column { Cuota, Anio, Importe, Fecha, Marca, Depositado, FechaDeposito, Tipo };
 
 } // namespace
 
@@ -44,36 +44,36 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
     Q_OBJECT
 
   public:
-    TstAnexoI() : GridScreenFixture({Agregar, Modificar, Eliminar, Aceptar, Cancelar, Volver}) {}
+    TstAnexoI() : GridScreenFixture({Add, Modify, Delete, Accept, Cancel, Back}) {}
 
   private:
-    QVector<Row> stored(const QString &agent = agente) {
+    QVector<Row> stored(const QString &agent = agent) {
         return valuesOf(storedRows(tables::anexo1(), agent, {f::Anio, f::Cuota}));
     }
     // A stored line: instalment, year, amounts in centavos, filing date,
     // mark and kind; the deposit date is the filing date.
-    void addStored(const QString &cuota, const QString &anio, const QVariant &importe,
-                   const QVariant &depositado, const QString &fecha = u"15/06/2000"_s,
-                   const QString &marca = u"O"_s, const QString &tipo = u"Retención"_s,
-                   const QString &agent = agente) {
-        insertAnexo1(db(), agent, {cuota, anio, importe, fecha, marca, depositado, fecha, tipo});
+    void addStored(const QString &cuota, const QString &year, const QVariant &amount,
+                   const QVariant &depositado, const QString &date = u"15/06/2000"_s,
+                   const QString &mark = u"O"_s, const QString &tipo = u"Retención"_s,
+                   const QString &agent = agent) {
+        insertAnexo1(db(), agent, {cuota, year, amount, date, mark, depositado, date, tipo});
     }
-    void open(const QString &agent = agente) { QVERIFY(openScreen(agent)); }
+    void open(const QString &agent = agent) { QVERIFY(openScreen(agent)); }
 
     MaskedField *cuota() { return find<MaskedField>(editor, "TDBMask1_0"); }
-    MaskedField *anio() { return find<MaskedField>(editor, "TDBMask1_1"); }
-    MaskedField *marca() { return find<MaskedField>(editor, "TDBMask1_3"); }
-    AmountField *importe(int i) {
+    MaskedField *year() { return find<MaskedField>(editor, "TDBMask1_1"); }
+    MaskedField *mark() { return find<MaskedField>(editor, "TDBMask1_3"); }
+    AmountField *amount(int i) {
         return find<AmountField>(editor, u"TDBNumber1_"_s + QString::number(i));
     }
-    DateField *fecha(int i) { return find<DateField>(editor, u"TDBDate1_"_s + QString::number(i)); }
+    DateField *date(int i) { return find<DateField>(editor, u"TDBDate1_"_s + QString::number(i)); }
     QComboBox *tipo() { return find<QComboBox>(editor, "Combo1"); }
     QStringList totalTexts() {
         return {find<QLabel>(editor, "Label2_0")->text(), find<QLabel>(editor, "Label2_1")->text()};
     }
     // The entry fields in screen order (the eighth, "Tipo", is a list).
     QWidgetList fields() {
-        return {cuota(), anio(), importe(0), fecha(0), marca(), importe(1), fecha(1), tipo()};
+        return {cuota(), year(), amount(0), date(0), mark(), amount(1), date(1), tipo()};
     }
     // What the user can use: the enabled buttons, "grid", "fields" when the
     // seven entry fields are, "tipo" when the list is.
@@ -91,39 +91,38 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         return parts.join(u' ');
     }
     QStringList entry() {
-        return {cuota()->value(),        anio()->value(),  importe(0)->text(),
-                fecha(0)->displayText(), marca()->value(), importe(1)->text(),
-                fecha(1)->displayText()};
+        return {cuota()->value(), year()->value(),   amount(0)->text(),     date(0)->displayText(),
+                mark()->value(),  amount(1)->text(), date(1)->displayText()};
     }
     const QStringList emptyEntry{u""_s, u""_s,     u"0,00"_s,      u"__/__/____"_s,
                                  u""_s, u"0,00"_s, u"__/__/____"_s};
-    void enter(const Linea &linea) {
+    void enter(const Line &line) {
         for (int i = Cuota; i <= FechaDeposito; ++i)
-            type(fields().at(i), linea.at(i));
-        choose(tipo(), linea.at(Tipo));
+            type(fields().at(i), line.at(i));
+        choose(tipo(), line.at(Tipo));
     }
-    void add(const Linea &linea) {
-        click(button(Agregar));
-        enter(linea);
-        click(button(Aceptar));
+    void add(const Line &line) {
+        click(button(Add));
+        enter(line);
+        click(button(Accept));
     }
 
   private slots:
     void initTestCase() { QVERIFY(createModel()); }
-    void init() { QVERIFY(freshDatabase({agente, otroAgente})); }
+    void init() { QVERIFY(freshDatabase({agent, otherAgent})); }
     void cleanup() { closeScreen(); }
 
     void screenButtonsAndGrid() {
         open();
         QCOMPARE(editor->windowTitle(), u"Anexo I "_s);
-        const QVector<std::pair<int, QString>> tips{{Agregar, u"Agregar una Cuota"_s},
-                                                    {Eliminar, u"Eliminar una Cuota"_s},
-                                                    {Aceptar, u"Aceptar"_s},
-                                                    {Cancelar, u"Cancelar"_s},
-                                                    {Volver, u"Volver a la Pantalla Inicial"_s}};
+        const QVector<std::pair<int, QString>> tips{{Add, u"Agregar una Cuota"_s},
+                                                    {Delete, u"Eliminar una Cuota"_s},
+                                                    {Accept, u"Aceptar"_s},
+                                                    {Cancel, u"Cancelar"_s},
+                                                    {Back, u"Volver a la Pantalla Inicial"_s}};
         for (const auto &[index, tip] : tips)
             QCOMPARE(button(index)->toolTip(), tip);
-        QVERIFY(button(Modificar)->isHidden());
+        QVERIFY(button(Modify)->isHidden());
         QStringList captions;
         for (int column = 0; column < grid()->model()->columnCount(); ++column)
             captions << grid()->model()->headerData(column, Qt::Horizontal).toString();
@@ -134,8 +133,8 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         QCOMPARE(tipo()->itemText(0), u"Retención"_s);
         QCOMPARE(tipo()->itemText(1), u"Percepción"_s);
         QCOMPARE(tipo()->currentText(), u"Retención"_s);
-        QCOMPARE(fecha(0)->minimumDate(), QDate(1999, 1, 1));
-        QCOMPARE(fecha(1)->maximumDate(), QDate(2001, 12, 31));
+        QCOMPARE(date(0)->minimumDate(), QDate(1999, 1, 1));
+        QCOMPARE(date(1)->maximumDate(), QDate(2001, 12, 31));
         QCOMPARE(entry(), emptyEntry);
     }
 
@@ -146,7 +145,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         addStored(u"03"_s, u"2001"_s, qlonglong(99999999900), qlonglong(0));
         addStored(u"05"_s, u"2000"_s, qlonglong(5), QVariant());
         addStored(u"01"_s, u"1999"_s, qlonglong(1), qlonglong(1), u"15/06/2000"_s, u"O"_s,
-                  u"Retención"_s, otroAgente);
+                  u"Retención"_s, otherAgent);
         open();
         QCOMPARE(shown(0), (QStringList{u"01111-6"_s, u"01111-6"_s, u"01111-6"_s}));
         QCOMPARE(shown(1), (QStringList{u"05"_s, u"20"_s, u"03"_s}));
@@ -178,77 +177,77 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         open();
         for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
             if (step == u"add"_s) {
-                click(button(Agregar));
+                click(button(Add));
                 QCOMPARE(QApplication::focusWidget(), cuota());
-                enter(valida);
+                enter(valid);
             } else if (step == u"accept"_s) {
-                click(button(Aceptar));
-                QCOMPARE(QApplication::focusWidget(), button(Agregar));
+                click(button(Accept));
+                QCOMPARE(QApplication::focusWidget(), button(Add));
             } else if (step == u"refused"_s) {
-                type(anio(), u"2002"_s);
-                click(button(Aceptar));
+                type(year(), u"2002"_s);
+                click(button(Accept));
                 EXPECT_MESSAGE(messages, u"Solo puede ingresar Año 1999,2000 o 2001"_s,
                                u"Error de Datos"_s, MessageIcon::Exclamation);
             } else if (step == u"cancel"_s) {
-                click(button(Cancelar));
+                click(button(Cancel));
             } else if (step == u"delete"_s) {
                 messages.answerNext(MessageAnswer::Yes);
-                click(button(Eliminar));
+                click(button(Delete));
                 EXPECT_QUESTION(messages, u"Está Seguro de Borrar la Cuota ?"_s, u"Atención"_s,
                                 MessageIcon::Exclamation);
             }
         }
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(usable(), expected);
-        QVERIFY(!button(Modificar)->isEnabled());
+        QVERIFY(!button(Modify)->isEnabled());
         if (editor->state() == GridEditor::State::Browsing)
             QCOMPARE(entry(), emptyEntry);
     }
 
     // The instalments each year takes, at the edges of their ranges.
     void instalmentRanges_data() {
-        QTest::addColumn<QString>("anio");
+        QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("cuota");
         QTest::addColumn<QString>("message"); // empty: stored
-        const QString hasta43 = u"Rango de Cuotas: 1 a 12 o 20 a 43"_s;
-        const QString hasta27 = u"Rango de Cuotas: 1 a 4 o 20 a 27"_s;
-        for (const QString &anio : {u"1999"_s, u"2000"_s}) {
-            const QByteArray y = anio.toLatin1() + ' ';
-            QTest::newRow(y + "0") << anio << u"00"_s << hasta43;
-            QTest::newRow(y + "1") << anio << u"01"_s << QString();
-            QTest::newRow(y + "5") << anio << u"05"_s << QString();
-            QTest::newRow(y + "12") << anio << u"12"_s << QString();
-            QTest::newRow(y + "13") << anio << u"13"_s << hasta43;
-            QTest::newRow(y + "19") << anio << u"19"_s << hasta43;
-            QTest::newRow(y + "20") << anio << u"20"_s << QString();
-            QTest::newRow(y + "43") << anio << u"43"_s << QString();
-            QTest::newRow(y + "44") << anio << u"44"_s << hasta43;
+        const QString upTo43 = u"Rango de Cuotas: 1 a 12 o 20 a 43"_s;
+        const QString upTo27 = u"Rango de Cuotas: 1 a 4 o 20 a 27"_s;
+        for (const QString &year : {u"1999"_s, u"2000"_s}) {
+            const QByteArray y = year.toLatin1() + ' ';
+            QTest::newRow(y + "0") << year << u"00"_s << upTo43;
+            QTest::newRow(y + "1") << year << u"01"_s << QString();
+            QTest::newRow(y + "5") << year << u"05"_s << QString();
+            QTest::newRow(y + "12") << year << u"12"_s << QString();
+            QTest::newRow(y + "13") << year << u"13"_s << upTo43;
+            QTest::newRow(y + "19") << year << u"19"_s << upTo43;
+            QTest::newRow(y + "20") << year << u"20"_s << QString();
+            QTest::newRow(y + "43") << year << u"43"_s << QString();
+            QTest::newRow(y + "44") << year << u"44"_s << upTo43;
         }
         QTest::newRow("2001 1") << u"2001"_s << u"01"_s << QString();
         QTest::newRow("2001 4") << u"2001"_s << u"04"_s << QString();
-        QTest::newRow("2001 5") << u"2001"_s << u"05"_s << hasta27;
-        QTest::newRow("2001 12") << u"2001"_s << u"12"_s << hasta27;
-        QTest::newRow("2001 13") << u"2001"_s << u"13"_s << hasta27;
-        QTest::newRow("2001 19") << u"2001"_s << u"19"_s << hasta27;
+        QTest::newRow("2001 5") << u"2001"_s << u"05"_s << upTo27;
+        QTest::newRow("2001 12") << u"2001"_s << u"12"_s << upTo27;
+        QTest::newRow("2001 13") << u"2001"_s << u"13"_s << upTo27;
+        QTest::newRow("2001 19") << u"2001"_s << u"19"_s << upTo27;
         QTest::newRow("2001 20") << u"2001"_s << u"20"_s << QString();
         QTest::newRow("2001 27") << u"2001"_s << u"27"_s << QString();
-        QTest::newRow("2001 28") << u"2001"_s << u"28"_s << hasta27;
-        const QString anios = u"Solo puede ingresar Año 1999,2000 o 2001"_s;
-        QTest::newRow("1998") << u"1998"_s << u"05"_s << anios;
-        QTest::newRow("2002") << u"2002"_s << u"05"_s << anios;
-        QTest::newRow("three digits") << u"200"_s << u"05"_s << anios;
+        QTest::newRow("2001 28") << u"2001"_s << u"28"_s << upTo27;
+        const QString years = u"Solo puede ingresar Año 1999,2000 o 2001"_s;
+        QTest::newRow("1998") << u"1998"_s << u"05"_s << years;
+        QTest::newRow("2002") << u"2002"_s << u"05"_s << years;
+        QTest::newRow("three digits") << u"200"_s << u"05"_s << years;
     }
     void instalmentRanges() {
-        QFETCH(QString, anio);
+        QFETCH(QString, year);
         QFETCH(QString, cuota);
         QFETCH(QString, message);
         open();
-        add(con(Anio, anio, con(Cuota, cuota)));
+        add(with(Anio, year, with(Cuota, cuota)));
         if (message.isEmpty()) {
             EXPECT_NO_MESSAGE(messages);
             QCOMPARE(stored().size(), 1);
             QCOMPARE(stored().first().at(f::Cuota).toString(), cuota);
-            QCOMPARE(stored().first().at(f::Anio).toString(), anio);
+            QCOMPARE(stored().first().at(f::Anio).toString(), year);
             return;
         }
         EXPECT_MESSAGE(messages, message, u"Error de Datos"_s, MessageIcon::Exclamation);
@@ -257,77 +256,77 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         QCOMPARE(editor->state(), GridEditor::State::Entry);
         QCOMPARE(QApplication::focusWidget(), message.startsWith(u"Rango"_s)
                                                   ? static_cast<QWidget *>(this->cuota())
-                                                  : this->anio());
+                                                  : this->year());
     }
 
     // ControlarCuota's steps in order: each line is valid but for what the
     // step tests; the first failure is the one shown.
     void theElevenSteps_data() {
-        QTest::addColumn<Linea>("linea");
+        QTest::addColumn<Line>("line");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        const QString faltan = u"Faltan Completar Datos"_s;
+        const QString missing = u"Faltan Completar Datos"_s;
         const QString faltanc = u"Faltan completar Datos"_s;
-        const QString marca = u"Solo puede ingresar 'O' para Original o 'R' para Rectificativa"_s;
-        QTest::newRow("1 instalment") << con(Cuota, u""_s) << faltan << u"TDBMask1_0"_s;
+        const QString mark = u"Solo puede ingresar 'O' para Original o 'R' para Rectificativa"_s;
+        QTest::newRow("1 instalment") << with(Cuota, u""_s) << missing << u"TDBMask1_0"_s;
         QTest::newRow("1 before all")
-            << Linea{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"Retención"_s} << faltan
+            << Line{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"Retención"_s} << missing
             << u"TDBMask1_0"_s;
-        QTest::newRow("2 year") << con(Anio, u""_s) << faltan << u"TDBMask1_1"_s;
+        QTest::newRow("2 year") << with(Anio, u""_s) << missing << u"TDBMask1_1"_s;
         QTest::newRow("2 before the mark")
-            << con(Anio, u""_s, con(Marca, u"X"_s)) << faltan << u"TDBMask1_1"_s;
-        QTest::newRow("3 amount withheld") << con(Importe, u""_s) << faltan << u"TDBNumber1_0"_s;
-        QTest::newRow("4 filing date") << con(Fecha, u""_s) << faltan << u"TDBDate1_0"_s;
-        QTest::newRow("5 mark") << con(Marca, u""_s) << faltan << u"TDBMask1_3"_s;
-        QTest::newRow("6 lower-case o") << con(Marca, u"o"_s) << marca << u"TDBMask1_3"_s;
-        QTest::newRow("6 lower-case r") << con(Marca, u"r"_s) << marca << u"TDBMask1_3"_s;
-        QTest::newRow("6 another letter") << con(Marca, u"X"_s) << marca << u"TDBMask1_3"_s;
+            << with(Anio, u""_s, with(Marca, u"X"_s)) << missing << u"TDBMask1_1"_s;
+        QTest::newRow("3 amount withheld") << with(Importe, u""_s) << missing << u"TDBNumber1_0"_s;
+        QTest::newRow("4 filing date") << with(Fecha, u""_s) << missing << u"TDBDate1_0"_s;
+        QTest::newRow("5 mark") << with(Marca, u""_s) << missing << u"TDBMask1_3"_s;
+        QTest::newRow("6 lower-case o") << with(Marca, u"o"_s) << mark << u"TDBMask1_3"_s;
+        QTest::newRow("6 lower-case r") << with(Marca, u"r"_s) << mark << u"TDBMask1_3"_s;
+        QTest::newRow("6 another letter") << with(Marca, u"X"_s) << mark << u"TDBMask1_3"_s;
         QTest::newRow("6 before the deposit")
-            << con(Marca, u"X"_s, con(Depositado, u""_s)) << marca << u"TDBMask1_3"_s;
+            << with(Marca, u"X"_s, with(Depositado, u""_s)) << mark << u"TDBMask1_3"_s;
         QTest::newRow("7 amount deposited")
-            << con(Depositado, u""_s) << faltanc << u"TDBNumber1_1"_s;
-        QTest::newRow("8 deposit date") << con(FechaDeposito, u""_s) << faltanc << u"TDBDate1_1"_s;
+            << with(Depositado, u""_s) << faltanc << u"TDBNumber1_1"_s;
+        QTest::newRow("8 deposit date") << with(FechaDeposito, u""_s) << faltanc << u"TDBDate1_1"_s;
         QTest::newRow("8 before the year")
-            << con(FechaDeposito, u""_s, con(Anio, u"1998"_s)) << faltanc << u"TDBDate1_1"_s;
-        QTest::newRow("9 year") << con(Anio, u"1998"_s)
+            << with(FechaDeposito, u""_s, with(Anio, u"1998"_s)) << faltanc << u"TDBDate1_1"_s;
+        QTest::newRow("9 year") << with(Anio, u"1998"_s)
                                 << u"Solo puede ingresar Año 1999,2000 o 2001"_s << u"TDBMask1_1"_s;
         QTest::newRow("10 range of 1999 and 2000")
-            << con(Cuota, u"13"_s) << u"Rango de Cuotas: 1 a 12 o 20 a 43"_s << u"TDBMask1_0"_s;
+            << with(Cuota, u"13"_s) << u"Rango de Cuotas: 1 a 12 o 20 a 43"_s << u"TDBMask1_0"_s;
         QTest::newRow("11 range of 2001")
-            << con(Anio, u"2001"_s, con(Cuota, u"5"_s)) << u"Rango de Cuotas: 1 a 4 o 20 a 27"_s
+            << with(Anio, u"2001"_s, with(Cuota, u"5"_s)) << u"Rango de Cuotas: 1 a 4 o 20 a 27"_s
             << u"TDBMask1_0"_s;
     }
     void theElevenSteps() {
-        QFETCH(Linea, linea);
+        QFETCH(Line, line);
         QFETCH(QString, message);
         QFETCH(QString, focus);
         open();
-        add(linea);
+        add(line);
         EXPECT_MESSAGE(messages, message, u"Error de Datos"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QCOMPARE(editor->state(), GridEditor::State::Entry);
         QVERIFY(stored().isEmpty());
         // The entry is kept; a one-digit instalment has its leading zero.
-        QCOMPARE(marca()->value(), linea.at(Marca));
-        if (linea.at(Cuota).size() == 1)
-            QCOMPARE(cuota()->value(), u'0' + linea.at(Cuota));
+        QCOMPARE(mark()->value(), line.at(Marca));
+        if (line.at(Cuota).size() == 1)
+            QCOMPARE(cuota()->value(), u'0' + line.at(Cuota));
     }
 
     // The line is stored as typed: the instalment with two digits, the
     // amounts in centavos, the dates as "dd/mm/yyyy", the kind as listed.
     void addStoresTheLine() {
         open();
-        add(Linea{u"7"_s, u"1999"_s, u"1234.56"_s, u"10081999"_s, u"R"_s, u"1234,5"_s,
-                  u"12081999"_s, u"Percepción"_s});
+        add(Line{u"7"_s, u"1999"_s, u"1234.56"_s, u"10081999"_s, u"R"_s, u"1234,5"_s, u"12081999"_s,
+                 u"Percepción"_s});
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(stored(),
-                 (QVector<Row>{{agente, u"07"_s, u"1999"_s, qlonglong(123456), u"10/08/1999"_s,
+                 (QVector<Row>{{agent, u"07"_s, u"1999"_s, qlonglong(123456), u"10/08/1999"_s,
                                 u"R"_s, qlonglong(123450), u"12/08/1999"_s, u"Percepción"_s}}));
         QCOMPARE(shown(1), QStringList{u"07"_s});
         QCOMPARE(shown(3), QStringList{u"$ 1.234,56"_s});
         QCOMPARE(editor->state(), GridEditor::State::Browsing);
-        QCOMPARE(QApplication::focusWidget(), button(Agregar));
+        QCOMPARE(QApplication::focusWidget(), button(Add));
         QCOMPARE(entry(), emptyEntry);
     }
 
@@ -354,78 +353,79 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         QFETCH(QString, text);
         QFETCH(QString, message);
         open();
-        click(button(Agregar));
-        importe(0)->setFocus();
+        click(button(Add));
+        amount(0)->setFocus();
         if (pasting)
-            paste(importe(0), text);
+            paste(amount(0), text);
         else
-            type(importe(0), text);
-        QTEST(importe(0)->text(), "whileTyping");
+            type(amount(0), text);
+        QTEST(amount(0)->text(), "whileTyping");
         if (!message.isEmpty())
             EXPECT_MESSAGE(messages, message, u"Atención"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
-        marca()->setFocus();
-        QTEST(importe(0)->text(), "shown");
+        mark()->setFocus();
+        QTEST(amount(0)->text(), "shown");
     }
 
     // Refused: a line equal to one stored in year, instalment, filing date,
     // kind and mark. Another kind or mark makes another line.
     void duplicateOnFiveValues_data() {
-        QTest::addColumn<Linea>("linea");
+        QTest::addColumn<Line>("line");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("same five values") << valida << true;
+        QTest::newRow("same five values") << valid << true;
         QTest::newRow("same five, other amounts")
-            << con(Importe, u"99"_s, con(Depositado, u"1"_s)) << true;
-        QTest::newRow("same five, other deposit date") << con(FechaDeposito, u"01072000"_s) << true;
-        QTest::newRow("other kind") << con(Tipo, u"Percepción"_s) << false;
-        QTest::newRow("other mark") << con(Marca, u"R"_s) << false;
-        QTest::newRow("other filing date") << con(Fecha, u"16062000"_s) << false;
-        QTest::newRow("other instalment") << con(Cuota, u"6"_s) << false;
-        QTest::newRow("other year") << con(Anio, u"1999"_s) << false;
+            << with(Importe, u"99"_s, with(Depositado, u"1"_s)) << true;
+        QTest::newRow("same five, other deposit date")
+            << with(FechaDeposito, u"01072000"_s) << true;
+        QTest::newRow("other kind") << with(Tipo, u"Percepción"_s) << false;
+        QTest::newRow("other mark") << with(Marca, u"R"_s) << false;
+        QTest::newRow("other filing date") << with(Fecha, u"16062000"_s) << false;
+        QTest::newRow("other instalment") << with(Cuota, u"6"_s) << false;
+        QTest::newRow("other year") << with(Anio, u"1999"_s) << false;
     }
     void duplicateOnFiveValues() {
-        QFETCH(Linea, linea);
+        QFETCH(Line, line);
         QFETCH(bool, refused);
         addStored(u"05"_s, u"2000"_s, qlonglong(150000), qlonglong(150000));
         // The same line of another agent is no duplicate.
         addStored(u"05"_s, u"2000"_s, qlonglong(150000), qlonglong(150000), u"15/06/2000"_s, u"R"_s,
-                  u"Retención"_s, otroAgente);
+                  u"Retención"_s, otherAgent);
         open();
-        add(linea);
+        add(line);
         if (refused) {
             EXPECT_MESSAGE(messages, u"Cuota Existente"_s, u"Atención"_s, MessageIcon::Exclamation);
             QCOMPARE(editor->state(), GridEditor::State::Entry);
         }
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(stored().size(), refused ? 1 : 2);
-        QCOMPARE(stored(otroAgente).size(), 1);
+        QCOMPARE(stored(otherAgent).size(), 1);
     }
 
     void totalsFollowTheLines() {
         open();
         QCOMPARE(totalTexts(), (QStringList{u""_s, u""_s}));
-        QVERIFY(!button(Eliminar)->isEnabled());
+        QVERIFY(!button(Delete)->isEnabled());
 
-        add(con(Importe, u"1234,56"_s, con(Depositado, u"999999999"_s)));
+        add(with(Importe, u"1234,56"_s, with(Depositado, u"999999999"_s)));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(totalTexts(), (QStringList{u"$ 1.234,56"_s, u"$ 999.999.999,00"_s}));
-        add(con(Cuota, u"6"_s, con(Importe, u"0,44"_s, con(Depositado, u"999999999"_s))));
+        add(with(Cuota, u"6"_s, with(Importe, u"0,44"_s, with(Depositado, u"999999999"_s))));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(totalTexts(), (QStringList{u"$ 1.235,00"_s, u"$ 1.999.999.998,00"_s}));
 
         clickRow(grid(), 0);
         messages.answerNext(MessageAnswer::Yes);
-        click(button(Eliminar));
+        click(button(Delete));
         EXPECT_QUESTION(messages, u"Está Seguro de Borrar la Cuota ?"_s, u"Atención"_s,
                         MessageIcon::Exclamation);
         QCOMPARE(totalTexts(), (QStringList{u"$ 0,44"_s, u"$ 999.999.999,00"_s}));
         messages.answerNext(MessageAnswer::Yes);
-        click(button(Eliminar));
+        click(button(Delete));
         EXPECT_QUESTION(messages, u"Está Seguro de Borrar la Cuota ?"_s, u"Atención"_s,
                         MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(totalTexts(), (QStringList{u""_s, u""_s}));
-        QVERIFY(!button(Eliminar)->isEnabled());
+        QVERIFY(!button(Delete)->isEnabled());
     }
 
     // Lines another program stored: an absent amount adds nothing; amounts
@@ -471,7 +471,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         open();
         const QStringList before{u"$ 92.233.720.368.547.757,07"_s, u"$ 0,00"_s};
         QCOMPARE(totalTexts(), before);
-        add(con(Importe, u"2"_s, con(Depositado, u"0"_s)));
+        add(with(Importe, u"2"_s, with(Depositado, u"0"_s)));
         EXPECT_MESSAGE(messages, u" ERROR  #6  : Un total de anexo1 es demasiado grande"_s,
                        u"ERROR"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
@@ -481,7 +481,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         // Known again once the line that does not fit is gone.
         clickRow(grid(), 1);
         messages.answerNext(MessageAnswer::Yes);
-        click(button(Eliminar));
+        click(button(Delete));
         EXPECT_QUESTION(messages, u"Está Seguro de Borrar la Cuota ?"_s, u"Atención"_s,
                         MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
@@ -502,7 +502,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         open();
         clickRow(grid(), 1);
         messages.answerNext(answer);
-        click(button(Eliminar));
+        click(button(Delete));
         EXPECT_QUESTION(messages, u"Está Seguro de Borrar la Cuota ?"_s, u"Atención"_s,
                         MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
@@ -520,7 +520,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         open();
         Database::open(db().path(), testKey)->execute(u"DELETE FROM anexo1"_s);
         messages.answerNext(MessageAnswer::Yes);
-        click(button(Eliminar));
+        click(button(Delete));
         EXPECT_MESSAGE(messages, u"No existen Códigos de Actividad para Borrar "_s, u"Atención"_s,
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
@@ -534,21 +534,21 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
     void tipoKeepsItsChoice() {
         open();
         choose(tipo(), u"Percepción"_s);
-        click(button(Agregar));
+        click(button(Add));
         QCOMPARE(tipo()->currentText(), u"Percepción"_s);
         for (int i = Cuota; i <= FechaDeposito; ++i)
-            type(fields().at(i), valida.at(i));
-        click(button(Aceptar));
+            type(fields().at(i), valid.at(i));
+        click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(tipo()->currentText(), u"Percepción"_s);
         QVERIFY(tipo()->isEnabled());
-        click(button(Agregar));
-        click(button(Cancelar));
+        click(button(Add));
+        click(button(Cancel));
         QCOMPARE(tipo()->currentText(), u"Percepción"_s);
-        click(button(Agregar));
+        click(button(Add));
         for (int i = Cuota; i <= FechaDeposito; ++i)
-            type(fields().at(i), con(Cuota, u"6"_s).at(i));
-        click(button(Aceptar));
+            type(fields().at(i), with(Cuota, u"6"_s).at(i));
+        click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(shown(8), (QStringList{u"Percepción"_s, u"Percepción"_s}));
     }
@@ -556,7 +556,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
     // Enter moves through the fields in screen order.
     void enterAdvances() {
         open();
-        click(button(Agregar));
+        click(button(Add));
         const QWidgetList order = fields();
         for (int i = 0; i + 1 < order.size(); ++i) {
             order.at(i)->setFocus();
@@ -573,7 +573,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
         db().setBusyTimeout(0);
         auto other = Database::open(db().path(), testKey);
         auto lock = std::make_unique<Transaction>(*other);
-        add(valida);
+        add(valid);
         EXPECT_MESSAGE(messages, u"3260  : El registro está bloqueado por otro usuario"_s,
                        u"ERROR"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
@@ -595,7 +595,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
             addStored(u"20"_s, u"2000"_s, qlonglong(100), qlonglong(100));
         open();
         QSignalSpy empty(editor.data(), &SectionEditor::closedEmpty);
-        click(button(Volver));
+        click(button(Back));
         settle();
         QVERIFY(editor.isNull());
         QCOMPARE(empty.count(), withLine ? 0 : 1);

@@ -104,11 +104,11 @@ class TstBuscaAct : public QObject {
     void waysToAssign_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QStringList>("chosen");
-        const QStringList reaseguros{u"652000"_s, u"Reaseguros"_s};
-        QTest::newRow("assign button") << u"assign"_s << reaseguros;
-        QTest::newRow("Enter in the code") << u"enter code"_s << reaseguros;
-        QTest::newRow("Enter in the description") << u"enter description"_s << reaseguros;
-        QTest::newRow("Enter in the grid") << u"enter grid"_s << reaseguros;
+        const QStringList reinsurance{u"652000"_s, u"Reaseguros"_s};
+        QTest::newRow("assign button") << u"assign"_s << reinsurance;
+        QTest::newRow("Enter in the code") << u"enter code"_s << reinsurance;
+        QTest::newRow("Enter in the description") << u"enter description"_s << reinsurance;
+        QTest::newRow("Enter in the grid") << u"enter grid"_s << reinsurance;
         QTest::newRow("double click")
             << u"double click"_s << QStringList{u"000008"_s, u"Estudiante"_s};
         QTest::newRow("close button") << u"close"_s << QStringList{};

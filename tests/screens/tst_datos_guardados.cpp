@@ -21,11 +21,11 @@ using namespace reten::test;
 
 namespace {
 
-const QString agente = u"011116"_s;
+const QString agent = u"011116"_s;
 
 // The agent as a natural person: its type, its natural-person data, and no
 // legal-entity data (which that screen's save empties).
-const QStringList personaFisica{u"tipo_cont=INDIVIDUAL"_s,
+const QStringList naturalPerson{u"tipo_cont=INDIVIDUAL"_s,
                                 u"sucesion=No"_s,
                                 u"tipodoc=DNI"_s,
                                 u"nrodoc=20111222"_s,
@@ -63,14 +63,14 @@ Factory factory(const QString &screen) {
 // other value as it was stored, also one its field cannot hold or show as
 // stored (longer than the field, not an item of its list): loading never
 // changes stored data.
-class TstDatosGuardados : public QObject {
+class TstSavedData : public QObject {
     Q_OBJECT
 
     // The screen is made by its factory below, of whichever class.
     AgentRowFixture<SectionEditor> fx;
 
     Database &db() { return fx.db(); }
-    Record contri() { return fx.row(agente); }
+    Record contri() { return fx.row(agent); }
     // "name=value" pairs into the agent's row; "name=" stores null.
     void store(const QStringList &pairs) {
         ColumnValues values;
@@ -81,7 +81,7 @@ class TstDatosGuardados : public QObject {
             QVERIFY2(ordinal >= 0, qPrintable(name));
             values.append({ordinal, value.isEmpty() ? QVariant() : QVariant(value)});
         }
-        AgentRepository(db()).update(agente, values);
+        AgentRepository(db()).update(agent, values);
     }
     bool show(SectionEditor *editor) {
         fx.editor = editor;
@@ -94,7 +94,7 @@ class TstDatosGuardados : public QObject {
     void initTestCase() { QVERIFY(fx.createModel()); }
     void init() {
         QVERIFY(fx.freshDatabase());
-        insertCompleteAgent(db(), agente);
+        insertCompleteAgent(db(), agent);
     }
     void cleanup() { fx.cleanup(); }
 
@@ -120,13 +120,13 @@ class TstDatosGuardados : public QObject {
             << u"domiciliofiscal"_s << QStringList() << u"provf"_s << u"CIUDAD AUTONOMA"_s
             << QString() << u"Text1_8"_s << u"4555-1111"_s << u"telef"_s << u"4555-1111"_s;
         QTest::newRow("natural person: nationality of 22")
-            << u"PERFISICA"_s << personaFisica << u"nacionalidad"_s << u"ARGENTINA NATURALIZADA"_s
+            << u"PERFISICA"_s << naturalPerson << u"nacionalidad"_s << u"ARGENTINA NATURALIZADA"_s
             << u"Text2"_s << u"mascara"_s << u"20111223"_s << u"nrodoc"_s << u"20111223"_s;
         QTest::newRow("natural person: document type not in the list")
-            << u"PERFISICA"_s << personaFisica << u"tipodoc"_s << u"CUIL"_s << QString()
+            << u"PERFISICA"_s << naturalPerson << u"tipodoc"_s << u"CUIL"_s << QString()
             << u"mascara"_s << u"20111223"_s << u"nrodoc"_s << u"20111223"_s;
         QTest::newRow("natural person: marital status in capitals")
-            << u"PERFISICA"_s << personaFisica << u"est_civil"_s << u"CASADO"_s << QString()
+            << u"PERFISICA"_s << naturalPerson << u"est_civil"_s << u"CASADO"_s << QString()
             << u"mascara"_s << u"20111223"_s << u"nrodoc"_s << u"20111223"_s;
         QTest::newRow("signer: place of 40")
             << u"firmante"_s << QStringList() << u"lugar"_s
@@ -152,7 +152,7 @@ class TstDatosGuardados : public QObject {
         store(before);
         store({column + u'=' + value});
         const Record stored = contri();
-        QVERIFY(show(factory(screen)(fx.ctx->editorServices(), agente)));
+        QVERIFY(show(factory(screen)(fx.ctx->editorServices(), agent)));
         if (!shownIn.isEmpty())
             QCOMPARE(find<QLineEdit>(fx.editor, shownIn)->text(), value);
         type(find(fx.editor, field), typed);
@@ -194,20 +194,20 @@ class TstDatosGuardados : public QObject {
         QFETCH(QString, shownIn);
         namespace m = schema::rubroIV;
         ChildRowRepository members(db(), tables::rubroIV());
-        const StoredRow before = members.list(agente).constFirst();
+        const StoredRow before = members.list(agent).constFirst();
         Row row = before.record.values();
         row[column] = value;
         members.update(before.id, row);
-        QVERIFY(show(new FrmIntegrantes(fx.ctx->editorServices(), agente)));
+        QVERIFY(show(new FrmIntegrantes(fx.ctx->editorServices(), agent)));
         clickRow(find<QTableView>(fx.editor, "DBGrid1"), 0);
-        click(find<QPushButton>(fx.editor, "Command1_2")); // Modificar
+        click(find<QPushButton>(fx.editor, "Command1_2")); // Modify
         if (!shownIn.isEmpty())
             QCOMPARE(find<QLineEdit>(fx.editor, shownIn)->text(), value.toString());
         type(find(fx.editor, "Text1_6"), u"gerente"_s);
-        click(find<QPushButton>(fx.editor, "Command1_4")); // Aceptar
+        click(find<QPushButton>(fx.editor, "Command1_4")); // Accept
         EXPECT_NO_MESSAGE(fx.messages);
 
-        const Row saved = members.list(agente).constFirst().record.values();
+        const Row saved = members.list(agent).constFirst().record.values();
         QCOMPARE(saved.at(m::cargo_ocupa).toString(), u"GERENTE"_s);
         for (int i = 0; i < saved.size(); ++i) {
             if (i != m::cargo_ocupa)
@@ -218,5 +218,5 @@ class TstDatosGuardados : public QObject {
     }
 };
 
-QTEST_MAIN(TstDatosGuardados)
+QTEST_MAIN(TstSavedData)
 #include "tst_datos_guardados.moc"

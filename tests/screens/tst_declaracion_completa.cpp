@@ -51,40 +51,40 @@ namespace f = reten::schema::contri;
 
 namespace {
 
-const QString agente = u"011116"_s;
-const QString razonSocial = u"LA ESTRELLA DEL SUR SA"_s;
+const QString agent = u"011116"_s;
+const QString companyName = u"LA ESTRELLA DEL SUR SA"_s;
 
 // One company member as typed: the eight texts (Text1_0..7) and the three
 // numbers (TDBNumber1_0..2).
-struct Socio {
-    QStringList textos;
-    QStringList numeros;
+struct Partner {
+    QStringList texts;
+    QStringList numbers;
 };
 
 // An Annex I line as typed: instalment, year, amount withheld, filing date,
 // mark, amount deposited, deposit date (digits) and kind.
-using Linea = QStringList;
+using Line = QStringList;
 
 } // namespace
 
 // One agent's whole declaration typed through the screens inside the real
 // main window and agent browser, then printed and written to DDJJ.TXT from
 // the main window's menu.
-class TstDeclaracionCompleta : public QObject, public MainWindowHost {
+class TstWholeDeclaration : public QObject, public MainWindowHost {
     Q_OBJECT
 
-    QTemporaryDir disquete;
-    RecordingPrinter impresora;
-    FolderDrives unidades;
-    int exportaciones = 0;
+    QTemporaryDir diskette;
+    RecordingPrinter systemPrinter;
+    FolderDrives drives;
+    int exports = 0;
 
-    SectionEditor *editor() { return ventana->findChild<SectionEditor *>(); }
+    SectionEditor *editor() { return window->findChild<SectionEditor *>(); }
     QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
     QTreeWidgetItem *node(const QString &text) {
-        return browser->nodo(sectionNodeByText(text)->position);
+        return browser->node(sectionNodeByText(text)->position);
     }
     int picture(const QString &text) {
-        return browser->imagenNodo(sectionNodeByText(text)->position);
+        return browser->nodePicture(sectionNodeByText(text)->position);
     }
     void clickEditor(const QString &button) {
         click(find<QPushButton>(editor(), button));
@@ -99,25 +99,25 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
             tree()->setCurrentItem(node(section));
             click(find<QPushButton>(browser, "Command1_1"));
         } else {
-            find<QAction>(ventana.get(), how)->trigger();
+            find<QAction>(window.get(), how)->trigger();
         }
         settle();
         EXPECT_NO_MESSAGE(messages);
         QVERIFY2(editor(), qPrintable(u"no editor for "_s + section));
         QCOMPARE(editor()->objectName(), screen);
-        QCOMPARE(editor()->agentNumber(), agente);
+        QCOMPARE(editor()->agentNumber(), agent);
         QVERIFY(!browser->isVisible());
-        QVERIFY(!ventana->findChild<QToolBar *>()->isEnabled());
+        QVERIFY(!window->findChild<QToolBar *>()->isEnabled());
     }
     // The editor closed (by accepting, or by its back button): the browser
     // is shown again on the same agent, and the section's node is ticked.
     void backInBrowser(const QString &section) {
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(!editor());
-        QVERIFY(ventana->editoresAbiertos().isEmpty());
+        QVERIFY(window->openEditors().isEmpty());
         QVERIFY(browser->isVisible());
-        QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
-        QCOMPARE(browser->agenteSeleccionado(), agente);
+        QVERIFY(window->findChild<QToolBar *>()->isEnabled());
+        QCOMPARE(browser->selectedAgent(), agent);
         QCOMPARE(picture(section), int(treePicture::Tick));
     }
     void backTo(const QString &button, const QString &section) {
@@ -139,14 +139,14 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
     // --- The steps, in the order the user takes them ------------------------
 
     void addAgent() {
-        QVERIFY(!browser->hayAgentes());
+        QVERIFY(!browser->hasAgents());
         click(find<QPushButton>(browser, "Command1_0"));
         settle();
         QVERIFY(editor());
         QCOMPARE(editor()->objectName(), u"FrmContri"_s);
         QCOMPARE(editor()->agentNumber(), u""_s);
         type(find(editor(), "Text1_0"), u"la estrella del sur sa"_s);
-        type(find(editor(), "TDBMask1_0"), agente);
+        type(find(editor(), "TDBMask1_0"), agent);
         auto *exento = find<QComboBox>(editor(), "Combo1_1");
         choose(exento, u"SI"_s);
         press(exento, Qt::Key_Return); // leaving the list opens the norm
@@ -160,20 +160,20 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(!editor());
         QVERIFY(browser->isVisible());
-        QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
-        QCOMPARE(browser->agenteSeleccionado(), agente);
-        QVERIFY(browser->normaPresente());
+        QVERIFY(window->findChild<QToolBar *>()->isEnabled());
+        QCOMPARE(browser->selectedAgent(), agent);
+        QVERIFY(browser->hasNorma());
         QCOMPARE(picture(sectionCaption::DatosPrincipales), int(treePicture::Tick));
-        const std::optional<Record> stored = loadContri(ctx->db(), agente);
+        const std::optional<Record> stored = loadContri(ctx->db(), agent);
         QVERIFY(stored);
         const Record &row = *stored;
-        QCOMPARE(row.text(f::razon_social), razonSocial);
+        QCOMPARE(row.text(f::razon_social), companyName);
         QCOMPARE(row.text(f::exento), u"SI"_s);
         QCOMPARE(row.text(f::norma), u"LEY 10397 ART. 207"_s);
         QCOMPARE(row.text(f::tipo_cont), u"SOCIEDAD"_s);
         QCOMPARE(row.text(f::imp), u"CM"_s);
         // Not ready yet: every other section is missing.
-        QVERIFY(!checkReadiness(ctx->db(), agente).ready);
+        QVERIFY(!checkReadiness(ctx->db(), agent).ready);
     }
 
     void fiscalAddress() {
@@ -209,16 +209,16 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
         // A company's person node opens the legal-entity screen.
         STEP(openSection(u"modify"_s, sectionCaption::Persona, u"PERJURID"_s));
         type(find(editor(), "dia_0"), u"10051990"_s);
-        const QStringList registro{u"1234"_s, u"12"_s, u"3"_s, u"45"_s};
-        for (int i = 0; i < registro.size(); ++i)
-            type(find(editor(), u"mascara_"_s + QString::number(i)), registro.at(i));
+        const QStringList record{u"1234"_s, u"12"_s, u"3"_s, u"45"_s};
+        for (int i = 0; i < record.size(); ++i)
+            type(find(editor(), u"mascara_"_s + QString::number(i)), record.at(i));
         type(find(editor(), "dia_1"), u"01031990"_s);
         type(find(editor(), "TDBMask1"), u"3112"_s);
         choose(find<QComboBox>(editor(), "DBCombo1"), u"SOCIEDAD ANONIMA"_s);
         type(find(editor(), "mascara_4"), u"99"_s);
         clickEditor(u"Command1_0"_s); // accepting closes the screen
         STEP(backInBrowser(sectionCaption::Persona));
-        QCOMPARE(loadContri(ctx->db(), agente)->text(f::natu_jurid), u"SA"_s);
+        QCOMPARE(loadContri(ctx->db(), agent)->text(f::natu_jurid), u"SA"_s);
     }
 
     void activity() {
@@ -244,7 +244,7 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
 
     void members() {
         STEP(openSection(u"Toolbar1_7"_s, sectionCaption::Integrantes, u"FrmIntegrantes"_s));
-        const QVector<Socio> socios{
+        const QVector<Partner> partners{
             {{u"Perez Juan"_s, u"Av. de Mayo"_s, u"b"_s, u"1084"_s, u"Capital Federal"_s,
               u"Buenos Aires"_s, u"Presidente"_s, u"01 - 04"_s},
              {u"575"_s, u"3"_s, u"12345678"_s}},
@@ -252,22 +252,22 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
               u"02"_s},
              {u"5200"_s, u""_s, u"23456789"_s}},
         };
-        for (const Socio &socio : socios) {
+        for (const Partner &partner : partners) {
             clickEditor(u"Command1_1"_s); // add
-            for (int i = 0; i < socio.textos.size(); ++i)
-                if (!socio.textos.at(i).isEmpty())
-                    type(find(editor(), u"Text1_"_s + QString::number(i)), socio.textos.at(i));
+            for (int i = 0; i < partner.texts.size(); ++i)
+                if (!partner.texts.at(i).isEmpty())
+                    type(find(editor(), u"Text1_"_s + QString::number(i)), partner.texts.at(i));
             // The second member's street comes from the street lookup.
-            if (socio.textos.at(1).isEmpty()) {
+            if (partner.texts.at(1).isEmpty()) {
                 STEP(chooseStreet(find<QPushButton>(editor(), "Command1_0"), u"acassuso"_s));
                 QCOMPARE(find<QLineEdit>(editor(), "Text1_1")->text(), u"ACASSUSO"_s);
                 QCOMPARE(find<QLineEdit>(editor(), "Text1_3")->text(), u"1408"_s);
                 QCOMPARE(find<QLineEdit>(editor(), "Text1_4")->text(), u"CAPITAL FEDERAL"_s);
             }
-            for (int i = 0; i < socio.numeros.size(); ++i)
-                if (!socio.numeros.at(i).isEmpty())
+            for (int i = 0; i < partner.numbers.size(); ++i)
+                if (!partner.numbers.at(i).isEmpty())
                     type(find(editor(), u"TDBNumber1_"_s + QString::number(i)),
-                         socio.numeros.at(i));
+                         partner.numbers.at(i));
             clickEditor(u"Command1_4"_s); // accept
             EXPECT_NO_MESSAGE(messages);
         }
@@ -277,7 +277,7 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
 
     void annexLines() {
         STEP(openSection(u"tree"_s, sectionCaption::Anexo1, u"AnexoI"_s));
-        const QVector<Linea> lineas{
+        const QVector<Line> lines{
             {u"5"_s, u"2000"_s, u"1500"_s, u"15062000"_s, u"O"_s, u"1500"_s, u"20062000"_s,
              u"Retención"_s},
             {u"6"_s, u"2000"_s, u"2345,67"_s, u"14072000"_s, u"O"_s, u"2345,67"_s, u"19072000"_s,
@@ -285,14 +285,14 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
             {u"20"_s, u"2001"_s, u"99,5"_s, u"10022001"_s, u"R"_s, u"90"_s, u"12022001"_s,
              u"Percepción"_s},
         };
-        const QStringList campos{u"TDBMask1_0"_s, u"TDBMask1_1"_s, u"TDBNumber1_0"_s,
+        const QStringList fields{u"TDBMask1_0"_s, u"TDBMask1_1"_s, u"TDBNumber1_0"_s,
                                  u"TDBDate1_0"_s, u"TDBMask1_3"_s, u"TDBNumber1_1"_s,
                                  u"TDBDate1_1"_s};
-        for (const Linea &linea : lineas) {
+        for (const Line &line : lines) {
             clickEditor(u"Command1_6"_s); // add
-            for (int i = 0; i < campos.size(); ++i)
-                type(find(editor(), campos.at(i)), linea.at(i));
-            choose(find<QComboBox>(editor(), "Combo1"), linea.at(7));
+            for (int i = 0; i < fields.size(); ++i)
+                type(find(editor(), fields.at(i)), line.at(i));
+            choose(find<QComboBox>(editor(), "Combo1"), line.at(7));
             clickEditor(u"Command1_3"_s); // accept
             EXPECT_NO_MESSAGE(messages);
         }
@@ -315,65 +315,65 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
     // Every section node ticked, and the readiness check satisfied.
     void everythingTicked() {
         for (int position : tickedPositions())
-            QVERIFY2(browser->imagenNodo(position) == treePicture::Tick,
+            QVERIFY2(browser->nodePicture(position) == treePicture::Tick,
                      qPrintable(sectionNode(position)->text + u" is not ticked"_s));
-        const Readiness listo = checkReadiness(ctx->db(), agente);
-        QVERIFY(listo.agentFound);
-        QCOMPARE(listo.completeSections, 8);
-        QVERIFY(listo.activitiesPresent);
-        QVERIFY(listo.regimesPresent);
-        QVERIFY(listo.personTestPassed);
-        QVERIFY(listo.ready);
-        QVERIFY(agentReady(ctx->db(), agente));
-        QVERIFY(listo.declaration);
-        QCOMPARE(listo.declaration->rubroII.size(), 1);
-        QCOMPARE(listo.declaration->rubroIII.size(), 1);
-        QCOMPARE(listo.declaration->rubroIV.size(), 2);
-        QCOMPARE(listo.declaration->anexo1.size(), 3);
-        QVERIFY(!reviewDeclaration(*listo.declaration));
+        const Readiness ready = checkReadiness(ctx->db(), agent);
+        QVERIFY(ready.agentFound);
+        QCOMPARE(ready.completeSections, 8);
+        QVERIFY(ready.activitiesPresent);
+        QVERIFY(ready.regimesPresent);
+        QVERIFY(ready.personTestPassed);
+        QVERIFY(ready.ready);
+        QVERIFY(agentReady(ctx->db(), agent));
+        QVERIFY(ready.declaration);
+        QCOMPARE(ready.declaration->rubroII.size(), 1);
+        QCOMPARE(ready.declaration->rubroIII.size(), 1);
+        QCOMPARE(ready.declaration->rubroIV.size(), 2);
+        QCOMPARE(ready.declaration->anexo1.size(), 3);
+        QVERIFY(!reviewDeclaration(*ready.declaration));
     }
 
     // "Imprimir DD.JJ." of the Procesos menu: three documents, the typed
     // data on them.
     void print() {
-        find<QAction>(ventana.get(), "mnuImprimir")->trigger();
+        find<QAction>(window.get(), "mnuImprimir")->trigger();
         settle();
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(impresora.discardedDocuments, 0);
-        const QVector<RecordedDocument> documentos = impresora.endedDocuments();
-        QCOMPARE(documentos.size(), 3);
-        QStringList textos;
-        for (const RecordedDocument &documento : documentos) {
-            QCOMPARE(documento.pages.size(), 1);
-            for (const PrintMark &mark : documento.pages.first())
+        QCOMPARE(systemPrinter.discardedDocuments, 0);
+        const QVector<RecordedDocument> documents = systemPrinter.endedDocuments();
+        QCOMPARE(documents.size(), 3);
+        QStringList texts;
+        for (const RecordedDocument &document : documents) {
+            QCOMPARE(document.pages.size(), 1);
+            for (const PrintMark &mark : document.pages.first())
                 if (mark.kind == PrintMark::Text)
-                    textos << mark.text;
+                    texts << mark.text;
         }
         for (const QString &typed :
-             {razonSocial, u"ACASSUSO"_s, u"ACEVEDO"_s, u"PEREZ JUAN"_s, u"GOMEZ ANA"_s})
-            QVERIFY2(textos.contains(typed), qPrintable(typed + u" is not printed"_s));
-        QCOMPARE(browser->agenteSeleccionado(), agente);
+             {companyName, u"ACASSUSO"_s, u"ACEVEDO"_s, u"PEREZ JUAN"_s, u"GOMEZ ANA"_s})
+            QVERIFY2(texts.contains(typed), qPrintable(typed + u" is not printed"_s));
+        QCOMPARE(browser->selectedAgent(), agent);
     }
 
     // "Enviar Datos" of the Procesos menu: the export screen writes DDJJ.TXT
     // to the chosen drive.
     void exportFile() {
-        unidades.addFolder(disquete.path());
+        drives.addFolder(diskette.path());
         OnNextModal driver([](QDialog *dialog) {
             QCOMPARE(dialog->objectName(), u"GenerarTXT"_s);
             auto *drive = find<QComboBox>(dialog, "Drive1");
             drive->setCurrentIndex(drive->count() - 1);
             click(find<QToolButton>(dialog, "Command1_0"));
         });
-        find<QAction>(ventana.get(), "mnuEnviar")->trigger();
+        find<QAction>(window.get(), "mnuEnviar")->trigger();
         settle();
         QVERIFY(driver.ran());
-        QCOMPARE(exportaciones, 1);
-        EXPECT_MESSAGE(messages, GrabarTexto::Exito, GrabarTexto::TituloExito,
+        QCOMPARE(exports, 1);
+        EXPECT_MESSAGE(messages, grabarTexts::Success, grabarTexts::SuccessTitle,
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
 
-        QFile file(disquete.filePath(ddjj::fileName));
+        QFile file(diskette.filePath(ddjj::fileName));
         QVERIFY2(file.exists(), "DDJJ.TXT was not written");
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -402,44 +402,44 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
         const QStringList contri = after(u"CONTRI"_s, 2);
         QCOMPARE(contri.at(0).size(), ddjj::agentFirstLine().length());
         QCOMPARE(contri.at(1).size(), ddjj::agentSecondLine().length());
-        QVERIFY2(contri.at(0).startsWith(agente), qPrintable(contri.at(0)));
-        const auto campo = [&contri](int linea, const ddjj::RecordLayout &layout, int ordinal) {
-            int desde = 0;
+        QVERIFY2(contri.at(0).startsWith(agent), qPrintable(contri.at(0)));
+        const auto field = [&contri](int line, const ddjj::RecordLayout &layout, int ordinal) {
+            int from = 0;
             for (const ddjj::FieldLayout &field : layout.fields) {
                 if (field.ordinal == ordinal)
-                    return contri.at(linea).mid(desde, field.width).trimmed();
-                desde += field.width;
+                    return contri.at(line).mid(from, field.width).trimmed();
+                from += field.width;
             }
             return u"(no such field)"_s;
         };
-        QCOMPARE(campo(0, ddjj::agentFirstLine(), f::exento), u"SI"_s);
-        QCOMPARE(campo(0, ddjj::agentFirstLine(), f::norma), u"LEY 10397 ART. 207"_s);
-        QCOMPARE(campo(0, ddjj::agentFirstLine(), f::razon_social), razonSocial);
-        QCOMPARE(campo(0, ddjj::agentFirstLine(), f::nombre_callef), u"ACASSUSO"_s);
-        QCOMPARE(campo(0, ddjj::agentFirstLine(), f::nombre_callep), u"ACEVEDO"_s);
-        QCOMPARE(campo(0, ddjj::agentFirstLine(), f::tipo_cont), u"SOCIEDAD"_s);
-        QCOMPARE(campo(1, ddjj::agentSecondLine(), f::natu_jurid), u"SA"_s);
-        QCOMPARE(campo(1, ddjj::agentSecondLine(), f::apenom_firmante), u"PEREZ JUAN"_s);
-        QCOMPARE(campo(1, ddjj::agentSecondLine(), f::cuit), u"30700000008"_s);
+        QCOMPARE(field(0, ddjj::agentFirstLine(), f::exento), u"SI"_s);
+        QCOMPARE(field(0, ddjj::agentFirstLine(), f::norma), u"LEY 10397 ART. 207"_s);
+        QCOMPARE(field(0, ddjj::agentFirstLine(), f::razon_social), companyName);
+        QCOMPARE(field(0, ddjj::agentFirstLine(), f::nombre_callef), u"ACASSUSO"_s);
+        QCOMPARE(field(0, ddjj::agentFirstLine(), f::nombre_callep), u"ACEVEDO"_s);
+        QCOMPARE(field(0, ddjj::agentFirstLine(), f::tipo_cont), u"SOCIEDAD"_s);
+        QCOMPARE(field(1, ddjj::agentSecondLine(), f::natu_jurid), u"SA"_s);
+        QCOMPARE(field(1, ddjj::agentSecondLine(), f::apenom_firmante), u"PEREZ JUAN"_s);
+        QCOMPARE(field(1, ddjj::agentSecondLine(), f::cuit), u"30700000008"_s);
         QCOMPARE(after(u"RUBROII"_s, 1).first().size(), ddjj::activityRecord().length());
         QVERIFY(after(u"RUBROII"_s, 1).first().startsWith(u"014910"_s));
         QCOMPARE(after(u"RUBROIII"_s, 1).first().size(), ddjj::regimeRecord().length());
 
-        const QStringList socios = after(u"RUBROIV"_s, 2);
-        for (const QString &socio : socios)
-            QCOMPARE(socio.size(), ddjj::memberRecord().length());
-        QStringList nombres;
-        for (const QString &socio : socios)
-            nombres << socio.left(60).simplified();
-        nombres.sort();
-        QCOMPARE(nombres, (QStringList{u"GOMEZ ANA ACASSUSO"_s, u"PEREZ JUAN AV. DE MAYO"_s}));
+        const QStringList partners = after(u"RUBROIV"_s, 2);
+        for (const QString &partner : partners)
+            QCOMPARE(partner.size(), ddjj::memberRecord().length());
+        QStringList names;
+        for (const QString &partner : partners)
+            names << partner.left(60).simplified();
+        names.sort();
+        QCOMPARE(names, (QStringList{u"GOMEZ ANA ACASSUSO"_s, u"PEREZ JUAN AV. DE MAYO"_s}));
 
-        const QStringList anexo = after(u"ANEXOI"_s, 3);
-        for (const QString &linea : anexo)
-            QCOMPARE(linea.size(), ddjj::annexRecord().length());
+        const QStringList annex = after(u"ANEXOI"_s, 3);
+        for (const QString &line : annex)
+            QCOMPARE(line.size(), ddjj::annexRecord().length());
         QStringList cuotas;
-        for (const QString &linea : anexo)
-            cuotas << linea.left(7 + 15);
+        for (const QString &line : annex)
+            cuotas << line.left(7 + 15);
         cuotas.sort();
         QCOMPARE(cuotas, (QStringList{u"0052000000000000150000"_s, u"0062000000000000234567"_s,
                                       u"0202001000000000009950"_s}));
@@ -453,12 +453,12 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
                 registerProductEditors(c.editors);
                 // The products on a recording printer and on a folder standing for
                 // the diskette.
-                c.imprimirDeclaracion = [this](const Declaration &d) {
-                    ImprimirDDJJ(impresora, d);
+                c.printDeclaration = [this](const Declaration &d) {
+                    ImprimirDDJJ(systemPrinter, d);
                 };
-                c.generarDiskette = [this](const Declaration &d) {
-                    ++exportaciones;
-                    GenerarTXT screen(d, unidades, messages, ventana.get());
+                c.writeDiskette = [this](const Declaration &d) {
+                    ++exports;
+                    GenerarTXT screen(d, drives, messages, window.get());
                     screen.exec();
                 };
             },
@@ -469,7 +469,7 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
     // A new company typed section by section through its screens, each
     // opened from the browser, the tree or the tool bar; then printed and
     // exported.
-    void declaracionTipeadaImpresaYExportada() {
+    void declarationTypedPrintedAndExported() {
         STEP(addAgent());
         STEP(fiscalAddress());
         STEP(specialAddress());
@@ -485,5 +485,5 @@ class TstDeclaracionCompleta : public QObject, public MainWindowHost {
     }
 };
 
-QTEST_MAIN(TstDeclaracionCompleta)
+QTEST_MAIN(TstWholeDeclaration)
 #include "tst_declaracion_completa.moc"

@@ -31,11 +31,11 @@ Q_DECLARE_METATYPE(reten::addresses::AddressKind)
 
 // The ten values of one address, in the order of the screens' Text1 array
 // (0 to 9, the province in 5).
-using Direccion = QStringList;
+using Address = QStringList;
 
 // The fiscal and special address screens driven as the user drives them,
 // with the real street lookup over the shipped nomenclator.
-class TstDomicilio : public QObject {
+class TstAddress : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -46,30 +46,30 @@ class TstDomicilio : public QObject {
     QStringList saved;
 
     const QString agent = u"011116"_s;
-    const Direccion ohiggins{u"16009"_s,
-                             u"O'HIGGINS"_s,
-                             u"1500"_s,
-                             u"3"_s,
-                             u"B"_s,
-                             u"CAPITAL FEDERAL"_s,
-                             u"CAPITAL FEDERAL"_s,
-                             u"1426"_s,
-                             u"4555-0000"_s,
-                             u"OFICINA@AGENTE.COM.AR"_s};
-    const Direccion salta{u" "_s,     u"AV. BELGRANO"_s, u"1234"_s, u""_s,         u""_s,
-                          u"SALTA"_s, u"SALTA"_s,        u"4400"_s, u"0387-421"_s, u""_s};
+    const Address ohiggins{u"16009"_s,
+                           u"O'HIGGINS"_s,
+                           u"1500"_s,
+                           u"3"_s,
+                           u"B"_s,
+                           u"CAPITAL FEDERAL"_s,
+                           u"CAPITAL FEDERAL"_s,
+                           u"1426"_s,
+                           u"4555-0000"_s,
+                           u"OFICINA@AGENTE.COM.AR"_s};
+    const Address salta{u" "_s,     u"AV. BELGRANO"_s, u"1234"_s, u""_s,         u""_s,
+                        u"SALTA"_s, u"SALTA"_s,        u"4400"_s, u"0387-421"_s, u""_s};
 
     Database &db() { return ctx->db(); }
     Record contri() { return loadContri(db(), agent).value_or(Record()); }
     // The stored address of one kind; a null column reads "(null)".
-    Direccion stored(AddressKind tipo) {
+    Address stored(AddressKind tipo) {
         const Record row = contri();
-        Direccion values;
+        Address values;
         for (int ordinal : addresses::columns(tipo))
             values << (row.isPresent(ordinal) ? row.text(ordinal) : u"(null)"_s);
         return values;
     }
-    void store(AddressKind tipo, const Direccion &address) {
+    void store(AddressKind tipo, const Address &address) {
         ColumnValues values;
         for (int i = 0; i < addresses::AddressFieldCount; ++i)
             values.append({addresses::columns(tipo)[i], address.at(i)});
@@ -98,8 +98,8 @@ class TstDomicilio : public QObject {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     }
     // What the screen shows, as the address columns hold it.
-    Direccion shown() {
-        Direccion values;
+    Address shown() {
+        Address values;
         for (int i = 0; i < addresses::AddressFieldCount; ++i) {
             if (i == addresses::ProvinceField && screen->kind() == AddressKind::Fiscal)
                 values << province()->currentText();
@@ -161,8 +161,8 @@ class TstDomicilio : public QObject {
         messages.clear();
         saved.clear();
         ctx.reset(new AppContext{messages, clock});
-        ctx->baseDatos = test::openModelCopy(dir);
-        QVERIFY(ctx->baseDatos);
+        ctx->database = test::openModelCopy(dir);
+        QVERIFY(ctx->database);
         test::insertAgent(db(), agent, {{u"razon_social"_s, u"AGENTE SA"_s}});
     }
     void cleanup() {
@@ -204,7 +204,7 @@ class TstDomicilio : public QObject {
         QVERIFY(!province()->isEditable());
         QCOMPARE(province()->currentText(), u"CAPITAL FEDERAL"_s);
         verifyConfiguration(true);
-        QCOMPARE(shown(), (Direccion{{}, {}, {}, {}, {}, u"CAPITAL FEDERAL"_s, {}, {}, {}, {}}));
+        QCOMPARE(shown(), (Address{{}, {}, {}, {}, {}, u"CAPITAL FEDERAL"_s, {}, {}, {}, {}}));
         // Max lengths of Text1(0) to Text1(9); 32767 is no limit.
         const QList<int> lengths{5, 32767, 5, 3, 4, 20, 20, 6, 12, 40};
         for (int i = 0; i < addresses::AddressFieldCount; ++i)
@@ -286,7 +286,7 @@ class TstDomicilio : public QObject {
         open(AddressKind::Fiscal);
         QCOMPARE(province()->currentText(), entry);
         verifyConfiguration(entry == u"CAPITAL FEDERAL"_s);
-        Direccion expected = salta;
+        Address expected = salta;
         expected[addresses::ProvinceField] = entry;
         QCOMPARE(shown(), expected);
         EXPECT_NO_MESSAGE(messages);
@@ -299,7 +299,7 @@ class TstDomicilio : public QObject {
         store(AddressKind::Special, ohiggins);
         open(AddressKind::Fiscal);
         chooseProvince(u"SALTA"_s);
-        QCOMPARE(shown(), (Direccion{u" "_s, {}, {}, {}, {}, u"SALTA"_s, {}, {}, {}, {}}));
+        QCOMPARE(shown(), (Address{u" "_s, {}, {}, {}, {}, u"SALTA"_s, {}, {}, {}, {}}));
         QCOMPARE(limit(0), QString());
         verifyConfiguration(false);
         type(text(1), u"av. belgrano"_s);
@@ -317,26 +317,26 @@ class TstDomicilio : public QObject {
 
     // "Si": the accepted address is the special address too, in the same
     // update; a choice made under CAPITAL FEDERAL counts after a change.
-    void siWritesBothAddresses_data() {
-        QTest::addColumn<bool>("thenSalta");
+    void yesWritesBothAddresses_data() {
+        QTest::addColumn<bool>("thenSaltaProvince");
         QTest::newRow("CAPITAL FEDERAL") << false;
         QTest::newRow("then SALTA") << true;
     }
-    void siWritesBothAddresses() {
-        QFETCH(bool, thenSalta);
+    void yesWritesBothAddresses() {
+        QFETCH(bool, thenSaltaProvince);
         store(AddressKind::Special, salta);
         open(AddressKind::Fiscal);
         lookup(u"o'h"_s);
-        QCOMPARE(shown(), (Direccion{u"16009"_s,
-                                     u"O'HIGGINS"_s,
-                                     {},
-                                     {},
-                                     {},
-                                     u"CAPITAL FEDERAL"_s,
-                                     u"CAPITAL FEDERAL"_s,
-                                     u"1426"_s,
-                                     {},
-                                     {}}));
+        QCOMPARE(shown(), (Address{u"16009"_s,
+                                   u"O'HIGGINS"_s,
+                                   {},
+                                   {},
+                                   {},
+                                   u"CAPITAL FEDERAL"_s,
+                                   u"CAPITAL FEDERAL"_s,
+                                   u"1426"_s,
+                                   {},
+                                   {}}));
         QCOMPARE(limit(0), u"1301"_s);
         QCOMPARE(limit(1), u"1800"_s);
         QCOMPARE(focused(), u"Text1_2"_s);
@@ -346,8 +346,8 @@ class TstDomicilio : public QObject {
         type(text(8), u"4555-0000"_s);
         type(text(9), u"oficina@agente.com.ar"_s);
         click(find<QRadioButton>(screen, "Option1_0"));
-        Direccion expected = ohiggins;
-        if (thenSalta) {
+        Address expected = ohiggins;
+        if (thenSaltaProvince) {
             chooseProvince(u"SALTA"_s);
             QVERIFY(find<QRadioButton>(screen, "Option1_0")->isChecked());
             for (int i : {1, 2, 6, 7})
@@ -437,7 +437,7 @@ class TstDomicilio : public QObject {
     // A stored number is not compared with any range until a street is
     // chosen again in this visit.
     void reopenedAddressIsComparedOnlyAfterTheLookup() {
-        Direccion outside = ohiggins;
+        Address outside = ohiggins;
         outside[addresses::DoorNumberField] = u"9999"_s;
         store(AddressKind::Fiscal, outside);
         open(AddressKind::Fiscal);
@@ -467,7 +467,7 @@ class TstDomicilio : public QObject {
         QTest::addColumn<QString>("province"); // empty: the street from the lookup
         QTest::addColumn<QList<int>>("emptied");
         QTest::addColumn<QString>("focus");
-        const int fiscal = int(AddressKind::Fiscal), especial = int(AddressKind::Special);
+        const int fiscal = int(AddressKind::Fiscal), special = int(AddressKind::Special);
         QTest::newRow("fiscal, nothing") << fiscal << u"-"_s << QList<int>{} << u"Text1_0"_s;
         QTest::newRow("fiscal, number") << fiscal << u""_s << QList<int>{2} << u"Text1_2"_s;
         QTest::newRow("fiscal, locality and number")
@@ -477,10 +477,10 @@ class TstDomicilio : public QObject {
             << fiscal << u"SALTA"_s << QList<int>{7, 6, 2, 1} << u"Text1_1"_s;
         QTest::newRow("SALTA, postal code")
             << fiscal << u"SALTA"_s << QList<int>{7} << u"Text1_7"_s;
-        QTest::newRow("special, nothing") << especial << u"-"_s << QList<int>{} << u"Text1_0"_s;
-        QTest::newRow("special, number") << especial << u""_s << QList<int>{2} << u"Text1_2"_s;
+        QTest::newRow("special, nothing") << special << u"-"_s << QList<int>{} << u"Text1_0"_s;
+        QTest::newRow("special, number") << special << u""_s << QList<int>{2} << u"Text1_2"_s;
         QTest::newRow("special, postal code and locality")
-            << especial << u""_s << QList<int>{7, 6} << u"Text1_6"_s;
+            << special << u""_s << QList<int>{7, 6} << u"Text1_6"_s;
     }
     void missingFields() {
         QFETCH(int, tipo);
@@ -521,22 +521,22 @@ class TstDomicilio : public QObject {
             type(text(i), u"123"_s);
         type(text(2), u"10"_s);
         type(text(6), u"palermo"_s);
-        QCOMPARE(shown(), (Direccion{{}, {}, u"10"_s, {}, {}, {}, u"palermo"_s, {}, {}, {}}));
+        QCOMPARE(shown(), (Address{{}, {}, u"10"_s, {}, {}, {}, u"palermo"_s, {}, {}, {}}));
         accept();
         EXPECT_MESSAGE(messages, u"Faltan Cargar Datos"_s, u"Atención"_s, MessageIcon::Exclamation);
         QVERIFY(!closed());
 
         lookup(u"aerolineas"_s);
-        QCOMPARE(shown(), (Direccion{u"1002"_s,
-                                     u"AEROLINEAS ARGENTINAS"_s,
-                                     u"10"_s,
-                                     {},
-                                     {},
-                                     u"CAPITAL FEDERAL"_s,
-                                     u"CAPITAL FEDERAL"_s,
-                                     {},
-                                     {},
-                                     {}}));
+        QCOMPARE(shown(), (Address{u"1002"_s,
+                                   u"AEROLINEAS ARGENTINAS"_s,
+                                   u"10"_s,
+                                   {},
+                                   {},
+                                   u"CAPITAL FEDERAL"_s,
+                                   u"CAPITAL FEDERAL"_s,
+                                   {},
+                                   {},
+                                   {}}));
         QVERIFY(!text(7)->isLocked());
         // A street with a postal code locks it again.
         lookup(u"o'h"_s);
@@ -548,16 +548,16 @@ class TstDomicilio : public QObject {
         accept();
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(closed());
-        QCOMPARE(stored(AddressKind::Special), (Direccion{u"1002"_s,
-                                                          u"AEROLINEAS ARGENTINAS"_s,
-                                                          u"99999"_s,
-                                                          {},
-                                                          {},
-                                                          u"CAPITAL FEDERAL"_s,
-                                                          u"CAPITAL FEDERAL"_s,
-                                                          u"1107"_s,
-                                                          {},
-                                                          {}}));
+        QCOMPARE(stored(AddressKind::Special), (Address{u"1002"_s,
+                                                        u"AEROLINEAS ARGENTINAS"_s,
+                                                        u"99999"_s,
+                                                        {},
+                                                        {},
+                                                        u"CAPITAL FEDERAL"_s,
+                                                        u"CAPITAL FEDERAL"_s,
+                                                        u"1107"_s,
+                                                        {},
+                                                        {}}));
         QCOMPARE(stored(AddressKind::Fiscal).at(0), u"(null)"_s);
     }
 
@@ -586,9 +586,9 @@ class TstDomicilio : public QObject {
         EXPECT_QUESTION(messages, u"Está seguro de Borrar ?"_s, u"Atención "_s,
                         MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(stored(AddressKind::Fiscal), Direccion(10, u"(null)"_s));
+        QCOMPARE(stored(AddressKind::Fiscal), Address(10, u"(null)"_s));
         QCOMPARE(stored(AddressKind::Special), ohiggins);
-        QCOMPARE(shown(), (Direccion{{}, {}, {}, {}, {}, u"CAPITAL FEDERAL"_s, {}, {}, {}, {}}));
+        QCOMPARE(shown(), (Address{{}, {}, {}, {}, {}, u"CAPITAL FEDERAL"_s, {}, {}, {}, {}}));
         verifyConfiguration(true);
         QVERIFY(!closed());
     }
@@ -603,9 +603,9 @@ class TstDomicilio : public QObject {
         EXPECT_QUESTION(messages, u"Está seguro de borrar"_s, u"Atención"_s,
                         MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(stored(AddressKind::Special), Direccion(10, u"(null)"_s));
+        QCOMPARE(stored(AddressKind::Special), Address(10, u"(null)"_s));
         QCOMPARE(stored(AddressKind::Fiscal), salta);
-        QCOMPARE(shown(), Direccion(10, QString()));
+        QCOMPARE(shown(), Address(10, QString()));
         QVERIFY(text(7)->isLocked());
         QCOMPARE(limit(0), QString());
         QVERIFY(!closed());
@@ -639,7 +639,7 @@ class TstDomicilio : public QObject {
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(closed());
         QCOMPARE(saved, QStringList{agent});
-        Direccion expected = ohiggins;
+        Address expected = ohiggins;
         expected[addresses::PhoneField] = u"4555-1111"_s;
         QCOMPARE(stored(tipo), expected);
     }
@@ -701,5 +701,5 @@ class TstDomicilio : public QObject {
     }
 };
 
-QTEST_MAIN(TstDomicilio)
+QTEST_MAIN(TstAddress)
 #include "tst_domicilio.moc"

@@ -31,18 +31,18 @@ namespace f = reten::schema::contri;
 
 // The address screens inside the real main window and agent browser: how
 // they are reached and the ticks they leave.
-class TstDomicilioHost : public QObject, public MainWindowHost {
+class TstAddressHost : public QObject, public MainWindowHost {
     Q_OBJECT
 
     const QString agent = u"011116"_s;
 
-    SectionEditor *editor() { return ventana->findChild<SectionEditor *>(); }
+    SectionEditor *editor() { return window->findChild<SectionEditor *>(); }
     QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
     QTreeWidgetItem *node(const QString &text) {
-        return browser->nodo(sectionNodeByText(text)->position);
+        return browser->node(sectionNodeByText(text)->position);
     }
     int picture(const QString &text) {
-        return browser->imagenNodo(sectionNodeByText(text)->position);
+        return browser->nodePicture(sectionNodeByText(text)->position);
     }
     void clickEditor(const char *button) {
         click(find<QPushButton>(editor(), button));
@@ -56,14 +56,14 @@ class TstDomicilioHost : public QObject, public MainWindowHost {
             click(find<QPushButton>(browser, "Command1_1"));
         } else {
             const int button = section == sectionCaption::DomicilioFiscal ? 2 : 3;
-            find<QAction>(ventana.get(), u"Toolbar1_"_s + QString::number(button))->trigger();
+            find<QAction>(window.get(), u"Toolbar1_"_s + QString::number(button))->trigger();
         }
         settle();
     }
     void verifyBrowserBack() {
         QVERIFY(!editor());
         QVERIFY(browser->isVisible());
-        QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
+        QVERIFY(window->findChild<QToolBar *>()->isEnabled());
     }
 
   private slots:
@@ -79,7 +79,7 @@ class TstDomicilioHost : public QObject, public MainWindowHost {
                     db, agent,
                     {{u"tipo_cont"_s, u"SOCIEDAD"_s}, {u"norma"_s, u""_s}, {u"exento"_s, u"NO"_s}});
             }));
-        browser->mostrarAgente(agent);
+        browser->showAgent(agent);
     }
     void cleanup() { stop(); }
 
@@ -104,7 +104,7 @@ class TstDomicilioHost : public QObject, public MainWindowHost {
         QCOMPARE(editor()->objectName(), screen);
         QCOMPARE(editor()->agentNumber(), agent);
         QVERIFY(!browser->isVisible());
-        QVERIFY(!ventana->findChild<QToolBar *>()->isEnabled());
+        QVERIFY(!window->findChild<QToolBar *>()->isEnabled());
         clickEditor("Command1_1");
         verifyBrowserBack();
     }
@@ -128,7 +128,7 @@ class TstDomicilioHost : public QObject, public MainWindowHost {
         clickEditor("Command1_0");
         EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
-        QCOMPARE(browser->agenteSeleccionado(), agent);
+        QCOMPARE(browser->selectedAgent(), agent);
         QCOMPARE(picture(sectionCaption::DomicilioFiscal), 2);
         QCOMPARE(picture(sectionCaption::DomicilioEspecial), 2);
         const Record row = *loadContri(ctx->db(), agent);
@@ -151,5 +151,5 @@ class TstDomicilioHost : public QObject, public MainWindowHost {
     }
 };
 
-QTEST_MAIN(TstDomicilioHost)
+QTEST_MAIN(TstAddressHost)
 #include "tst_domicilio_host.moc"

@@ -18,58 +18,58 @@ using namespace reten::test;
 namespace f = reten::schema::contri;
 
 // What the user types; each member overrides one field of a valid signer.
-struct Firma {
-    QString nombre = u"juan perez"_s;
-    QString caracter = u"socio"_s;
+struct Signature {
+    QString name = u"juan perez"_s;
+    QString character = u"socio"_s;
     QString lugar = u"la plata"_s;
-    QString fecha = u"12072001"_s;
+    QString date = u"12072001"_s;
 };
-Q_DECLARE_METATYPE(Firma)
+Q_DECLARE_METATYPE(Signature)
 
 // The signer screen driven as the user drives it.
-class TstFirmante : public QObject {
+class TstSigner : public QObject {
     Q_OBJECT
 
     AgentRowFixture<firmante> fx;
 
-    const QString sinFirmante = u"000000"_s;
-    const QString completo = u"011116"_s;
+    const QString withoutSigner = u"000000"_s;
+    const QString complete = u"011116"_s;
 
     MultiLineTextField *observaciones() { return find<MultiLineTextField>(fx.editor, "Text1_0"); }
-    TextField *texto(int i) { return find<TextField>(fx.editor, u"Text1_"_s + QString::number(i)); }
-    SignatureDateField *fecha() { return find<SignatureDateField>(fx.editor, "TDBMask1"); }
+    TextField *text(int i) { return find<TextField>(fx.editor, u"Text1_"_s + QString::number(i)); }
+    SignatureDateField *date() { return find<SignatureDateField>(fx.editor, "TDBMask1"); }
     QPushButton *button(int i) {
         return find<QPushButton>(fx.editor, u"Command1_"_s + QString::number(i));
     }
     void accept() { click(button(0)); }
-    void fill(const Firma &e) {
-        type(texto(1), e.nombre);
-        type(texto(2), e.caracter);
-        type(texto(3), e.lugar);
-        type(fecha(), e.fecha);
+    void fill(const Signature &e) {
+        type(text(1), e.name);
+        type(text(2), e.character);
+        type(text(3), e.lugar);
+        type(date(), e.date);
     }
 
   private slots:
     void initTestCase() { QVERIFY(fx.createModel()); }
     void init() {
         QVERIFY(fx.freshDatabase());
-        insertAgent(fx.db(), sinFirmante, {{u"tipo_cont"_s, u"INDIVIDUAL"_s}});
-        insertCompleteAgent(fx.db(), completo);
+        insertAgent(fx.db(), withoutSigner, {{u"tipo_cont"_s, u"INDIVIDUAL"_s}});
+        insertCompleteAgent(fx.db(), complete);
     }
     void cleanup() { fx.cleanup(); }
 
     void initialState() {
-        QVERIFY(fx.open(sinFirmante));
+        QVERIFY(fx.open(withoutSigner));
         QCOMPARE(fx.editor->windowTitle(), u"Datos del Firmante"_s);
         QCOMPARE(observaciones()->text(), u""_s);
         QCOMPARE(observaciones()->maxLength(), 150);
         const int longitudes[] = {0, 24, 15, 30};
         for (int i = 1; i < 4; ++i) {
-            QCOMPARE(texto(i)->text(), u""_s);
-            QCOMPARE(texto(i)->maxLength(), longitudes[i]);
+            QCOMPARE(text(i)->text(), u""_s);
+            QCOMPARE(text(i)->maxLength(), longitudes[i]);
         }
-        QCOMPARE(fecha()->displayText(), u"__/__/____"_s);
-        QCOMPARE(fecha()->toolTip(), u"Ingreso de fecha = 6 u 8 dígitos"_s);
+        QCOMPARE(date()->displayText(), u"__/__/____"_s);
+        QCOMPARE(date()->toolTip(), u"Ingreso de fecha = 6 u 8 dígitos"_s);
         QStringList captions;
         for (const QLabel *label : fx.editor->findChildren<QLabel *>())
             captions << label->text();
@@ -88,52 +88,52 @@ class TstFirmante : public QObject {
     }
 
     void loadsAStoredSigner() {
-        QVERIFY(fx.open(completo));
+        QVERIFY(fx.open(complete));
         QCOMPARE(observaciones()->text(), u"SIN OBSERVACIONES"_s);
-        QCOMPARE(texto(1)->text(), u"PEREZ JUAN"_s);
-        QCOMPARE(texto(2)->text(), u"PRESIDENTE"_s);
-        QCOMPARE(texto(3)->text(), u"BUENOS AIRES"_s);
-        QCOMPARE(fecha()->displayText(), u"15/08/2001"_s);
+        QCOMPARE(text(1)->text(), u"PEREZ JUAN"_s);
+        QCOMPARE(text(2)->text(), u"PRESIDENTE"_s);
+        QCOMPARE(text(3)->text(), u"BUENOS AIRES"_s);
+        QCOMPARE(date()->displayText(), u"15/08/2001"_s);
     }
 
     void checks_data() {
-        QTest::addColumn<Firma>("entrada");
+        QTest::addColumn<Signature>("entry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
-        Firma e;
-        e.nombre = u""_s;
-        e.caracter = u""_s;
+        Signature e;
+        e.name = u""_s;
+        e.character = u""_s;
         QTest::newRow("1 name") << e << u"Debe completar el campo: Nombre y Apellido"_s
                                 << u"Atención"_s << u"Text1_1"_s;
-        e.nombre = u"   "_s;
+        e.name = u"   "_s;
         QTest::newRow("1 name of blanks") << e << u"Debe completar el campo: Nombre y Apellido"_s
                                           << u"Atención"_s << u"Text1_1"_s;
         e = {};
-        e.caracter = u""_s;
+        e.character = u""_s;
         e.lugar = u""_s;
         QTest::newRow("2 capacity") << e << u"Debe completar el campo: Caracter del firmante"_s
                                     << u"Atención"_s << u"Text1_2"_s;
         e = {};
         e.lugar = u""_s;
-        e.fecha = u""_s;
+        e.date = u""_s;
         QTest::newRow("3 place") << e << u"Debe completar el campo: Lugar"_s << u"Atención"_s
                                  << u"Text1_3"_s;
         e = {};
         for (const QString &refused :
              {u""_s, u"11072001"_s, u"110701"_s, u"1207"_s, u"31022002"_s}) {
-            e.fecha = refused;
+            e.date = refused;
             QTest::addRow("4 date '%s'", qPrintable(refused))
                 << e << u"Fecha Incorrecta "_s << u"Atención"_s << u"TDBMask1"_s;
         }
     }
     void checks() {
-        QFETCH(Firma, entrada);
+        QFETCH(Signature, entry);
         QFETCH(QString, text);
         QFETCH(QString, title);
         QFETCH(QString, focus);
-        QVERIFY(fx.open(sinFirmante));
-        fill(entrada);
+        QVERIFY(fx.open(withoutSigner));
+        fill(entry);
         accept();
         EXPECT_MESSAGE(fx.messages, text, title, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(fx.messages);
@@ -146,7 +146,7 @@ class TstFirmante : public QObject {
             QCOMPARE(field->selectionStart(), 0);
         QCOMPARE(field->cursorPosition(), 0);
         QVERIFY(!fx.closed());
-        QVERIFY(!fx.row(sinFirmante).isPresent(f::en_caracter_de));
+        QVERIFY(!fx.row(withoutSigner).isPresent(f::en_caracter_de));
         QVERIFY(fx.saved.isEmpty());
     }
 
@@ -159,31 +159,31 @@ class TstFirmante : public QObject {
     }
     void signatureDateLimit() {
         QFETCH(QString, typed);
-        QVERIFY(fx.open(sinFirmante));
-        Firma e;
-        e.fecha = typed;
+        QVERIFY(fx.open(withoutSigner));
+        Signature e;
+        e.date = typed;
         fill(e);
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
-        QTEST(fx.row(sinFirmante).text(f::fecha_firma), "stored");
+        QTEST(fx.row(withoutSigner).text(f::fecha_firma), "stored");
     }
 
     // Six digits accepted without leaving the date (the access key).
     void sixDigitsAcceptedFromTheField() {
-        QVERIFY(fx.open(sinFirmante));
-        Firma e;
-        e.fecha = u"150801"_s;
+        QVERIFY(fx.open(withoutSigner));
+        Signature e;
+        e.date = u"150801"_s;
         fill(e);
         QCOMPARE(fx.focused(), u"TDBMask1"_s);
         QVERIFY(fx.editor->accept());
         EXPECT_NO_MESSAGE(fx.messages);
-        QCOMPARE(fx.row(sinFirmante).text(f::fecha_firma), u"15/08/2001"_s);
+        QCOMPARE(fx.row(withoutSigner).text(f::fecha_firma), u"15/08/2001"_s);
     }
 
     // Remarks on two lines: the CR LF break becomes two blanks; every text
     // is stored in upper case.
     void savesUpperCaseOnOneLine() {
-        QVERIFY(fx.open(sinFirmante));
+        QVERIFY(fx.open(withoutSigner));
         typeMore(observaciones(), u"primera"_s);
         press(observaciones(), Qt::Key_Return);
         QCOMPARE(fx.focused(), u"Text1_1"_s);
@@ -194,8 +194,8 @@ class TstFirmante : public QObject {
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
         QVERIFY(fx.closed());
-        QCOMPARE(fx.saved, QStringList{sinFirmante});
-        const Record r = fx.row(sinFirmante);
+        QCOMPARE(fx.saved, QStringList{withoutSigner});
+        const Record r = fx.row(withoutSigner);
         QCOMPARE(r.text(f::observaciones), u"PRIMERA  SEGUNDA LÍNEA"_s);
         QCOMPARE(r.text(f::apenom_firmante), u"JUAN PEREZ"_s);
         QCOMPARE(r.text(f::en_caracter_de), u"SOCIO"_s);
@@ -207,18 +207,18 @@ class TstFirmante : public QObject {
 
     // Pasted control characters and over-long texts never reach the row.
     void badInput() {
-        QVERIFY(fx.open(completo));
-        texto(1)->setFocus();
-        texto(1)->selectAll();
-        texto(1)->insert(u"ana\tmaria\r\nlopez de la fuente y otros"_s);
-        QCOMPARE(texto(1)->text().size(), 24);
+        QVERIFY(fx.open(complete));
+        text(1)->setFocus();
+        text(1)->selectAll();
+        text(1)->insert(u"ana\tmaria\r\nlopez de la fuente y otros"_s);
+        QCOMPARE(text(1)->text().size(), 24);
         observaciones()->setFocus();
         observaciones()->selectAllFromStart();
         typeMore(observaciones(), QString(160, u'x'));
         QCOMPARE(observaciones()->text().size(), 150);
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
-        const Record r = fx.row(completo);
+        const Record r = fx.row(complete);
         QCOMPARE(r.text(f::apenom_firmante), u"ANA MARIA  LOPEZ DE LA F"_s);
         QCOMPARE(r.text(f::observaciones), QString(150, u'X'));
     }
@@ -226,8 +226,8 @@ class TstFirmante : public QObject {
     // Characters the products cannot carry are left out as they are typed or
     // pasted, and the screen says so; the rest reaches the row.
     void charactersWithoutAByte() {
-        QVERIFY(fx.open(completo));
-        type(texto(1), u"łukasz"_s);
+        QVERIFY(fx.open(complete));
+        type(text(1), u"łukasz"_s);
         EXPECT_MESSAGE(fx.messages,
                        u"No se puede ingresar \"ł\": el archivo DDJJ.TXT no puede guardar ese "
                        "carácter."_s,
@@ -240,7 +240,7 @@ class TstFirmante : public QObject {
                        u"Atención"_s, MessageIcon::Exclamation);
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
-        const Record r = fx.row(completo);
+        const Record r = fx.row(complete);
         QCOMPARE(r.text(f::apenom_firmante), u"UKASZ"_s);
         QCOMPARE(r.text(f::observaciones), u"PAGÓ CON €  EN ÓD"_s);
     }
@@ -265,7 +265,7 @@ class TstFirmante : public QObject {
         QFETCH(QString, waiting);
         QFETCH(QString, typed);
         QFETCH(QString, typedIntoTheBox);
-        QVERIFY(fx.open(sinFirmante));
+        QVERIFY(fx.open(withoutSigner));
         holdInputWhileShown(fx.messages, typedIntoTheBox);
         QWidget *typedInto = find(fx.editor, field);
         typedInto->setFocus();
@@ -282,35 +282,35 @@ class TstFirmante : public QObject {
                        "carácter."_s,
                        u"Atención"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(fx.messages);
-        const QString text = field == u"Text1_0"_s ? observaciones()->text() : texto(1)->text();
+        const QString text = field == u"Text1_0"_s ? observaciones()->text() : text(1)->text();
         QCOMPARE(text, u"123"_s);
         QCOMPARE(fx.focused(), field);
     }
 
     void enterOrder() {
-        QVERIFY(fx.open(completo));
+        QVERIFY(fx.open(complete));
         const QStringList order{u"Text1_0"_s, u"Text1_1"_s,  u"Text1_2"_s,
                                 u"Text1_3"_s, u"TDBMask1"_s, u"Command1_0"_s};
         for (qsizetype i = 0; i + 1 < order.size(); ++i) {
             press(find(fx.editor, order[i]), Qt::Key_Return);
             QCOMPARE(fx.focused(), order[i + 1]);
         }
-        QCOMPARE(texto(1)->text(), u"PEREZ JUAN"_s);
+        QCOMPARE(text(1)->text(), u"PEREZ JUAN"_s);
         EXPECT_NO_MESSAGE(fx.messages);
     }
 
     // Delete asks nothing: the screen empties at once and stays open.
     void deleteEmptiesAtOnce() {
-        QVERIFY(fx.open(completo));
+        QVERIFY(fx.open(complete));
         click(button(2));
         EXPECT_NO_MESSAGE(fx.messages);
         QVERIFY(!fx.closed());
         QCOMPARE(observaciones()->text(), u""_s);
         for (int i = 1; i < 4; ++i)
-            QCOMPARE(texto(i)->text(), u""_s);
-        QCOMPARE(fecha()->displayText(), u"__/__/____"_s);
+            QCOMPARE(text(i)->text(), u""_s);
+        QCOMPARE(date()->displayText(), u"__/__/____"_s);
         QCOMPARE(fx.focused(), u"Command1_1"_s);
-        const Record r = fx.row(completo);
+        const Record r = fx.row(complete);
         for (int c :
              {f::observaciones, f::apenom_firmante, f::en_caracter_de, f::lugar, f::fecha_firma})
             QVERIFY(!r.isPresent(c));
@@ -320,12 +320,12 @@ class TstFirmante : public QObject {
     }
 
     void backLeavesTheRow() {
-        QVERIFY(fx.open(completo));
-        type(texto(1), u"otro"_s);
+        QVERIFY(fx.open(complete));
+        type(text(1), u"otro"_s);
         click(button(1));
         QVERIFY(fx.closed());
         EXPECT_NO_MESSAGE(fx.messages);
-        QCOMPARE(fx.row(completo).text(f::apenom_firmante), u"PEREZ JUAN"_s);
+        QCOMPARE(fx.row(complete).text(f::apenom_firmante), u"PEREZ JUAN"_s);
     }
 
     void missingAgentCloses() {
@@ -339,9 +339,9 @@ class TstFirmante : public QObject {
     // A failed write: the numbered error, then "No se puede realizar el
     // alta"; the screen stays open.
     void failedSaveKeepsTheScreen() {
-        QVERIFY(fx.open(sinFirmante));
+        QVERIFY(fx.open(withoutSigner));
         fill({});
-        fx.db().execute(u"DELETE FROM contri WHERE [nro_agente] = ?1"_s, {sinFirmante});
+        fx.db().execute(u"DELETE FROM contri WHERE [nro_agente] = ?1"_s, {withoutSigner});
         accept();
         EXPECT_MESSAGE(fx.messages,
                        u"N° de error 3021: No hay un registro activo para el agente 000000 "_s,
@@ -354,5 +354,5 @@ class TstFirmante : public QObject {
     }
 };
 
-QTEST_MAIN(TstFirmante)
+QTEST_MAIN(TstSigner)
 #include "tst_firmante.moc"

@@ -23,16 +23,16 @@ using namespace reten::test;
 namespace f = reten::schema::contri;
 
 // A valid new agent; each member overrides one field.
-struct Entrada {
-    QString nombre = u"Nueva sa"_s;
-    QString numero = u"123451"_s;
+struct Entry {
+    QString name = u"Nueva sa"_s;
+    QString number = u"123451"_s;
     QString exento = u"NO"_s;
     QString norma;
-    int opcion = -1;
+    int option = -1;
     QString ib;
     QString cuit = u"20123456786"_s;
 };
-Q_DECLARE_METATYPE(Entrada)
+Q_DECLARE_METATYPE(Entry)
 
 // The main data editor driven as the user drives it: typing into its fields,
 // choosing in its lists and options, and pressing its buttons.
@@ -44,18 +44,18 @@ class TstFrmContri : public QObject {
     FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
     std::unique_ptr<AppContext> ctx;
     QPointer<FrmContri> frm;
-    QStringList grabados;
+    QStringList saved;
 
     Database &db() { return ctx->db(); }
     Record contri(const QString &n) { return loadContri(db(), n).value_or(Record()); }
 
-    // The editor for `agente` (empty: a new agent), its saved numbers recorded.
-    void create(const QString &agente) {
-        frm = new FrmContri(ctx->editorServices(), agente);
-        connect(frm, &SectionEditor::agentSaved, this, [this](const QString &n) { grabados << n; });
+    // The editor for `agent` (empty: a new agent), its saved numbers recorded.
+    void create(const QString &agent) {
+        frm = new FrmContri(ctx->editorServices(), agent);
+        connect(frm, &SectionEditor::agentSaved, this, [this](const QString &n) { saved << n; });
     }
-    void open(const QString &agente = {}) {
-        create(agente);
+    void open(const QString &agent = {}) {
+        create(agent);
         frm->show();
         frm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frm));
@@ -79,14 +79,14 @@ class TstFrmContri : public QObject {
         return frm.isNull();
     }
 
-    void fill(const Entrada &e) {
-        type(find(frm, "Text1_0"), e.nombre);
-        type(find(frm, "TDBMask1_0"), e.numero);
+    void fill(const Entry &e) {
+        type(find(frm, "Text1_0"), e.name);
+        type(find(frm, "TDBMask1_0"), e.number);
         chooseAndEnter("Combo1_1", e.exento);
         if (e.exento == u"SI"_s)
             type(find(frm, "Text1_1"), e.norma);
-        if (e.opcion >= 0)
-            click(optionButton(e.opcion));
+        if (e.option >= 0)
+            click(optionButton(e.option));
         if (!e.ib.isEmpty())
             type(find(frm, "TDBMask1_1"), e.ib);
         type(find(frm, "TDBMask1_2"), e.cuit);
@@ -97,10 +97,10 @@ class TstFrmContri : public QObject {
     void init() {
         frm.clear();
         messages.clear();
-        grabados.clear();
+        saved.clear();
         ctx.reset(new AppContext{messages, clock});
-        ctx->baseDatos = test::openModelCopy(dir);
-        QVERIFY(ctx->baseDatos);
+        ctx->database = test::openModelCopy(dir);
+        QVERIFY(ctx->database);
         test::insertCompleteAgent(db(), u"011116"_s);
         test::insertAgent(db(), u"000000"_s,
                           {{u"tipoddjj"_s, u"RECTIFICATIVA"_s},
@@ -139,26 +139,26 @@ class TstFrmContri : public QObject {
     }
 
     void checks_data() {
-        QTest::addColumn<Entrada>("entrada");
+        QTest::addColumn<Entry>("entry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("selected");
-        const QString a2 = u"Atención  "_s, a1 = u"Atención "_s, pantalla = u"Datos del Agente"_s;
-        Entrada e;
-        e.nombre = u""_s;
+        const QString a2 = u"Atención  "_s, a1 = u"Atención "_s, screen = u"Datos del Agente"_s;
+        Entry e;
+        e.name = u""_s;
         QTest::newRow("1 name empty")
             << e << u"Debe completar el campo: Nombre y Apellido"_s << a2 << u"Text1_0"_s << true;
         e = {};
-        e.numero = u"12345"_s;
+        e.number = u"12345"_s;
         QTest::newRow("2 number format") << e << u"ERROR de Formato N° Agente. Ej.: '01111-1'"_s
                                          << a2 << u"TDBMask1_0"_s << true;
-        e.numero = u"123452"_s;
+        e.number = u"123452"_s;
         QTest::newRow("3 number check digit")
             << e << u"Error de carga: Nro. de Agente"_s << a1 << u"TDBMask1_0"_s << true;
-        e.numero = u"011116"_s;
+        e.number = u"011116"_s;
         QTest::newRow("4 number exists") << e << u"Carga rechazada: Nro. de AGENTE existente"_s
-                                         << pantalla << u"TDBMask1_0"_s << true;
+                                         << screen << u"TDBMask1_0"_s << true;
         e = {};
         e.exento = u"SI"_s;
         QTest::newRow("5 exempt without norm")
@@ -172,7 +172,7 @@ class TstFrmContri : public QObject {
                "C.M.: Convenio Multilateral / I.B.L.: Ingresos Brutos Locales"_s
             << u"ERROR DE CARGA"_s << u"Command1_0"_s << false;
         e = {};
-        e.opcion = 0;
+        e.option = 0;
         QTest::newRow("7 regime without number")
             << e << u"Debe completar el campo: Nro. Ingresos Brutos"_s << a2 << u"TDBMask1_1"_s
             << true;
@@ -180,10 +180,10 @@ class TstFrmContri : public QObject {
         QTest::newRow("8 C.M. check digit")
             << e << u"Error de carga: Nro. de Ingresos Brutos Erróneo"_s << a1 << u"TDBMask1_1"_s
             << true;
-        e.opcion = 1;
+        e.option = 1;
         e.ib = u"1234567"_s;
         QTest::newRow("8 I.B.L. format")
-            << e << u"ERROR de Formato N° Ing. Contrib. Locales. Ej.: '0111111-11'"_s << pantalla
+            << e << u"ERROR de Formato N° Ing. Contrib. Locales. Ej.: '0111111-11'"_s << screen
             << u"TDBMask1_1"_s << true;
         e.ib = u"123456708"_s;
         QTest::newRow("8 I.B.L. check digit")
@@ -191,7 +191,7 @@ class TstFrmContri : public QObject {
             << false;
         e.ib = u"123456709"_s;
         QTest::newRow("8 I.B.L. exists")
-            << e << u"Carga rechazada: Nro. de INGRESOS BRUTOS existente"_s << pantalla
+            << e << u"Carga rechazada: Nro. de INGRESOS BRUTOS existente"_s << screen
             << u"TDBMask1_1"_s << true;
         e = {};
         e.cuit = u""_s;
@@ -205,16 +205,16 @@ class TstFrmContri : public QObject {
             << e << u"Error de carga: Nro. de CUIT"_s << a1 << u"TDBMask1_2"_s << true;
         e.cuit = u"30700000008"_s;
         QTest::newRow("11 CUIT exists") << e << u"Carga rechazada: Nro. de CUIT existente"_s
-                                        << pantalla << u"TDBMask1_2"_s << true;
+                                        << screen << u"TDBMask1_2"_s << true;
     }
     void checks() {
-        QFETCH(Entrada, entrada);
+        QFETCH(Entry, entry);
         QFETCH(QString, text);
         QFETCH(QString, title);
         QFETCH(QString, focus);
         QFETCH(bool, selected);
         open();
-        fill(entrada);
+        fill(entry);
         accept();
         EXPECT_MESSAGE(messages, text, title, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
@@ -228,37 +228,37 @@ class TstFrmContri : public QObject {
         }
         QVERIFY(!closed());
         QVERIFY(!loadContri(db(), u"123451"_s));
-        QVERIFY(grabados.isEmpty());
+        QVERIFY(saved.isEmpty());
     }
 
     void addValidAgent_data() {
-        QTest::addColumn<Entrada>("entrada");
+        QTest::addColumn<Entry>("entry");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("imp");
         QTest::addColumn<QString>("nroIbCm");
-        Entrada e;
+        Entry e;
         QTest::newRow("no regime") << e << u"NUEVA SA"_s << u" "_s << u""_s;
-        e.opcion = 2;
+        e.option = 2;
         QTest::newRow("EXENTO, empty field") << e << u"NUEVA SA"_s << u" "_s << u" "_s;
-        e.opcion = 0;
+        e.option = 0;
         e.ib = u"9011234563"_s; // the complete agent's C.M. number: never looked up
         QTest::newRow("C.M. already used") << e << u"NUEVA SA"_s << u"CM"_s << u"9011234563"_s;
-        e.opcion = 1;
+        e.option = 1;
         e.ib = u"000000610"_s;
-        e.nombre = u"   "_s;
+        e.name = u"   "_s;
         QTest::newRow("I.B.L., name of blanks") << e << u"   "_s << u"IB"_s << u"000000610"_s;
         // Capitals the file cannot hold: the letters keep their own form and
         // the name its length.
-        e = Entrada();
-        e.nombre = u"µ ƒ straße"_s;
+        e = Entry();
+        e.name = u"µ ƒ straße"_s;
         QTest::newRow("micro sign, florin, sharp s") << e << u"µ ƒ STRAßE"_s << u" "_s << u""_s;
-        e.nombre = QString(30, u'ß');
+        e.name = QString(30, u'ß');
         QTest::newRow("thirty sharp s") << e << QString(30, u'ß') << u" "_s << u""_s;
     }
     void addValidAgent() {
-        QFETCH(Entrada, entrada);
+        QFETCH(Entry, entry);
         open();
-        fill(entrada);
+        fill(entry);
         accept();
         EXPECT_NO_MESSAGE(messages);
         const Record r = contri(u"123451"_s);
@@ -271,7 +271,7 @@ class TstFrmContri : public QObject {
         QTEST(r.text(f::nro_ib_cm), "nroIbCm");
         QCOMPARE(r.text(f::tipo_cont), u"SOCIEDAD"_s);
         QCOMPARE(r.text(f::cuit), u"20123456786"_s);
-        QCOMPARE(grabados, QStringList{u"123451"_s});
+        QCOMPARE(saved, QStringList{u"123451"_s});
         QVERIFY(closed());
     }
 
@@ -315,7 +315,7 @@ class TstFrmContri : public QObject {
         accept();
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN CARLOS"_s);
-        QCOMPARE(grabados, QStringList{u"000000"_s});
+        QCOMPARE(saved, QStringList{u"000000"_s});
         QVERIFY(closed());
     }
 
@@ -342,7 +342,7 @@ class TstFrmContri : public QObject {
         QCOMPARE(moved->rubroII.size() + moved->rubroIII.size() + moved->rubroIV.size() +
                      moved->anexo1.size(),
                  4);
-        QCOMPARE(grabados, QStringList{u"123451"_s});
+        QCOMPARE(saved, QStringList{u"123451"_s});
     }
 
     void typeChange_data() {
@@ -406,7 +406,7 @@ class TstFrmContri : public QObject {
         QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN"_s);
         QCOMPARE(contri(u"000000"_s).text(f::cuit), u"20000000001"_s);
         EXPECT_NO_MESSAGE(messages);
-        QVERIFY(grabados.isEmpty());
+        QVERIFY(saved.isEmpty());
     }
 
     void backClosesWithoutSaving() {
@@ -414,7 +414,7 @@ class TstFrmContri : public QObject {
         type(find(frm, "Text1_0"), u"OTRO"_s);
         click(find<QPushButton>(frm, "Command1_1"));
         QVERIFY(closed());
-        QVERIFY(grabados.isEmpty());
+        QVERIFY(saved.isEmpty());
         QCOMPARE(contri(u"000000"_s).text(f::razon_social), u"PEREZ JUAN"_s);
     }
 
@@ -536,7 +536,7 @@ class TstFrmContri : public QObject {
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(closed());
-        QVERIFY(grabados.isEmpty());
+        QVERIFY(saved.isEmpty());
     }
 
     void databaseFailureOnLoad() {
@@ -566,7 +566,7 @@ class TstFrmContri : public QObject {
         QVERIFY(messages.last().text.endsWith(u": sin lugar "_s));
         QCOMPARE(messages.last().title, u"ERROR"_s);
         QVERIFY(!closed());
-        QVERIFY(grabados.isEmpty());
+        QVERIFY(saved.isEmpty());
     }
 };
 

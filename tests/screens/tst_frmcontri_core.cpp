@@ -20,7 +20,7 @@ class TstFrmContriCore : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
 
-    static AgentForm nuevo() {
+    static AgentForm newOne() {
         AgentForm d;
         d.declarationKind = u"Rectificativa"_s;
         d.businessName = u"la estrella"_s;
@@ -68,7 +68,7 @@ class TstFrmContriCore : public QObject {
     void mapping() {
         QFETCH(GrossIncomeRegime, regimen);
         QFETCH(QString, typed);
-        AgentForm d = nuevo();
+        AgentForm d = newOne();
         d.regime = regimen;
         d.grossIncomeNumber = typed;
         GraboContri(*db, d, QString());
@@ -88,7 +88,7 @@ class TstFrmContriCore : public QObject {
     }
 
     void normWrittenWhenNotExempt() {
-        AgentForm d = nuevo();
+        AgentForm d = newOne();
         d.exemptChoice = u"NO"_s;
         GraboContri(*db, d, QString());
         QCOMPARE(contri(u"123451"_s).text(f::norma), u"RES. 12/99"_s);
@@ -201,12 +201,12 @@ class TstFrmContriCore : public QObject {
 
     // The duplicate rules; the other checks are driven through the screen.
     void duplicates_data() {
-        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("number");
         QTest::addColumn<GrossIncomeRegime>("regimen");
         QTest::addColumn<QString>("ib");
         QTest::addColumn<QString>("cuit");
-        QTest::addColumn<bool>("modificando");
-        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<bool>("modifying");
+        QTest::addColumn<QString>("message");
         const QString ok;
         QTest::newRow("new, free values") << u"123451"_s << GrossIncomeRegime::IBL << u"000000011"_s
                                           << u"20123456786"_s << false << ok;
@@ -232,20 +232,20 @@ class TstFrmContriCore : public QObject {
             << u"Carga rechazada: Nro. de CUIT existente"_s;
     }
     void duplicates() {
-        QFETCH(QString, numero);
+        QFETCH(QString, number);
         QFETCH(GrossIncomeRegime, regimen);
         QFETCH(QString, ib);
         QFETCH(QString, cuit);
-        QFETCH(bool, modificando);
-        QFETCH(QString, mensaje);
+        QFETCH(bool, modifying);
+        QFETCH(QString, message);
         test::insertAgent(
             *db, u"000000"_s,
             {{u"imp"_s, u"IB"_s}, {u"nro_ib_cm"_s, u"123456709"_s}, {u"cuit"_s, u"20000000001"_s}});
-        PreviousValues viejos;
-        if (modificando)
-            viejos = loadAgent(*db, u"000000"_s)->previous;
-        AgentForm d = nuevo();
-        d.agentNumber = numero;
+        PreviousValues old;
+        if (modifying)
+            old = loadAgent(*db, u"000000"_s)->previous;
+        AgentForm d = newOne();
+        d.agentNumber = number;
         d.regime = regimen;
         d.grossIncomeNumber = ib;
         d.grossIncomeShown = regimen == GrossIncomeRegime::CM
@@ -253,16 +253,16 @@ class TstFrmContriCore : public QObject {
                                  : ib.left(7) + u'-' + ib.right(2);
         d.cuit = cuit;
         d.cuitShown = cuit.left(2) + u'-' + cuit.mid(2, 8) + u'-' + cuit.right(1);
-        const auto falla = ControlarCarga(*db, d, viejos);
-        QCOMPARE(falla ? falla->message.text : QString(), mensaje);
-        if (falla) {
-            QCOMPARE(falla->message.title, u"Datos del Agente"_s);
-            QVERIFY(falla->selectAll);
+        const auto failure = ControlarCarga(*db, d, old);
+        QCOMPARE(failure ? failure->message.text : QString(), message);
+        if (failure) {
+            QCOMPARE(failure->message.title, u"Datos del Agente"_s);
+            QVERIFY(failure->selectAll);
         }
     }
 
     void failureReport() {
-        const Message a = mensajeDeErrorNumerado(Error(3022, u"Campo clave existente"_s));
+        const Message a = numberedErrorMessage(Error(3022, u"Campo clave existente"_s));
         QCOMPARE(a.text, u"N° de error 3022: Campo clave existente "_s);
         QCOMPARE(a.title, u"ERROR"_s);
         QCOMPARE(a.icon, MessageIcon::Exclamation);

@@ -27,7 +27,7 @@ using namespace reten::test;
 class TstFrmContriHost : public QObject, public MainWindowHost {
     Q_OBJECT
 
-    FrmContri *editor() { return ventana->findChild<FrmContri *>(); }
+    FrmContri *editor() { return window->findChild<FrmContri *>(); }
     void acceptEditor() {
         click(find<QPushButton>(editor(), "Command1_0"));
         settle();
@@ -35,8 +35,8 @@ class TstFrmContriHost : public QObject, public MainWindowHost {
     void verifyBrowserBack() {
         QVERIFY(!editor());
         QVERIFY(browser->isVisible());
-        QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
-        QVERIFY(ventana->editoresAbiertos().isEmpty());
+        QVERIFY(window->findChild<QToolBar *>()->isEnabled());
+        QVERIFY(window->openEditors().isEmpty());
     }
 
   private slots:
@@ -47,44 +47,44 @@ class TstFrmContriHost : public QObject, public MainWindowHost {
     void cleanup() { stop(); }
 
     void addedAgentIsShownTicked() {
-        QVERIFY(!browser->hayAgentes());
+        QVERIFY(!browser->hasAgents());
         click(find<QPushButton>(browser, "Command1_0"));
         QVERIFY(editor());
         QVERIFY(!browser->isVisible());
-        QVERIFY(!ventana->findChild<QToolBar *>()->isEnabled());
+        QVERIFY(!window->findChild<QToolBar *>()->isEnabled());
         type(find(editor(), "Text1_0"), u"la nueva estrella"_s);
         type(find(editor(), "TDBMask1_0"), u"123451"_s);
         type(find(editor(), "TDBMask1_2"), u"20123456786"_s);
         acceptEditor();
         EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
-        QCOMPARE(browser->agenteSeleccionado(), u"123451"_s);
-        QCOMPARE(browser->imagenNodo(2), 2); // "Datos Principales" ticked
+        QCOMPARE(browser->selectedAgent(), u"123451"_s);
+        QCOMPARE(browser->nodePicture(2), 2); // "Datos Principales" ticked
     }
 
     void modifiedAgentStaysCurrent() {
         test::insertCompleteAgent(ctx->db(), u"011116"_s);
         test::insertAgent(ctx->db(), u"000000"_s, {{u"norma"_s, u""_s}});
-        browser->mostrarAgente(u"011116"_s);
+        browser->showAgent(u"011116"_s);
         // The node "Datos Principales" modifies the selected agent.
-        browser->abrirEditorDeSeccion(u"Datos Principales"_s);
+        browser->openSectionEditor(u"Datos Principales"_s);
         QVERIFY(editor());
         QCOMPARE(editor()->agentNumber(), u"011116"_s);
         type(find(editor(), "TDBMask1_0"), u"123451"_s); // renumbered
         acceptEditor();
         EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
-        QCOMPARE(browser->agenteSeleccionado(), u"123451"_s);
+        QCOMPARE(browser->selectedAgent(), u"123451"_s);
         const auto moved = loadDeclaration(ctx->db(), u"123451"_s);
         QVERIFY(moved);
         QCOMPARE(moved->anexo1.size(), 1);
-        QCOMPARE(browser->imagenNodo(11), 2); // "Anexo 1" still ticked: the lines followed
+        QCOMPARE(browser->nodePicture(11), 2); // "Anexo 1" still ticked: the lines followed
     }
 
     void escapeReturnsToTheBrowser() {
         test::insertCompleteAgent(ctx->db(), u"011116"_s);
-        browser->mostrarAgente(u"011116"_s);
-        find<QAction>(ventana.get(), "mnuNuevoAgente")->trigger();
+        browser->showAgent(u"011116"_s);
+        find<QAction>(window.get(), "mnuNuevoAgente")->trigger();
         QVERIFY(editor());
         QCOMPARE(editor()->agentNumber(), u""_s); // a new agent
         type(find(editor(), "TDBMask1_0"), u"123451"_s);
@@ -92,8 +92,8 @@ class TstFrmContriHost : public QObject, public MainWindowHost {
         settle();
         verifyBrowserBack();
         QVERIFY(!loadContri(ctx->db(), u"123451"_s));
-        QCOMPARE(browser->agenteSeleccionado(), u"011116"_s);
-        QCOMPARE(browser->imagenNodo(2), 2);
+        QCOMPARE(browser->selectedAgent(), u"011116"_s);
+        QCOMPARE(browser->nodePicture(2), 2);
     }
 };
 

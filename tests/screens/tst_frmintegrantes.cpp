@@ -17,44 +17,35 @@ namespace f = reten::schema::rubroIV;
 
 namespace {
 
-const QString agente = u"011116"_s;
-const QString otroAgente = u"022226"_s;
+const QString agent = u"011116"_s;
+const QString otherAgent = u"022226"_s;
 
-enum Boton {
-    BuscarCalle = 0,
-    Agregar = 1,
-    Modificar = 2,
-    Eliminar = 3,
-    Aceptar = 4,
-    Cancelar = 5,
-    Volver = 6
-};
+enum Button { StreetSearch = 0, Add = 1, Modify = 2, Delete = 3, Accept = 4, Cancel = 5, Back = 6 };
 
 // One member as typed: the eight texts (Text1_0..7), the three numbers
 // (TDBNumber1_0..2, empty when not typed) and the document type shown.
-struct Socio {
-    QStringList textos;
-    QStringList numeros;
+struct Partner {
+    QStringList texts;
+    QStringList numbers;
     QString tipo = u"D.N.I."_s;
 };
 
-Socio perez() {
+Partner perez() {
     return {{u"Perez Juan"_s, u"Av. de Mayo"_s, u"b"_s, u"1084"_s, u"Capital Federal"_s,
              u"Buenos Aires"_s, u"Presidente"_s, u"01"_s},
             {u"575"_s, u"3"_s, u"20123456"_s}};
 }
 
 // A stored member: values in table order without the agent number.
-QVariantList guardado(const QString &nombre, qlonglong documento, const QVariant &dpto = {},
-                      const QString &tipodoc = u"DNI"_s) {
-    return {
-        nombre,     u"FLORIDA"_s, 100,       QVariant(), dpto,   u"1005"_s, u"CAPITAL FEDERAL"_s,
-        QVariant(), tipodoc,      documento, u"SOCIO"_s, u"01"_s};
+QVariantList saved(const QString &name, qlonglong document, const QVariant &dpto = {},
+                   const QString &tipodoc = u"DNI"_s) {
+    return {name,       u"FLORIDA"_s, 100,      QVariant(), dpto,   u"1005"_s, u"CAPITAL FEDERAL"_s,
+            QVariant(), tipodoc,      document, u"SOCIO"_s, u"01"_s};
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(Socio)
+Q_DECLARE_METATYPE(Partner)
 
 // The company members screen driven as the user drives it, over a real
 // database with its streets and ten faculties.
@@ -62,20 +53,19 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     Q_OBJECT
 
   public:
-    TstFrmIntegrantes()
-        : GridScreenFixture({Agregar, Modificar, Eliminar, Aceptar, Cancelar, Volver}) {}
+    TstFrmIntegrantes() : GridScreenFixture({Add, Modify, Delete, Accept, Cancel, Back}) {}
 
   private:
-    QVector<StoredRow> stored(const QString &agent = agente) {
+    QVector<StoredRow> stored(const QString &agent = agent) {
         return storedRows(tables::rubroIV(), agent);
     }
-    QStringList storedNames(const QString &agent = agente) {
+    QStringList storedNames(const QString &agent = agent) {
         QStringList names;
         for (const StoredRow &row : stored(agent))
             names << row.record.text(f::ape_nom);
         return names;
     }
-    void open(const QString &agent = agente) { QVERIFY(openScreen(agent)); }
+    void open(const QString &agent = agent) { QVERIFY(openScreen(agent)); }
     // The window is active again once a lookup is gone.
     void backToScreen() {
         settle();
@@ -99,21 +89,21 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
             values << number(i)->text();
         return values << tipo()->currentText();
     }
-    static QStringList fieldsOf(const Socio &socio) {
-        return QStringList(socio.textos) << socio.numeros << socio.tipo;
+    static QStringList fieldsOf(const Partner &partner) {
+        return QStringList(partner.texts) << partner.numbers << partner.tipo;
     }
-    void fill(const Socio &socio) {
-        for (int i = 0; i < socio.textos.size(); ++i)
-            type(text(i), socio.textos.at(i));
-        for (int i = 0; i < socio.numeros.size(); ++i)
-            type(number(i), socio.numeros.at(i));
-        if (tipo()->currentText() != socio.tipo)
-            choose(tipo(), socio.tipo);
+    void fill(const Partner &partner) {
+        for (int i = 0; i < partner.texts.size(); ++i)
+            type(text(i), partner.texts.at(i));
+        for (int i = 0; i < partner.numbers.size(); ++i)
+            type(number(i), partner.numbers.at(i));
+        if (tipo()->currentText() != partner.tipo)
+            choose(tipo(), partner.tipo);
     }
-    void add(const Socio &socio) {
-        click(button(Agregar));
-        fill(socio);
-        click(button(Aceptar));
+    void add(const Partner &partner) {
+        click(button(Add));
+        fill(partner);
+        click(button(Accept));
     }
     // Chooses faculty codes in the lookup opened by Command2; an empty code
     // closes it with Esc.
@@ -134,7 +124,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
 
   private slots:
     void initTestCase() { QVERIFY(createModel()); }
-    void init() { QVERIFY(freshDatabase({agente, otroAgente})); }
+    void init() { QVERIFY(freshDatabase({agent, otherAgent})); }
     void cleanup() { closeScreen(); }
 
     void screenAsOpened() {
@@ -147,7 +137,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
                                u"Aceptar los Cambios"_s,
                                u"Cancelar los Cambios"_s,
                                u"Volver a la Pantalla inicial"_s};
-        for (int i = BuscarCalle; i <= Volver; ++i)
+        for (int i = StreetSearch; i <= Back; ++i)
             QCOMPARE(button(i)->toolTip(), tips.at(i));
         QStringList captions;
         for (int column = 0; column < grid()->model()->columnCount(); ++column)
@@ -167,16 +157,16 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
         for (int i = 0; i < 8; ++i)
             lengths << text(i)->maxLength();
         QCOMPARE(lengths, (QList<int>{30, 30, 2, 5, 20, 20, 30, 32}));
-        QList<qint64> maxima;
+        QList<qint64> maximum;
         for (int i = 0; i < 3; ++i)
-            maxima << number(i)->maximum();
-        QCOMPARE(maxima, (QList<qint64>{99999, 99, 99999999}));
+            maximum << number(i)->maximum();
+        QCOMPARE(maximum, (QList<qint64>{99999, 99, 99999999}));
         for (int i : {2, 3})
             QVERIFY(text(i)->alignment() & Qt::AlignRight);
         // Browsing with no member: only add and back; the fields disabled.
-        QVERIFY(button(Agregar)->isEnabled() && button(Volver)->isEnabled());
-        QVERIFY(!button(Modificar)->isEnabled() && !button(Eliminar)->isEnabled());
-        QVERIFY(!text(0)->isEnabled() && !button(BuscarCalle)->isEnabled());
+        QVERIFY(button(Add)->isEnabled() && button(Back)->isEnabled());
+        QVERIFY(!button(Modify)->isEnabled() && !button(Delete)->isEnabled());
+        QVERIFY(!text(0)->isEnabled() && !button(StreetSearch)->isEnabled());
         QCOMPARE(tipo()->currentText(), u"D.N.I."_s);
     }
 
@@ -184,35 +174,35 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     // and % kept as typed.
     void addStoresTheMember() {
         open();
-        Socio socio = perez();
-        socio.textos[0] = u"o'brien \"el 100%\""_s;
-        socio.tipo = u"Pasaporte"_s;
-        click(button(Agregar));
+        Partner partner = perez();
+        partner.texts[0] = u"o'brien \"el 100%\""_s;
+        partner.tipo = u"Pasaporte"_s;
+        click(button(Add));
         QCOMPARE(QApplication::focusWidget(), text(0));
-        fill(socio);
-        click(button(Aceptar));
+        fill(partner);
+        click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
         const QVector<StoredRow> rows = stored();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().record.values(),
-                 (Row{agente, u"O'BRIEN \"EL 100%\""_s, u"AV. DE MAYO"_s, 575, 3, u"B"_s, u"1084"_s,
+                 (Row{agent, u"O'BRIEN \"EL 100%\""_s, u"AV. DE MAYO"_s, 575, 3, u"B"_s, u"1084"_s,
                       u"CAPITAL FEDERAL"_s, u"BUENOS AIRES"_s, u"PASAPO"_s, 20123456,
                       u"PRESIDENTE"_s, u"01"_s}));
         QCOMPARE(editor->state(), GridEditor::State::Browsing);
         QCOMPARE(shown(1), QStringList{u"O'BRIEN \"EL 100%\""_s});
         // The fields show the member saved.
         QCOMPARE(text(0)->text(), u"O'BRIEN \"EL 100%\""_s);
-        QVERIFY(button(Modificar)->isEnabled() && button(Eliminar)->isEnabled());
+        QVERIFY(button(Modify)->isEnabled() && button(Delete)->isEnabled());
     }
 
     // Floor, apartment and province may stay empty.
     void optionalFields() {
         open();
-        Socio socio = perez();
-        socio.textos[2].clear();
-        socio.textos[5].clear();
-        socio.numeros[1].clear();
-        add(socio);
+        Partner partner = perez();
+        partner.texts[2].clear();
+        partner.texts[5].clear();
+        partner.numbers[1].clear();
+        add(partner);
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(stored().size(), 1);
         const Record row = stored().first().record; // a copy: stored() is a temporary
@@ -247,11 +237,11 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
             {u"Text1_3"_s, u""_s},   {u"Text1_4"_s, u""_s}, {u"TDBNumber1_2"_s, u""_s},
             {u"Text1_6"_s, u""_s},   {u"Text1_7"_s, u""_s}};
         open();
-        click(button(Agregar));
+        click(button(Add));
         fill(perez());
         for (int i = order - 1; i < checked.size(); ++i)
             type(find<QLineEdit>(editor, checked.at(i).first), checked.at(i).second);
-        click(button(Aceptar));
+        click(button(Accept));
         EXPECT_MESSAGE(messages, u"Debe Completar el Campo: "_s + name, u"Atención  "_s,
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
@@ -267,26 +257,26 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
         QTest::addColumn<qlonglong>("existing");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("same agent") << agente << 20123456LL << u"20123456"_s << true;
-        QTest::newRow("leading zeros") << agente << 123456LL << u"00123456"_s << true;
-        QTest::newRow("another number") << agente << 20123456LL << u"20123457"_s << false;
-        QTest::newRow("another agent") << otroAgente << 20123456LL << u"20123456"_s << false;
+        QTest::newRow("same agent") << agent << 20123456LL << u"20123456"_s << true;
+        QTest::newRow("leading zeros") << agent << 123456LL << u"00123456"_s << true;
+        QTest::newRow("another number") << agent << 20123456LL << u"20123457"_s << false;
+        QTest::newRow("another agent") << otherAgent << 20123456LL << u"20123456"_s << false;
     }
     void duplicateOnAdd() {
         QFETCH(QString, owner);
         QFETCH(qlonglong, existing);
         QFETCH(QString, typed);
         QFETCH(bool, refused);
-        insertRubroIV(db(), owner, guardado(u"GOMEZ ANA"_s, existing));
-        insertRubroIV(db(), agente, guardado(u"LOPEZ LUIS"_s, 30111222));
+        insertRubroIV(db(), owner, saved(u"GOMEZ ANA"_s, existing));
+        insertRubroIV(db(), agent, saved(u"LOPEZ LUIS"_s, 30111222));
         open();
         clickRow(grid(), grid()->model()->rowCount() - 1);
-        Socio socio = perez();
-        socio.numeros[2] = typed;
-        add(socio);
+        Partner partner = perez();
+        partner.numbers[2] = typed;
+        add(partner);
         if (!refused) {
             EXPECT_NO_MESSAGE(messages);
-            QCOMPARE(stored().size(), owner == agente ? 3 : 2);
+            QCOMPARE(stored().size(), owner == agent ? 3 : 2);
             return;
         }
         EXPECT_MESSAGE(messages, u"      Alta Rechazada: SOCIO EXISTENTE!!!!"_s, u"ERROR "_s,
@@ -311,16 +301,16 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     void duplicateOnModify() {
         QFETCH(QString, typed);
         QFETCH(bool, refused);
-        insertRubroIV(db(), agente, guardado(u"A"_s, 11111111));
-        insertRubroIV(db(), agente, guardado(u"B"_s, 22222222));
-        insertRubroIV(db(), agente, guardado(u"C"_s, 22222222));
+        insertRubroIV(db(), agent, saved(u"A"_s, 11111111));
+        insertRubroIV(db(), agent, saved(u"B"_s, 22222222));
+        insertRubroIV(db(), agent, saved(u"C"_s, 22222222));
         open();
         clickRow(grid(), 1);
-        click(button(Modificar));
+        click(button(Modify));
         QCOMPARE(text(0)->text(), u"B"_s);
         type(number(2), typed);
         type(text(6), u"Gerente"_s);
-        click(button(Aceptar));
+        click(button(Accept));
         QVector<qlonglong> documents;
         for (const StoredRow &row : stored())
             documents << row.record.integer(f::nrodoc).value_or(-1);
@@ -338,7 +328,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
         QCOMPARE(editor->state(), GridEditor::State::Entry);
         // The member being modified is still the one accepted afterwards.
         type(number(2), u"44444444"_s);
-        click(button(Aceptar));
+        click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(stored().at(1).record.integer(f::nrodoc).value_or(-1), 44444444LL);
         QCOMPARE(stored().at(0).record.integer(f::nrodoc).value_or(-1), 11111111LL);
@@ -347,7 +337,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     // Faculty codes accumulate, joined by " - ", up to 32 characters.
     void facultiesLookup() {
         open();
-        click(button(Agregar));
+        click(button(Add));
         OnNextModal driver([&](QDialog *dialog) {
             QCOMPARE(dialog->objectName(), u"facultades"_s);
             QCOMPARE(dialog->windowTitle(), u"Tabla General de Facultades"_s);
@@ -384,12 +374,12 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     // The street lookup writes the street, its postal code and the locality.
     void streetLookup() {
         open();
-        click(button(Agregar));
+        click(button(Add));
         OnNextModal driver([&](QDialog *dialog) {
             type(find<QLineEdit>(dialog, "Text1"), u"ACASSUSO"_s);
             click(find<QPushButton>(dialog, "Command1_0"));
         });
-        click(button(BuscarCalle));
+        click(button(StreetSearch));
         QVERIFY(driver.ran());
         backToScreen();
         QCOMPARE(text(1)->text(), u"ACASSUSO"_s);
@@ -402,7 +392,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     // Enter in the street skips the lookup button.
     void keys() {
         open();
-        click(button(Agregar));
+        click(button(Add));
         type(text(1), u"av. de mayo"_s);
         press(text(1), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), number(0));
@@ -429,23 +419,23 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
         QFETCH(QString, listText);
         QFETCH(QString, code);
         open();
-        Socio socio = perez();
-        socio.tipo = listText;
-        add(socio);
+        Partner partner = perez();
+        partner.tipo = listText;
+        add(partner);
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(stored().first().record.text(f::tipodoc), code);
         delete editor.data();
         open();
         QCOMPARE(tipo()->currentText(), listText);
-        click(button(Modificar));
+        click(button(Modify));
         QCOMPARE(tipo()->currentText(), listText);
     }
 
     // Browsing, the fields show the grid's current member; a null column
     // shows empty, a code the list lacks leaves it at its first text.
     void fieldsFollowTheGrid() {
-        insertRubroIV(db(), agente, guardado(u"GOMEZ ANA"_s, 20123456, u"B"_s, u"L.C."_s));
-        insertRubroIV(db(), agente, guardado(u"LOPEZ LUIS"_s, 30111222, {}, u"XX"_s));
+        insertRubroIV(db(), agent, saved(u"GOMEZ ANA"_s, 20123456, u"B"_s, u"L.C."_s));
+        insertRubroIV(db(), agent, saved(u"LOPEZ LUIS"_s, 30111222, {}, u"XX"_s));
         open();
         QCOMPARE(fields(), (QStringList{u"GOMEZ ANA"_s, u"FLORIDA"_s, u"B"_s, u"1005"_s,
                                         u"CAPITAL FEDERAL"_s, u""_s, u"SOCIO"_s, u"01"_s, u"100"_s,
@@ -462,13 +452,13 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     // Cancel during add: the typed member is dropped and the grid's
     // current member shown again.
     void cancelDuringAdd() {
-        insertRubroIV(db(), agente, guardado(u"GOMEZ ANA"_s, 20123456, u"B"_s));
+        insertRubroIV(db(), agent, saved(u"GOMEZ ANA"_s, 20123456, u"B"_s));
         open();
         const QStringList before = fields();
-        click(button(Agregar));
+        click(button(Add));
         QCOMPARE(fields(), (QStringList(11, QString()) << u"D.N.I."_s));
         fill(perez());
-        click(button(Cancelar));
+        click(button(Cancel));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(fields(), before);
         QCOMPARE(editor->state(), GridEditor::State::Browsing);
@@ -485,12 +475,12 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     void deleteAsks() {
         QFETCH(MessageAnswer, answer);
         QFETCH(QStringList, left);
-        insertRubroIV(db(), agente, guardado(u"GOMEZ ANA"_s, 20123456));
-        insertRubroIV(db(), agente, guardado(u"LOPEZ LUIS"_s, 30111222));
+        insertRubroIV(db(), agent, saved(u"GOMEZ ANA"_s, 20123456));
+        insertRubroIV(db(), agent, saved(u"LOPEZ LUIS"_s, 30111222));
         open();
         clickRow(grid(), 1);
         messages.answerNext(answer);
-        click(button(Eliminar));
+        click(button(Delete));
         EXPECT_OK_CANCEL(messages, u"Está Seguro de Borrar ?"_s, u"Atención"_s,
                          MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
@@ -503,7 +493,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     // Another program holds the write lock: the numbered report, nothing
     // stored, the entry kept for a retry.
     void databaseFailureKeepsTheRows() {
-        insertRubroIV(db(), agente, guardado(u"GOMEZ ANA"_s, 30111222));
+        insertRubroIV(db(), agent, saved(u"GOMEZ ANA"_s, 30111222));
         open();
         db().setBusyTimeout(0);
         auto other = Database::open(db().path(), testKey);
@@ -518,7 +508,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
         QCOMPARE(storedNames(), QStringList{u"GOMEZ ANA"_s});
         QCOMPARE(shown(1), QStringList{u"GOMEZ ANA"_s});
         QCOMPARE(editor->state(), GridEditor::State::Entry);
-        click(button(Aceptar));
+        click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(storedNames(), (QStringList{u"GOMEZ ANA"_s, u"PEREZ JUAN"_s}));
     }

@@ -42,7 +42,7 @@ class TstNomenCore : public QObject {
 
     void ArmaNomCal_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("comodin");
         QTest::addColumn<bool>("prohibido");
         QTest::newRow("plain") << u"belgrano"_s << u"belgrano"_s << false << false;

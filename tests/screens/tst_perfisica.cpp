@@ -22,13 +22,13 @@ class TstPerfisica : public QObject {
 
     // An individual with no person data, one with, and a company with
     // legal-entity data.
-    const QString nuevo = u"000000"_s;
-    const QString cargado = u"123451"_s;
-    const QString sociedad = u"011116"_s;
+    const QString newOne = u"000000"_s;
+    const QString loaded = u"123451"_s;
+    const QString company = u"011116"_s;
 
     QComboBox *list(int i) { return find<QComboBox>(fx.editor, u"Combo1_"_s + QString::number(i)); }
-    MaskedField *documento() { return find<MaskedField>(fx.editor, "mascara"); }
-    DateField *nacimiento() { return find<DateField>(fx.editor, "dia"); }
+    MaskedField *document() { return find<MaskedField>(fx.editor, "mascara"); }
+    DateField *birth() { return find<DateField>(fx.editor, "dia"); }
     QLineEdit *nacionalidad() { return find<QLineEdit>(fx.editor, "Text2"); }
     QPushButton *button(int i) {
         return find<QPushButton>(fx.editor, u"Command1_"_s + QString::number(i));
@@ -44,8 +44,8 @@ class TstPerfisica : public QObject {
     void fill(const QString &tipo = u"Cédula de Identidad"_s) {
         fx.choose(list(0), u"Si"_s);
         fx.choose(list(1), tipo);
-        type(documento(), u"12345678"_s);
-        type(nacimiento(), u"05031960"_s);
+        type(document(), u"12345678"_s);
+        type(birth(), u"05031960"_s);
         type(nacionalidad(), u"argentina"_s);
         fx.choose(list(2), u"Soltero"_s);
         fx.choose(list(3), u"Femenino"_s);
@@ -55,8 +55,8 @@ class TstPerfisica : public QObject {
     void initTestCase() { QVERIFY(fx.createModel()); }
     void init() {
         QVERIFY(fx.freshDatabase());
-        insertAgent(fx.db(), nuevo, {{u"tipo_cont"_s, u"INDIVIDUAL"_s}});
-        insertAgent(fx.db(), cargado,
+        insertAgent(fx.db(), newOne, {{u"tipo_cont"_s, u"INDIVIDUAL"_s}});
+        insertAgent(fx.db(), loaded,
                     {{u"tipo_cont"_s, u"INDIVIDUAL"_s},
                      {u"sucesion"_s, u"No"_s},
                      {u"tipodoc"_s, u"PASAPO"_s},
@@ -65,20 +65,20 @@ class TstPerfisica : public QObject {
                      {u"nacionalidad"_s, u"Uruguaya"_s},
                      {u"est_civil"_s, u"Viudo"_s},
                      {u"sexo"_s, u"Femenino"_s}});
-        insertCompleteAgent(fx.db(), sociedad);
+        insertCompleteAgent(fx.db(), company);
     }
     void cleanup() { fx.cleanup(); }
 
     void newPersonShowsThePresets() {
-        QVERIFY(fx.open(nuevo));
+        QVERIFY(fx.open(newOne));
         QCOMPARE(fx.editor->windowTitle(), u"Personas Físicas"_s);
         QCOMPARE(shownLists(), (QStringList{u"No"_s, u"D.N.I."_s, u"Casado"_s, u"Masculino"_s}));
-        QCOMPARE(documento()->displayText(), u"________"_s);
-        QCOMPARE(nacimiento()->displayText(), u"__/__/____"_s);
+        QCOMPARE(document()->displayText(), u"________"_s);
+        QCOMPARE(birth()->displayText(), u"__/__/____"_s);
         QCOMPARE(nacionalidad()->text(), u""_s);
         QCOMPARE(nacionalidad()->maxLength(), 15);
-        QCOMPARE(nacimiento()->minimumDate(), QDate(1900, 1, 1));
-        QCOMPARE(nacimiento()->maximumDate(), QDate(2001, 1, 1));
+        QCOMPARE(birth()->minimumDate(), QDate(1900, 1, 1));
+        QCOMPARE(birth()->maximumDate(), QDate(2001, 1, 1));
         const QList<QStringList> items{
             {u"Si"_s, u"No"_s},
             {u"D.N.I."_s, u"Cédula de Identidad"_s, u"Pasaporte"_s, u"L.C"_s, u"L.E."_s},
@@ -98,10 +98,10 @@ class TstPerfisica : public QObject {
     }
 
     void loadsAStoredPerson() {
-        QVERIFY(fx.open(cargado));
+        QVERIFY(fx.open(loaded));
         QCOMPARE(shownLists(), (QStringList{u"No"_s, u"Pasaporte"_s, u"Viudo"_s, u"Femenino"_s}));
-        QCOMPARE(documento()->displayText(), u"20111222"_s);
-        QCOMPARE(nacimiento()->displayText(), u"28/02/1948"_s);
+        QCOMPARE(document()->displayText(), u"20111222"_s);
+        QCOMPARE(birth()->displayText(), u"28/02/1948"_s);
         QCOMPARE(nacionalidad()->text(), u"Uruguaya"_s);
     }
 
@@ -133,9 +133,9 @@ class TstPerfisica : public QObject {
         QFETCH(QString, nationality);
         QFETCH(QString, text);
         QFETCH(QString, focus);
-        QVERIFY(fx.open(nuevo));
-        type(documento(), doc);
-        type(nacimiento(), date);
+        QVERIFY(fx.open(newOne));
+        type(document(), doc);
+        type(birth(), date);
         type(nacionalidad(), nationality);
         accept();
         if (date.size() == 4) // left incomplete: the field said so when it was left
@@ -145,20 +145,20 @@ class TstPerfisica : public QObject {
         EXPECT_NO_MESSAGE(fx.messages);
         QCOMPARE(fx.focused(), focus);
         QVERIFY(!fx.closed());
-        QVERIFY(!fx.row(nuevo).isPresent(f::sucesion));
+        QVERIFY(!fx.row(newOne).isPresent(f::sucesion));
         QVERIFY(fx.saved.isEmpty());
     }
 
     // The company's legal-entity block is emptied by the same save.
     void savesThePersonAndEmptiesTheLegalEntity() {
-        QVERIFY(fx.open(sociedad));
+        QVERIFY(fx.open(company));
         QCOMPARE(shownLists(), (QStringList{u"No"_s, u"D.N.I."_s, u"Casado"_s, u"Masculino"_s}));
         fill();
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
         QVERIFY(fx.closed());
-        QCOMPARE(fx.saved, QStringList{sociedad});
-        const Record r = fx.row(sociedad);
+        QCOMPARE(fx.saved, QStringList{company});
+        const Record r = fx.row(company);
         QCOMPARE(r.text(f::sucesion), u"Si"_s);
         QCOMPARE(r.text(f::tipodoc), u"C IDEN"_s);
         QCOMPARE(r.text(f::nrodoc), u"12345678"_s);
@@ -172,11 +172,11 @@ class TstPerfisica : public QObject {
         QCOMPARE(r.text(f::apenom_firmante), u"PEREZ JUAN"_s);
         QCOMPARE(r.text(f::ccallef), u"1001"_s);
 
-        QVERIFY(fx.open(sociedad));
+        QVERIFY(fx.open(company));
         QCOMPARE(shownLists(),
                  (QStringList{u"Si"_s, u"Cédula de Identidad"_s, u"Soltero"_s, u"Femenino"_s}));
-        QCOMPARE(documento()->displayText(), u"12345678"_s);
-        QCOMPARE(nacimiento()->displayText(), u"05/03/1960"_s);
+        QCOMPARE(document()->displayText(), u"12345678"_s);
+        QCOMPARE(birth()->displayText(), u"05/03/1960"_s);
         QCOMPARE(nacionalidad()->text(), u"argentina"_s);
     }
 
@@ -192,13 +192,13 @@ class TstPerfisica : public QObject {
     void documentTypes() {
         QFETCH(QString, shown);
         QFETCH(QString, stored);
-        QVERIFY(fx.open(nuevo));
+        QVERIFY(fx.open(newOne));
         fill(shown);
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
-        QCOMPARE(fx.row(nuevo).text(f::tipodoc), stored);
+        QCOMPARE(fx.row(newOne).text(f::tipodoc), stored);
         QVERIFY(fx.closed());
-        QVERIFY(fx.open(nuevo));
+        QVERIFY(fx.open(newOne));
         QCOMPARE(list(1)->currentText(), shown);
     }
 
@@ -206,18 +206,18 @@ class TstPerfisica : public QObject {
     // code stays as stored until the user chooses a type.
     void unknownDocumentCode() {
         fx.db().execute(u"UPDATE contri SET [tipodoc] = 'CUIL' WHERE [nro_agente] = ?1"_s,
-                        {cargado});
-        QVERIFY(fx.open(cargado));
+                        {loaded});
+        QVERIFY(fx.open(loaded));
         QCOMPARE(list(1)->currentIndex(), -1);
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
-        QCOMPARE(fx.row(cargado).text(f::tipodoc), u"CUIL"_s);
+        QCOMPARE(fx.row(loaded).text(f::tipodoc), u"CUIL"_s);
         QVERIFY(fx.closed());
-        QVERIFY(fx.open(cargado));
+        QVERIFY(fx.open(loaded));
         fx.choose(list(1), u"Pasaporte"_s);
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
-        QCOMPARE(fx.row(cargado).text(f::tipodoc), u"PASAPO"_s);
+        QCOMPARE(fx.row(loaded).text(f::tipodoc), u"PASAPO"_s);
     }
 
     void dateOfBirthRange_data() {
@@ -235,81 +235,81 @@ class TstPerfisica : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         QFETCH(QString, told);
-        QVERIFY(fx.open(cargado));
-        type(nacimiento(), typed);
-        press(nacimiento(), Qt::Key_Return);
+        QVERIFY(fx.open(loaded));
+        type(birth(), typed);
+        press(birth(), Qt::Key_Return);
         if (!told.isEmpty())
             EXPECT_MESSAGE(fx.messages, told, u"Atención"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(fx.messages);
-        QCOMPARE(nacimiento()->displayText(), kept);
+        QCOMPARE(birth()->displayText(), kept);
         QCOMPARE(fx.focused(), u"Text2"_s);
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
-        QCOMPARE(fx.row(cargado).text(f::fechanac), kept);
+        QCOMPARE(fx.row(loaded).text(f::fechanac), kept);
     }
 
     // Accepting with the access key from the date field tells the same as
     // leaving it, before the checks.
     void accessKeyFromARefusedDate() {
-        QVERIFY(fx.open(cargado));
-        type(nacimiento(), u"01011899"_s);
+        QVERIFY(fx.open(loaded));
+        type(birth(), u"01011899"_s);
         QCOMPARE(fx.focused(), u"dia"_s);
-        QVERIFY(fx.editor->graba()); // as the access key does, without leaving the field
+        QVERIFY(fx.editor->saves()); // as the access key does, without leaving the field
         EXPECT_MESSAGE(fx.messages, u"Fecha fuera de rango"_s, u"Atención"_s,
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(fx.messages);
         QVERIFY(fx.closed());
-        QCOMPARE(fx.row(cargado).text(f::fechanac), u"28/02/1948"_s);
+        QCOMPARE(fx.row(loaded).text(f::fechanac), u"28/02/1948"_s);
     }
 
     void enterOrder() {
-        QVERIFY(fx.open(cargado));
+        QVERIFY(fx.open(loaded));
         const QStringList order{u"Combo1_0"_s, u"Combo1_1"_s, u"mascara"_s,  u"dia"_s,
                                 u"Text2"_s,    u"Combo1_2"_s, u"Combo1_3"_s, u"Command1_0"_s};
         for (qsizetype i = 0; i + 1 < order.size(); ++i) {
             press(find(fx.editor, order[i]), Qt::Key_Return);
             QCOMPARE(fx.focused(), order[i + 1]);
         }
-        QCOMPARE(documento()->displayText(), u"20111222"_s); // the fields took no Enter
+        QCOMPARE(document()->displayText(), u"20111222"_s); // the fields took no Enter
         // Enter on the accept button presses it.
         press(button(0), Qt::Key_Return);
         EXPECT_NO_MESSAGE(fx.messages);
         QVERIFY(fx.closed());
-        QCOMPARE(fx.saved, QStringList{cargado});
+        QCOMPARE(fx.saved, QStringList{loaded});
     }
 
     // Over-long or control characters never reach the row.
     void badInput() {
-        QVERIFY(fx.open(cargado));
+        QVERIFY(fx.open(loaded));
         nacionalidad()->setFocus();
         nacionalidad()->selectAll();
         nacionalidad()->insert(u"ita\tliana de origen remoto"_s);
         QCOMPARE(nacionalidad()->text().size(), 15);
-        type(documento(), u"12a34b5678901"_s);
-        QCOMPARE(documento()->displayText(), u"12345678"_s);
+        type(document(), u"12a34b5678901"_s);
+        QCOMPARE(document()->displayText(), u"12345678"_s);
         accept();
         EXPECT_NO_MESSAGE(fx.messages);
-        QCOMPARE(fx.row(cargado).text(f::nacionalidad), u"ita liana de or"_s);
-        QCOMPARE(fx.row(cargado).text(f::nrodoc), u"12345678"_s);
+        QCOMPARE(fx.row(loaded).text(f::nacionalidad), u"ita liana de or"_s);
+        QCOMPARE(fx.row(loaded).text(f::nrodoc), u"12345678"_s);
     }
 
     void backLeavesTheRow() {
-        QVERIFY(fx.open(cargado));
-        type(documento(), u"999"_s);
+        QVERIFY(fx.open(loaded));
+        type(document(), u"999"_s);
         click(button(1));
         QVERIFY(fx.closed());
         EXPECT_NO_MESSAGE(fx.messages);
-        QCOMPARE(fx.row(cargado).text(f::nrodoc), u"20111222"_s);
+        QCOMPARE(fx.row(loaded).text(f::nrodoc), u"20111222"_s);
         QVERIFY(fx.saved.isEmpty());
     }
 
     void deleteAsksThenEmptiesTheBlock() {
-        QVERIFY(fx.open(cargado));
+        QVERIFY(fx.open(loaded));
         click(button(2));
         EXPECT_QUESTION(fx.messages, u"Está seguro de borrar ?"_s, u"Atención"_s,
                         MessageIcon::Exclamation);
         QVERIFY(!fx.closed());
-        QCOMPARE(fx.row(cargado).text(f::nrodoc), u"20111222"_s);
+        QCOMPARE(fx.row(loaded).text(f::nrodoc), u"20111222"_s);
 
         fx.messages.answerNext(MessageAnswer::Yes);
         click(button(2));
@@ -317,25 +317,25 @@ class TstPerfisica : public QObject {
                         MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(fx.messages);
         QVERIFY(fx.closed());
-        const Record r = fx.row(cargado);
+        const Record r = fx.row(loaded);
         for (int c = f::sucesion; c <= f::sexo; ++c)
             QVERIFY(!r.isPresent(c));
         QCOMPARE(r.text(f::tipo_cont), u"INDIVIDUAL"_s);
 
-        QVERIFY(fx.open(cargado));
+        QVERIFY(fx.open(loaded));
         QCOMPARE(shownLists(), (QStringList{u"No"_s, u"D.N.I."_s, u"Casado"_s, u"Masculino"_s}));
-        QCOMPARE(documento()->displayText(), u"________"_s);
-        QCOMPARE(nacimiento()->displayText(), u"__/__/____"_s);
+        QCOMPARE(document()->displayText(), u"________"_s);
+        QCOMPARE(birth()->displayText(), u"__/__/____"_s);
         QCOMPARE(nacionalidad()->text(), u""_s);
     }
 
     // The row gone under the screen: reported, the screen stays open.
     void databaseFailureKeepsTheScreen() {
-        QVERIFY(fx.open(cargado));
-        fx.db().execute(u"DELETE FROM contri WHERE [nro_agente] = ?1"_s, {cargado});
+        QVERIFY(fx.open(loaded));
+        fx.db().execute(u"DELETE FROM contri WHERE [nro_agente] = ?1"_s, {loaded});
         accept();
-        const Message esperado = mensajeDeError(3021, QString());
-        EXPECT_MESSAGE(fx.messages, esperado.text, esperado.title, MessageIcon::Exclamation);
+        const Message expected = errorMessage(3021, QString());
+        EXPECT_MESSAGE(fx.messages, expected.text, expected.title, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(fx.messages);
         QVERIFY(!fx.closed());
         QVERIFY(fx.saved.isEmpty());

@@ -31,19 +31,19 @@ namespace f = reten::schema::contri;
 
 // The person and signer screens inside the real main window and agent
 // browser: how they are reached and the ticks they leave.
-class TstPersonasHost : public QObject, public MainWindowHost {
+class TstPersonsHost : public QObject, public MainWindowHost {
     Q_OBJECT
 
-    const QString persona = u"123451"_s;  // INDIVIDUAL, nothing but its main data
-    const QString sociedad = u"011116"_s; // SOCIEDAD, no legal-entity data
+    const QString person = u"123451"_s;  // INDIVIDUAL, nothing but its main data
+    const QString company = u"011116"_s; // SOCIEDAD, no legal-entity data
 
-    SectionEditor *editor() { return ventana->findChild<SectionEditor *>(); }
+    SectionEditor *editor() { return window->findChild<SectionEditor *>(); }
     QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
     QTreeWidgetItem *node(const QString &text) {
-        return browser->nodo(sectionNodeByText(text)->position);
+        return browser->node(sectionNodeByText(text)->position);
     }
     int picture(const QString &text) {
-        return browser->imagenNodo(sectionNodeByText(text)->position);
+        return browser->nodePicture(sectionNodeByText(text)->position);
     }
     void clickEditor(const char *button) {
         click(find<QPushButton>(editor(), button));
@@ -58,14 +58,14 @@ class TstPersonasHost : public QObject, public MainWindowHost {
             click(find<QPushButton>(browser, "Command1_1"));
         } else {
             const int button = section == sectionCaption::Firmante ? 9 : 4;
-            find<QAction>(ventana.get(), u"Toolbar1_"_s + QString::number(button))->trigger();
+            find<QAction>(window.get(), u"Toolbar1_"_s + QString::number(button))->trigger();
         }
         settle();
     }
     void verifyBrowserBack() {
         QVERIFY(!editor());
         QVERIFY(browser->isVisible());
-        QVERIFY(ventana->findChild<QToolBar *>()->isEnabled());
+        QVERIFY(window->findChild<QToolBar *>()->isEnabled());
     }
 
   private slots:
@@ -78,12 +78,12 @@ class TstPersonasHost : public QObject, public MainWindowHost {
             },
             {1100, 750},
             [&](Database &db) {
-                insertAgent(db, persona,
+                insertAgent(db, person,
                             {{u"tipo_cont"_s, u"INDIVIDUAL"_s},
                              {u"norma"_s, u""_s},
                              {u"exento"_s, u"NO"_s}});
                 insertAgent(
-                    db, sociedad,
+                    db, company,
                     {{u"tipo_cont"_s, u"SOCIEDAD"_s}, {u"norma"_s, u""_s}, {u"exento"_s, u"NO"_s}});
             }));
     }
@@ -96,11 +96,11 @@ class TstPersonasHost : public QObject, public MainWindowHost {
         QTest::addColumn<QString>("screen");
         for (const QString &how : {u"tree"_s, u"modify"_s, u"toolbar"_s}) {
             QTest::addRow("individual, %s", qPrintable(how))
-                << persona << sectionCaption::Persona << how << u"PERFISICA"_s;
+                << person << sectionCaption::Persona << how << u"PERFISICA"_s;
             QTest::addRow("company, %s", qPrintable(how))
-                << sociedad << sectionCaption::Persona << how << u"PERJURID"_s;
+                << company << sectionCaption::Persona << how << u"PERJURID"_s;
             QTest::addRow("signer, %s", qPrintable(how))
-                << sociedad << sectionCaption::Firmante << how << u"firmante"_s;
+                << company << sectionCaption::Firmante << how << u"firmante"_s;
         }
     }
     void sectionsOpenTheirScreen() {
@@ -108,14 +108,14 @@ class TstPersonasHost : public QObject, public MainWindowHost {
         QFETCH(QString, section);
         QFETCH(QString, how);
         QFETCH(QString, screen);
-        browser->mostrarAgente(agent);
+        browser->showAgent(agent);
         openSection(how, section);
         EXPECT_NO_MESSAGE(messages);
         QVERIFY(editor());
         QCOMPARE(editor()->objectName(), screen);
         QCOMPARE(editor()->agentNumber(), agent);
         QVERIFY(!browser->isVisible());
-        QVERIFY(!ventana->findChild<QToolBar *>()->isEnabled());
+        QVERIFY(!window->findChild<QToolBar *>()->isEnabled());
         clickEditor("Command1_1");
         verifyBrowserBack();
     }
@@ -123,7 +123,7 @@ class TstPersonasHost : public QObject, public MainWindowHost {
     // A natural person and a company completed through their screens: the
     // nodes are ticked once the screens close, and cleared by delete.
     void personNodeTicks() {
-        browser->mostrarAgente(persona);
+        browser->showAgent(person);
         QCOMPARE(picture(sectionCaption::Persona), 6);
         openSection(u"tree"_s, sectionCaption::Persona);
         type(find(editor(), "mascara"), u"20111222"_s);
@@ -132,10 +132,10 @@ class TstPersonasHost : public QObject, public MainWindowHost {
         clickEditor("Command1_0");
         EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
-        QCOMPARE(browser->agenteSeleccionado(), persona);
+        QCOMPARE(browser->selectedAgent(), person);
         QCOMPARE(picture(sectionCaption::Persona), 2);
 
-        browser->mostrarAgente(sociedad);
+        browser->showAgent(company);
         QCOMPARE(picture(sectionCaption::Persona), 6);
         openSection(u"tree"_s, sectionCaption::Persona);
         type(find(editor(), "dia_0"), u"10051990"_s);
@@ -149,7 +149,7 @@ class TstPersonasHost : public QObject, public MainWindowHost {
         EXPECT_NO_MESSAGE(messages);
         verifyBrowserBack();
         QCOMPARE(picture(sectionCaption::Persona), 2);
-        QCOMPARE(loadContri(ctx->db(), sociedad)->text(f::natu_jurid), u"SA"_s);
+        QCOMPARE(loadContri(ctx->db(), company)->text(f::natu_jurid), u"SA"_s);
 
         messages.answerNext(MessageAnswer::Yes);
         openSection(u"tree"_s, sectionCaption::Persona);
@@ -161,7 +161,7 @@ class TstPersonasHost : public QObject, public MainWindowHost {
     }
 
     void signerNodeTicks() {
-        browser->mostrarAgente(persona);
+        browser->showAgent(person);
         QCOMPARE(picture(sectionCaption::Firmante), 17);
         openSection(u"toolbar"_s, sectionCaption::Firmante);
         type(find(editor(), "Text1_1"), u"juan perez"_s);
@@ -185,5 +185,5 @@ class TstPersonasHost : public QObject, public MainWindowHost {
     }
 };
 
-QTEST_MAIN(TstPersonasHost)
+QTEST_MAIN(TstPersonsHost)
 #include "tst_personas_host.moc"

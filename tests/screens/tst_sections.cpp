@@ -46,9 +46,9 @@ SectionCatalogue withExtraSection() {
 }
 
 // The extra section's editor: one text field and an accept button.
-class ActividadPrincipal : public SectionEditor {
+class MainActivity : public SectionEditor {
   public:
-    ActividadPrincipal(const EditorServices &services, const QString &agentNumber)
+    MainActivity(const EditorServices &services, const QString &agentNumber)
         : SectionEditor(services, agentNumber) {
         setObjectName(extraScreen);
         auto *text = new QLineEdit(this);
@@ -67,7 +67,7 @@ class ActividadPrincipal : public SectionEditor {
         });
     }
     static SectionEditor *create(const EditorServices &services, const QString &agentNumber) {
-        return new ActividadPrincipal(services, agentNumber);
+        return new MainActivity(services, agentNumber);
     }
 };
 
@@ -80,17 +80,17 @@ class ActividadPrincipal : public SectionEditor {
 class TstSections : public QObject, public MainWindowHost {
     Q_OBJECT
 
-    SectionEditor *editor() { return ventana->findChild<SectionEditor *>(); }
+    SectionEditor *editor() { return window->findChild<SectionEditor *>(); }
     QTreeWidget *tree() { return find<QTreeWidget>(browser, "T1"); }
     const SectionNode *node(const QString &text) { return ctx->catalogue.nodeByText(text); }
-    QTreeWidgetItem *item(const QString &text) { return browser->nodo(node(text)->position); }
-    int picture(const QString &text) { return browser->imagenNodo(node(text)->position); }
+    QTreeWidgetItem *item(const QString &text) { return browser->node(node(text)->position); }
+    int picture(const QString &text) { return browser->nodePicture(node(text)->position); }
     void openFromTree(const QString &text) {
         doubleClickItem(tree(), tree()->indexFromItem(item(text)));
         settle();
     }
     QAction *toolButton(int number) {
-        return find<QAction>(ventana.get(), u"Toolbar1_"_s + QString::number(number));
+        return find<QAction>(window.get(), u"Toolbar1_"_s + QString::number(number));
     }
     bool startWith(const SectionCatalogue &catalogue,
                    const std::function<void(EditorRegistry &)> &editors,
@@ -103,7 +103,7 @@ class TstSections : public QObject, public MainWindowHost {
                 },
                 {1100, 750}, fill))
             return false;
-        browser->mostrarAgente(agent);
+        browser->showAgent(agent);
         return true;
     }
 
@@ -150,9 +150,7 @@ class TstSections : public QObject, public MainWindowHost {
         const SectionCatalogue catalogue = withExtraSection();
         QVERIFY(startWith(
             catalogue,
-            [](EditorRegistry &editors) {
-                editors.insert(extraScreen, &ActividadPrincipal::create);
-            },
+            [](EditorRegistry &editors) { editors.insert(extraScreen, &MainActivity::create); },
             [](Database &db) {
                 db.execute(u"ALTER TABLE contri ADD COLUMN [actividad_principal] TEXT"_s);
                 insertCompleteAgent(db, agent);
@@ -166,7 +164,7 @@ class TstSections : public QObject, public MainWindowHost {
         QCOMPARE(picture(sectionCaption::Firmante), int(treePicture::Tick));
 
         // The tool bar: its button before the separator and the exit button.
-        const QList<QAction *> actions = ventana->findChild<QToolBar *>()->actions();
+        const QList<QAction *> actions = window->findChild<QToolBar *>()->actions();
         QCOMPARE(actions.size(), 12);
         QCOMPARE(actions[9], toolButton(10));
         QCOMPARE(toolButton(10)->toolTip(), extraCaption);

@@ -68,7 +68,7 @@ class TestAgentGrid : public QObject {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         const int agents = 3 * AgentGridModel::WindowRows + 17;
-        QCOMPARE(generarAgentes(*db, agents, 500, 7), agents);
+        QCOMPARE(generateAgents(*db, agents, 500, 7), agents);
         QVector<QString> keys;
         for (const Row &row : db->query(u"SELECT nro_agente FROM contri ORDER BY nro_agente"_s))
             keys << row[0].toString();
@@ -101,7 +101,7 @@ class TestAgentGrid : public QObject {
     void positionsFollowTheKeyOrder() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
-        generarAgentes(*db, 2 * AgentGridModel::WindowRows + 9, 300, 11);
+        generateAgents(*db, 2 * AgentGridModel::WindowRows + 9, 300, 11);
         for (const QString &odd : {u"0"_s, u"ABC"_s, u"Ñandú"_s, u"99999"_s, u"0300001"_s,
                                    QString::fromUcs4(U"\U0001F600", 1), u"z"_s})
             test::insertAgent(*db, odd);
@@ -112,7 +112,7 @@ class TestAgentGrid : public QObject {
         QCOMPARE(model.rowCount(), keys.size());
         for (int row = 0; row < keys.size(); ++row) {
             QCOMPARE(model.rowOfAgent(keys[row]), row);
-            QCOMPARE(model.findFirst(AgentGridModel::Criterio::NroAgente, keys[row]), row);
+            QCOMPARE(model.findFirst(AgentGridModel::Criterion::NroAgente, keys[row]), row);
             QCOMPARE(model.value(row, 0).toString(), keys[row]);
         }
         QCOMPARE(model.rowOfAgent(u"00300"_s), -1); // a prefix of an agent is not the agent
@@ -122,10 +122,10 @@ class TestAgentGrid : public QObject {
                     return row;
             return -1;
         };
-        QCOMPARE(model.findFirst(AgentGridModel::Criterio::NroAgente, u"00300"_s),
+        QCOMPARE(model.findFirst(AgentGridModel::Criterion::NroAgente, u"00300"_s),
                  firstWith(u"00300"_s));
-        QCOMPARE(model.findFirst(AgentGridModel::Criterio::NroAgente, u"Ñ"_s), firstWith(u"Ñ"_s));
-        QCOMPARE(model.findFirst(AgentGridModel::Criterio::NroAgente, u"{"_s), -1);
+        QCOMPARE(model.findFirst(AgentGridModel::Criterion::NroAgente, u"Ñ"_s), firstWith(u"Ñ"_s));
+        QCOMPARE(model.findFirst(AgentGridModel::Criterion::NroAgente, u"{"_s), -1);
 
         // After rows go and come, the positions are those of the new order.
         db->execute(u"DELETE FROM contri WHERE nro_agente < '003100'"_s);
@@ -175,7 +175,7 @@ class TestAgentGrid : public QObject {
         auto db = test::openTestDatabase(dir);
         test::insertAgent(*db, u"022222"_s);
         AgentGridModel model(*db);
-        QSignalSpy failures(&model, &AgentGridModel::lecturaFallida);
+        QSignalSpy failures(&model, &AgentGridModel::readFailed);
         db->execute(u"ALTER TABLE contri RENAME TO contri_aparte"_s);
         // The view's requests get empty cells, never an exception.
         QVERIFY(!model.data(model.index(0, 0)).isValid());
@@ -188,8 +188,8 @@ class TestAgentGrid : public QObject {
     }
 
     void searchByPrefix_data() {
-        using C = AgentGridModel::Criterio;
-        QTest::addColumn<int>("criterio");
+        using C = AgentGridModel::Criterion;
+        QTest::addColumn<int>("criterion");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<int>("row");
         QTest::newRow("number, first digit") << int(C::NroAgente) << u"2"_s << 2;
@@ -216,7 +216,7 @@ class TestAgentGrid : public QObject {
     }
 
     void searchByPrefix() {
-        QFETCH(int, criterio);
+        QFETCH(int, criterion);
         QFETCH(QString, prefix);
         QFETCH(int, row);
         QTemporaryDir dir;
@@ -231,7 +231,7 @@ class TestAgentGrid : public QObject {
         test::insertAgent(*db, u"333336"_s, {{u"razon_social"_s, u"ÑANDÚ SA"_s}});
         test::insertAgent(*db, u"444446"_s, {{u"razon_social"_s, u"árbol srl"_s}});
         AgentGridModel model(*db);
-        QCOMPARE(model.findFirst(AgentGridModel::Criterio(criterio), prefix), row);
+        QCOMPARE(model.findFirst(AgentGridModel::Criterion(criterion), prefix), row);
     }
 
     // Past the first agents in key order the search turns to the field's index.
@@ -239,11 +239,11 @@ class TestAgentGrid : public QObject {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
         const int agents = AgentGridModel::ScanFirstRows + 500;
-        generarAgentes(*db, agents, 0, 5);
+        generateAgents(*db, agents, 0, 5);
         test::insertAgent(*db, u"999990"_s,
                           {{u"razon_social"_s, u"ZZ UNICO SA"_s}, {u"cuit"_s, u"33999999999"_s}});
         AgentGridModel model(*db);
-        using C = AgentGridModel::Criterio;
+        using C = AgentGridModel::Criterion;
         QCOMPARE(model.findFirst(C::RazonSocial, u"zz u"_s), agents);
         QCOMPARE(model.findFirst(C::Cuit, u"3399"_s), agents);
         QCOMPARE(model.findFirst(C::RazonSocial, u"ZZ X"_s), -1);
@@ -297,7 +297,7 @@ class TestAgentGrid : public QObject {
     void generatorWritesValidAgents() {
         QTemporaryDir dir;
         auto db = test::openTestDatabase(dir);
-        QCOMPARE(generarAgentes(*db, 200, 0, 3), 200);
+        QCOMPARE(generateAgents(*db, 200, 0, 3), 200);
         QCOMPARE(db->queryOne(u"SELECT count(*) FROM contri"_s)->value(0).toInt(), 200);
         for (const Row &row : db->query(u"SELECT nro_agente, cuit FROM contri"_s)) {
             const QString number = row[0].toString();
@@ -310,7 +310,7 @@ class TestAgentGrid : public QObject {
         for (const QString &table : {u"rubroII"_s, u"rubroIII"_s, u"rubroIV"_s, u"anexo1"_s})
             QVERIFY(db->queryOne(u"SELECT count(*) FROM "_s + table)->value(0).toInt() > 100);
         // Numbers are five digits and a check digit: at most 100000 agents.
-        QCOMPARE(generarAgentes(*db, 500, 99900, 3), 100);
+        QCOMPARE(generateAgents(*db, 500, 99900, 3), 100);
     }
 };
 

@@ -140,9 +140,9 @@ class TestDeclarationCheck : public QObject {
                     test::record(schema::anexo1::FieldCount, {})};
         d.anexo1[0] = with(d.anexo1[0], schema::anexo1::ImpDepositado, u"99999999900"_s);
         checkDeclaration(d);
-        const AnnexTotals totales = annexTotals(d);
-        QCOMPARE(totales.withheld, ddjj::MaximumAmount);
-        QCOMPARE(totales.deposited, 2 * ddjj::MaximumAmount);
+        const AnnexTotals totals = annexTotals(d);
+        QCOMPARE(totals.withheld, ddjj::MaximumAmount);
+        QCOMPARE(totals.deposited, 2 * ddjj::MaximumAmount);
     }
 
     void sumsDoNotOverflow_data() {

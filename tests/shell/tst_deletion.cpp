@@ -70,7 +70,7 @@ class TestDeletion : public QObject {
         const int legalForms = count(*db, u"SELECT count(*) FROM Sociedades"_s);
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(borrarAgenteSeleccionado(messages, *db, true, agent), ResultadoBorrado::Borrado);
+        QCOMPARE(deleteSelectedAgent(messages, *db, true, agent), DeletionOutcome::Deleted);
         compareShown(messages.shown, {question(u"Está seguro de Borrar el Contribuyente "
                                                "Seleccionado  ?"_s)});
         QCOMPARE(rowsOf(*db, agent), QVector<int>({0, 0, 0, 0, 0}));
@@ -84,12 +84,12 @@ class TestDeletion : public QObject {
         db->execScript(u"CREATE TRIGGER keep BEFORE DELETE ON contri "
                        "BEGIN SELECT RAISE(ABORT, 'kept'); END;"_s);
         const QVector<Row> before = snapshot(*db);
-        QVERIFY_THROWS_EXCEPTION(Error, borrarAgente(*db, agent));
+        QVERIFY_THROWS_EXCEPTION(Error, deleteAgent(*db, agent));
         QCOMPARE(snapshot(*db), before);
 
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(borrarAgenteSeleccionado(messages, *db, true, agent), ResultadoBorrado::Fallo);
+        QCOMPARE(deleteSelectedAgent(messages, *db, true, agent), DeletionOutcome::Failed);
         QCOMPARE(messages.shown.size(), 2); // the question, then the error report
         QCOMPARE(messages.last().title, u"ERROR"_s);
         QCOMPARE(snapshot(*db), before);
@@ -110,10 +110,10 @@ class TestDeletion : public QObject {
         const QVector<Row> before = snapshot(*db);
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::No);
-        const ResultadoBorrado result =
-            node.isEmpty() ? borrarAgenteSeleccionado(messages, *db, true, agent)
-                           : borrarItemSeleccionado(messages, *db, true, agent, node);
-        QCOMPARE(result, ResultadoBorrado::NoConfirmado);
+        const DeletionOutcome result = node.isEmpty()
+                                           ? deleteSelectedAgent(messages, *db, true, agent)
+                                           : deleteSelectedItem(messages, *db, true, agent, node);
+        QCOMPARE(result, DeletionOutcome::NotConfirmed);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(snapshot(*db), before);
     }
@@ -124,39 +124,36 @@ class TestDeletion : public QObject {
         const QVector<Row> before = snapshot(*db);
         RecordingMessages messages;
 
-        QCOMPARE(borrarAgenteSeleccionado(messages, *db, false, QString()),
-                 ResultadoBorrado::SinAgentes);
+        QCOMPARE(deleteSelectedAgent(messages, *db, false, QString()), DeletionOutcome::NoAgents);
         compareShown(messages.shown, {notice(u"No existen agentes cargados"_s)});
 
         messages.clear();
-        QCOMPARE(borrarItemSeleccionado(messages, *db, true, agent, sectionCaption::Raiz),
-                 ResultadoBorrado::SinItem);
-        QCOMPARE(borrarItemSeleccionado(messages, *db, true, agent, QString()),
-                 ResultadoBorrado::SinItem);
+        QCOMPARE(deleteSelectedItem(messages, *db, true, agent, sectionCaption::Raiz),
+                 DeletionOutcome::NoItem);
+        QCOMPARE(deleteSelectedItem(messages, *db, true, agent, QString()),
+                 DeletionOutcome::NoItem);
         compareShown(messages.shown, {notice(u"Debe Seleccionar un Item "_s),
                                       notice(u"Debe Seleccionar un Item "_s)});
 
         // The item question comes before the test for agents.
         messages.clear();
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(borrarItemSeleccionado(messages, *db, false, QString(), sectionCaption::Firmante),
-                 ResultadoBorrado::SinAgentes);
+        QCOMPARE(deleteSelectedItem(messages, *db, false, QString(), sectionCaption::Firmante),
+                 DeletionOutcome::NoAgents);
         compareShown(messages.shown, {question(u"Está seguro de borrar ?"_s),
                                       notice(u"No existen agentes cargados"_s)});
 
         messages.clear();
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(
-            borrarItemSeleccionado(messages, *db, true, agent, sectionCaption::DatosPrincipales),
-            ResultadoBorrado::Rechazado);
+        QCOMPARE(deleteSelectedItem(messages, *db, true, agent, sectionCaption::DatosPrincipales),
+                 DeletionOutcome::Refused);
         compareShown(messages.shown,
                      {question(u"Está seguro de borrar ?"_s),
                       notice(u"Para borrar el Agente utilice la opción 'borrar agente'"_s)});
 
         // An agent without a contri row: silently nothing.
         messages.clear();
-        QCOMPARE(borrarAgenteSeleccionado(messages, *db, true, u"099999"_s),
-                 ResultadoBorrado::NoEncontrado);
+        QCOMPARE(deleteSelectedAgent(messages, *db, true, u"099999"_s), DeletionOutcome::NotFound);
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(snapshot(*db), before);
     }
@@ -216,8 +213,7 @@ class TestDeletion : public QObject {
 
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(borrarItemSeleccionado(messages, *db, true, agent, node),
-                 ResultadoBorrado::Borrado);
+        QCOMPARE(deleteSelectedItem(messages, *db, true, agent, node), DeletionOutcome::Deleted);
         QCOMPARE(messages.shown.size(), 1);
 
         const Row agentAfter = *db->queryOne(contriSql, {agent});
@@ -242,8 +238,8 @@ class TestDeletion : public QObject {
         test::insertAgent(*db, agent);
         RecordingMessages messages;
         messages.answerNext(MessageAnswer::Yes);
-        QCOMPARE(borrarItemSeleccionado(messages, *db, true, agent, sectionCaption::Integrantes),
-                 ResultadoBorrado::Borrado);
+        QCOMPARE(deleteSelectedItem(messages, *db, true, agent, sectionCaption::Integrantes),
+                 DeletionOutcome::Deleted);
         compareShown(messages.shown, {question(u"Está seguro de borrar ?"_s)});
         QCOMPARE(rowsOf(*db, agent), QVector<int>({1, 0, 0, 0, 0}));
     }
@@ -259,7 +255,7 @@ class TestDeletion : public QObject {
         QTemporaryDir dir;
         auto db = twoCompleteAgents(dir);
         const QVector<Row> before = snapshot(*db);
-        QCOMPARE(borrarSeccion(*db, agent, node), Borrado::Nada);
+        QCOMPARE(clearSection(*db, agent, node), Deleted::Nothing);
         QCOMPARE(snapshot(*db), before);
     }
 };

@@ -11,11 +11,11 @@ using namespace reten;
 class TestRegional : public QObject {
     Q_OBJECT
   private slots:
-    void aceptacion_data() {
-        QTest::addColumn<QString>("moneda");
-        QTest::addColumn<QString>("fecha");
-        QTest::addColumn<QString>("numero");
-        QTest::addColumn<bool>("aceptada");
+    void acceptance_data() {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("accepted");
         QTest::newRow("argentina") << u"$ 1.000,00"_s << u"05/03/2026"_s << u"1111,25"_s << true;
         QTest::newRow("simbolo detras")
             << u"1.000,00 $"_s << u"05/03/2026"_s << u"1111,25"_s << true;
@@ -32,43 +32,43 @@ class TestRegional : public QObject {
             << u"$ 1.000,00"_s << u"15/12/2026"_s << u"1111,25"_s << true;
     }
 
-    void aceptacion() {
-        QFETCH(QString, moneda);
-        QFETCH(QString, fecha);
-        QFETCH(QString, numero);
-        QFETCH(bool, aceptada);
-        QCOMPARE(configuracionRegionalAceptada({moneda, fecha, numero}), aceptada);
+    void acceptance() {
+        QFETCH(QString, currency);
+        QFETCH(QString, date);
+        QFETCH(QString, number);
+        QFETCH(bool, accepted);
+        QCOMPARE(regionalSettingsAccepted({currency, date, number}), accepted);
     }
 
-    void muestraDelDoble_data() {
-        QTest::addColumn<QString>("patron");
-        QTest::addColumn<QDate>("hoy");
-        QTest::addColumn<bool>("aceptada");
+    void doubleSample_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("accepted");
         QTest::newRow("dd/MM/yyyy 5 de marzo") << u"dd/MM/yyyy"_s << QDate(2026, 3, 5) << true;
         QTest::newRow("d/M/yyyy 5 de marzo") << u"d/M/yyyy"_s << QDate(2026, 3, 5) << false;
         QTest::newRow("d/M/yyyy 15 de diciembre") << u"d/M/yyyy"_s << QDate(2026, 12, 15) << true;
     }
 
-    void muestraDelDoble() {
-        QFETCH(QString, patron);
-        QFETCH(QDate, hoy);
-        QFETCH(bool, aceptada);
+    void doubleSample() {
+        QFETCH(QString, pattern);
+        QFETCH(QDate, today);
+        QFETCH(bool, accepted);
         FixedRegionalSettings regional;
-        regional.patronFechaCorta = patron;
-        QCOMPARE(configuracionRegionalAceptada(muestraRegional(regional, hoy)), aceptada);
+        regional.shortDatePattern = pattern;
+        QCOMPARE(regionalSettingsAccepted(regionalSample(regional, today)), accepted);
     }
 
-    void dobleArgentino() {
+    void argentineDouble() {
         FixedRegionalSettings regional;
-        const MuestraRegional m = muestraRegional(regional, QDate(2026, 3, 5));
-        QCOMPARE(m.moneda1000, u"$ 1.000,00"_s);
-        QCOMPARE(m.fechaCorta, u"05/03/2026"_s);
-        QCOMPARE(m.numero111125, u"1111,25"_s);
-        QCOMPARE(regional.moneda(-123456789), u"$ -1.234.567,89"_s);
+        const RegionalSample m = regionalSample(regional, QDate(2026, 3, 5));
+        QCOMPARE(m.currency1000, u"$ 1.000,00"_s);
+        QCOMPARE(m.shortDate, u"05/03/2026"_s);
+        QCOMPARE(m.number111125, u"1111,25"_s);
+        QCOMPARE(regional.currency(-123456789), u"$ -1.234.567,89"_s);
     }
 
-    void mensaje() {
-        QCOMPARE(mensajeConfiguracionRegional(),
+    void message() {
+        QCOMPARE(regionalSettingsMessage(),
                  u"Debe cambiar la configuración regional de su sistema\n\r"
                  u"formato fecha = dd/mm/aaaa \n\r"
                  u"formato números ejemplo: 1.000,99\n\r"
@@ -76,33 +76,33 @@ class TestRegional : public QObject {
     }
 
     // The real settings come from the process locale.
-    void sistemaLocaleC() {
+    void cLocaleSystem() {
         qputenv("LC_ALL", "C");
         SystemRegionalSettings regional;
-        const MuestraRegional m = muestraRegional(regional, QDate(2026, 3, 5));
-        QCOMPARE(m.numero111125, u"1111.25"_s);
-        QCOMPARE(m.fechaCorta, u"03/05/26"_s);
-        QVERIFY(!configuracionRegionalAceptada(m));
-        QCOMPARE(regional.hora(QTime(9, 5, 7)), u"09:05:07"_s);
-        QCOMPARE(regional.separadores().decimal, u"."_s);
-        QCOMPARE(regional.separadores().miles, u""_s);
+        const RegionalSample m = regionalSample(regional, QDate(2026, 3, 5));
+        QCOMPARE(m.number111125, u"1111.25"_s);
+        QCOMPARE(m.shortDate, u"03/05/26"_s);
+        QVERIFY(!regionalSettingsAccepted(m));
+        QCOMPARE(regional.time(QTime(9, 5, 7)), u"09:05:07"_s);
+        QCOMPARE(regional.separators().decimal, u"."_s);
+        QCOMPARE(regional.separators().thousands, u""_s);
     }
 
-    void sistemaArgentino() {
+    void argentineSystem() {
         qputenv("LC_ALL", "es_AR.UTF-8");
         if (!std::setlocale(LC_ALL, ""))
             QSKIP("the es_AR.UTF-8 locale of the build tree is not compiled (scripts/setup.sh)");
         SystemRegionalSettings regional;
-        const MuestraRegional m = muestraRegional(regional, QDate(2026, 3, 5));
-        QCOMPARE(m.moneda1000, u"$ 1.000,00"_s);
-        QCOMPARE(m.fechaCorta, u"05/03/2026"_s);
-        QCOMPARE(m.numero111125, u"1111,25"_s);
-        QVERIFY(configuracionRegionalAceptada(m));
-        QCOMPARE(regional.fechaLarga(QDate(2026, 3, 5)), u"jueves, 5 de marzo de 2026"_s);
-        QCOMPARE(regional.hora(QTime(21, 5, 7)), u"21:05:07"_s);
-        QCOMPARE(regional.separadores().decimal, u","_s);
-        QCOMPARE(regional.separadores().miles, u"."_s);
-        QCOMPARE(importeConSeparadores(99999999900, regional.separadores()), u"999.999.999,00"_s);
+        const RegionalSample m = regionalSample(regional, QDate(2026, 3, 5));
+        QCOMPARE(m.currency1000, u"$ 1.000,00"_s);
+        QCOMPARE(m.shortDate, u"05/03/2026"_s);
+        QCOMPARE(m.number111125, u"1111,25"_s);
+        QVERIFY(regionalSettingsAccepted(m));
+        QCOMPARE(regional.longDate(QDate(2026, 3, 5)), u"jueves, 5 de marzo de 2026"_s);
+        QCOMPARE(regional.time(QTime(21, 5, 7)), u"21:05:07"_s);
+        QCOMPARE(regional.separators().decimal, u","_s);
+        QCOMPARE(regional.separators().thousands, u"."_s);
+        QCOMPARE(amountWithSeparators(99999999900, regional.separators()), u"999.999.999,00"_s);
         std::setlocale(LC_ALL, "C");
     }
 };

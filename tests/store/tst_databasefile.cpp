@@ -17,11 +17,10 @@ class TestDatabaseFile : public QObject {
         QTemporaryDir dir;
         const QString programs = dir.filePath(u"lib/agentes-retencion"_s);
         QVERIFY(test::writeBytes(programs + u"/reten.mdb"_s, "propia"));
-        QVERIFY(test::writeBytes(plantillaInstalada(programs), "plantilla"));
-        QCOMPARE(plantillaInstalada(programs),
-                 dir.filePath(u"share/agentes-retencion/RETEN.MDB"_s));
+        QVERIFY(test::writeBytes(installedTemplate(programs), "plantilla"));
+        QCOMPARE(installedTemplate(programs), dir.filePath(u"share/agentes-retencion/RETEN.MDB"_s));
         QCOMPARE(
-            ubicarArchivoBase(programs, dir.filePath(u"usuario"_s), plantillaInstalada(programs)),
+            locateDatabaseFile(programs, dir.filePath(u"usuario"_s), installedTemplate(programs)),
             programs + u"/reten.mdb"_s);
         QVERIFY(!QFileInfo::exists(dir.filePath(u"usuario"_s)));
     }
@@ -30,11 +29,11 @@ class TestDatabaseFile : public QObject {
         QTemporaryDir dir;
         const QString programs = dir.filePath(u"lib/agentes-retencion"_s);
         QVERIFY(QDir().mkpath(programs));
-        const QString plantilla = plantillaInstalada(programs);
-        QVERIFY(test::writeBytes(plantilla, "plantilla"));
+        const QString pageTemplate = installedTemplate(programs);
+        QVERIFY(test::writeBytes(pageTemplate, "plantilla"));
         const QString user = dir.filePath(u"datos/AgentesRetencion"_s);
 
-        const QString own = ubicarArchivoBase(programs, user, plantilla);
+        const QString own = locateDatabaseFile(programs, user, pageTemplate);
         QCOMPARE(own, user + u"/RETEN.MDB"_s);
         QCOMPARE(test::readBytes(own), QByteArray("plantilla"));
         QCOMPARE(QFile::permissions(user) &
@@ -43,7 +42,7 @@ class TestDatabaseFile : public QObject {
 
         // The user's agents are never replaced by the template again.
         QVERIFY(test::writeBytes(own, "agentes del usuario"));
-        QCOMPARE(ubicarArchivoBase(programs, user, plantilla), own);
+        QCOMPARE(locateDatabaseFile(programs, user, pageTemplate), own);
         QCOMPARE(test::readBytes(own), QByteArray("agentes del usuario"));
         QVERIFY(!QFileInfo::exists(own + u".nuevo"_s));
     }
@@ -53,7 +52,7 @@ class TestDatabaseFile : public QObject {
         const QString programs = dir.filePath(u"bin"_s);
         QVERIFY(QDir().mkpath(programs));
         QVERIFY(
-            ubicarArchivoBase(programs, dir.filePath(u"usuario"_s), plantillaInstalada(programs))
+            locateDatabaseFile(programs, dir.filePath(u"usuario"_s), installedTemplate(programs))
                 .isEmpty());
         QVERIFY(!QFileInfo::exists(dir.filePath(u"usuario"_s)));
     }

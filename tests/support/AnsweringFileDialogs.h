@@ -10,23 +10,22 @@ namespace reten {
 // script is done) and records every question.
 class AnsweringFileDialogs : public FileDialogs {
   public:
-    QString archivoParaGuardar(const QString &titulo, const QString &propuesto,
-                               const QString &filtro) override {
-        preguntas.append(titulo + u'|' + propuesto + u'|' + filtro);
-        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+    QString fileToSave(const QString &title, const QString &proposed,
+                       const QString &filter) override {
+        questions.append(title + u'|' + proposed + u'|' + filter);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
     }
-    QString carpeta(const QString &titulo, const QString &desde) override {
-        preguntas.append(titulo + u'|' + desde);
-        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+    QString folder(const QString &title, const QString &from) override {
+        questions.append(title + u'|' + from);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
     }
-    QString archivoParaAbrir(const QString &titulo, const QString &desde,
-                             const QString &filtro) override {
-        preguntas.append(titulo + u'|' + desde + u'|' + filtro);
-        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+    QString fileToOpen(const QString &title, const QString &from, const QString &filter) override {
+        questions.append(title + u'|' + from + u'|' + filter);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
     }
 
-    QStringList respuestas;
-    QStringList preguntas; // "title|offered|filter" ("title|from" for a folder), in order
+    QStringList answers;
+    QStringList questions; // "title|offered|filter" ("title|from" for a folder), in order
 };
 
 } // namespace reten

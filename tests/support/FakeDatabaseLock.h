@@ -6,23 +6,23 @@
 
 namespace reten {
 
-// Test double: answers `respuesta` and records what was asked.
+// Test double: answers `answer` and records what was asked.
 class FakeDatabaseLock : public DatabaseLock {
   public:
-    Estado respuesta = Estado::Tomado;
-    QStringList compartidas;
-    QStringList reservadas;
-    int liberaciones = 0;
-    Estado compartir(const QString &base) override {
-        compartidas << base;
-        return respuesta;
+    State answer = State::Held;
+    QStringList shared;
+    QStringList reserved;
+    int releases = 0;
+    State share(const QString &base) override {
+        shared << base;
+        return answer;
     }
-    Estado reservar(const QString &base) override {
-        reservadas << base;
-        return respuesta;
+    State reserve(const QString &base) override {
+        reserved << base;
+        return answer;
     }
-    void liberar() override { ++liberaciones; }
-    QString motivo() const override { return QStringLiteral("Permiso denegado"); }
+    void release() override { ++releases; }
+    QString reason() const override { return QStringLiteral("Permiso denegado"); }
 };
 
 } // namespace reten

@@ -4,14 +4,14 @@
 
 namespace reten {
 
-// Test double: answers `otraCopia` and counts the questions.
+// Test double: answers `otherCopy` and counts the questions.
 class FakeInstanceLock : public InstanceLock {
   public:
-    bool otraCopia = false;
-    int consultas = 0;
-    bool otraCopiaEnEjecucion() override {
-        ++consultas;
-        return otraCopia;
+    bool otherCopy = false;
+    int enquiries = 0;
+    bool otherCopyRunning() override {
+        ++enquiries;
+        return otherCopy;
     }
 };
 

@@ -147,12 +147,12 @@ Record record(int fieldCount, const QMap<int, QVariant> &values) {
     return Record(r);
 }
 
-Record annexLine(qlonglong retenido, qlonglong depositado, const QString &cuota) {
+Record annexLine(qlonglong withheld, qlonglong depositado, const QString &cuota) {
     using namespace schema::anexo1;
     return record(FieldCount, {{NroAgente, u"011116"_s},
                                {Cuota, cuota},
                                {Anio, u"2000"_s},
-                               {ImpRetPerc, retenido},
+                               {ImpRetPerc, withheld},
                                {FecPresDDJJ, u"15/06/2000"_s},
                                {OriRec, u"O"_s},
                                {ImpDepositado, depositado},

@@ -47,7 +47,7 @@ Record record(int fieldCount, const QMap<int, QVariant> &values);
 // An Annex I line of agent 011116: instalment `cuota` of 2000, filed 15/06/2000
 // as original, deposited 20/06/2000, a withholding; amounts in centavos. With
 // the defaults it is the file layout's worked example.
-Record annexLine(qlonglong retenido = 123450, qlonglong depositado = 123450,
+Record annexLine(qlonglong withheld = 123450, qlonglong depositado = 123450,
                  const QString &cuota = QStringLiteral("05"));
 // Agent 011116 with one row in every section, every value within its rule.
 Declaration validDeclaration();

@@ -34,11 +34,11 @@ struct MainWindowHost {
     RecordingMessages messages;
     FixedClock clock{QDateTime(QDate(2001, 8, 15), QTime(10, 0))};
     FixedRegionalSettings regional;
-    FakeInstanceLock instancia;
-    FakeDatabaseLock candado;
-    RecordingHelpViewer ayuda;
+    FakeInstanceLock instance;
+    FakeDatabaseLock lock;
+    RecordingHelpViewer help;
     std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<MDIForm1> ventana;
+    std::unique_ptr<MDIForm1> window;
     Contribuy *browser = nullptr;
 
     // `prepare` registers the screens (and the products) the test needs; it
@@ -51,26 +51,26 @@ struct MainWindowHost {
         createTestDatabaseFile(dir);
         ctx = std::make_unique<AppContext>(messages, clock);
         prepare(*ctx);
-        ventana = std::make_unique<MDIForm1>(*ctx, Arranque{regional, instancia, ayuda, dir.path(),
-                                                            [] { return testKey; },
-                                                            QStringLiteral("Consultas"), &candado});
-        if (!ventana->cargar())
+        window = std::make_unique<MDIForm1>(*ctx, Startup{regional, instance, help, dir.path(),
+                                                          [] { return testKey; },
+                                                          QStringLiteral("Consultas"), &lock});
+        if (!window->load())
             return false;
         if (fill)
             fill(ctx->db());
         browser = new Contribuy(*ctx);
         // Wired as the application wires them.
-        conectarExplorador(*ventana, browser);
-        if (!ventana->activar())
+        connectBrowser(*window, browser);
+        if (!window->activate())
             return false;
-        ventana->resize(size);
-        ventana->show();
-        ventana->activateWindow();
-        return QTest::qWaitForWindowActive(ventana.get());
+        window->resize(size);
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
     }
 
     void stop() {
-        ventana.reset();
+        window.reset();
         ctx.reset();
         browser = nullptr;
         QFile::remove(dir.filePath(QStringLiteral("RETEN.MDB")));

@@ -9,9 +9,9 @@ namespace reten {
 // Test double: records the documents asked for.
 class RecordingHelpViewer : public HelpViewer {
   public:
-    QStringList abiertos;
-    bool abrir(const QString &ruta) override {
-        abiertos.append(ruta);
+    QStringList opened;
+    bool open(const QString &path) override {
+        opened.append(path);
         return true;
     }
 };

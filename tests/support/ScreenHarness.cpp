@@ -54,11 +54,11 @@ QString buttonsName(MessageButtons buttons) {
     return QString();
 }
 
-bool same(const QString &actual, const QString &expected, const char *what,
+bool same(const QString &current, const QString &expected, const char *what,
           const std::source_location &where) {
-    const QByteArray actualName = QByteArray("shown ") + what;
+    const QByteArray currentName = QByteArray("shown ") + what;
     const QByteArray expectedName = QByteArray("expected ") + what;
-    return QTest::qCompare(actual, expected, actualName.constData(), expectedName.constData(),
+    return QTest::qCompare(current, expected, currentName.constData(), expectedName.constData(),
                            where.file_name(), int(where.line()));
 }
 

@@ -14,22 +14,22 @@ using namespace reten;
 
 namespace {
 
-const SeparadoresNumericos argentinas{u","_s, u"."_s};
-const SeparadoresNumericos inglesas{u"."_s, u","_s};
-const SeparadoresNumericos sinGrupos{u","_s, QString()};
+const NumericSeparators argentine{u","_s, u"."_s};
+const NumericSeparators english{u"."_s, u","_s};
+const NumericSeparators withoutGroups{u","_s, QString()};
 
 // The settings of a row, by name.
-SeparadoresNumericos separadores(const QString &name) {
+NumericSeparators separators(const QString &name) {
     if (name == u"en"_s)
-        return inglesas;
+        return english;
     if (name == u"sin miles"_s)
-        return sinGrupos;
-    return argentinas;
+        return withoutGroups;
+    return argentine;
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(importes::Falla)
+Q_DECLARE_METATYPE(amounts::Failure)
 
 // An amount field and a field after it, to leave it to.
 class AmountWindow : public QWidget {
@@ -50,9 +50,9 @@ class TstAmountField : public QObject {
 
     std::unique_ptr<AmountWindow> window;
 
-    AmountField *showField(const SeparadoresNumericos &s = argentinas) {
+    AmountField *showField(const NumericSeparators &s = argentine) {
         window = std::make_unique<AmountWindow>();
-        window->amount->setSeparadores(s);
+        window->amount->setSeparators(s);
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
@@ -69,62 +69,62 @@ class TstAmountField : public QObject {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("centavos"); // -1: no amount
-        QTest::addColumn<importes::Falla>("falla");
-        using F = importes::Falla;
+        QTest::addColumn<amounts::Failure>("failure");
+        using F = amounts::Failure;
         const qint64 none = -1;
-        QTest::newRow("empty") << u"ar"_s << u""_s << none << F::Ninguna;
-        QTest::newRow("blanks") << u"ar"_s << u"  "_s << none << F::Ninguna;
-        QTest::newRow("zero") << u"ar"_s << u"0"_s << qint64(0) << F::Ninguna;
-        QTest::newRow("zero, two decimals") << u"ar"_s << u"0,00"_s << qint64(0) << F::Ninguna;
-        QTest::newRow("whole") << u"ar"_s << u"12"_s << qint64(1200) << F::Ninguna;
-        QTest::newRow("one decimal") << u"ar"_s << u"12,5"_s << qint64(1250) << F::Ninguna;
-        QTest::newRow("two decimals") << u"ar"_s << u"12,05"_s << qint64(1205) << F::Ninguna;
-        QTest::newRow("decimals only") << u"ar"_s << u",5"_s << qint64(50) << F::Ninguna;
-        QTest::newRow("separator last") << u"ar"_s << u"12,"_s << qint64(1200) << F::Ninguna;
-        QTest::newRow("separator alone") << u"ar"_s << u","_s << qint64(0) << F::Ninguna;
-        QTest::newRow("leading zeros") << u"ar"_s << u"0000012,5"_s << qint64(1250) << F::Ninguna;
-        QTest::newRow("grouped") << u"ar"_s << u"1.234,56"_s << qint64(123456) << F::Ninguna;
+        QTest::newRow("empty") << u"ar"_s << u""_s << none << F::NoFailure;
+        QTest::newRow("blanks") << u"ar"_s << u"  "_s << none << F::NoFailure;
+        QTest::newRow("zero") << u"ar"_s << u"0"_s << qint64(0) << F::NoFailure;
+        QTest::newRow("zero, two decimals") << u"ar"_s << u"0,00"_s << qint64(0) << F::NoFailure;
+        QTest::newRow("whole") << u"ar"_s << u"12"_s << qint64(1200) << F::NoFailure;
+        QTest::newRow("one decimal") << u"ar"_s << u"12,5"_s << qint64(1250) << F::NoFailure;
+        QTest::newRow("two decimals") << u"ar"_s << u"12,05"_s << qint64(1205) << F::NoFailure;
+        QTest::newRow("decimals only") << u"ar"_s << u",5"_s << qint64(50) << F::NoFailure;
+        QTest::newRow("separator last") << u"ar"_s << u"12,"_s << qint64(1200) << F::NoFailure;
+        QTest::newRow("separator alone") << u"ar"_s << u","_s << qint64(0) << F::NoFailure;
+        QTest::newRow("leading zeros") << u"ar"_s << u"0000012,5"_s << qint64(1250) << F::NoFailure;
+        QTest::newRow("grouped") << u"ar"_s << u"1.234,56"_s << qint64(123456) << F::NoFailure;
         QTest::newRow("grouped, blanks around")
-            << u"ar"_s << u" 1.234,56 "_s << qint64(123456) << F::Ninguna;
-        QTest::newRow("grouped whole") << u"ar"_s << u"1.234"_s << qint64(123400) << F::Ninguna;
+            << u"ar"_s << u" 1.234,56 "_s << qint64(123456) << F::NoFailure;
+        QTest::newRow("grouped whole") << u"ar"_s << u"1.234"_s << qint64(123400) << F::NoFailure;
         QTest::newRow("largest grouped")
-            << u"ar"_s << u"999.999.999,00"_s << importes::Maximo << F::Ninguna;
+            << u"ar"_s << u"999.999.999,00"_s << amounts::Maximum << F::NoFailure;
         QTest::newRow("largest plain")
-            << u"ar"_s << u"999999999"_s << importes::Maximo << F::Ninguna;
-        QTest::newRow("one centavo over") << u"ar"_s << u"999.999.999,01"_s << none << F::Maximo;
-        QTest::newRow("ten digits") << u"ar"_s << u"1.000.000.000"_s << none << F::Maximo;
+            << u"ar"_s << u"999999999"_s << amounts::Maximum << F::NoFailure;
+        QTest::newRow("one centavo over") << u"ar"_s << u"999.999.999,01"_s << none << F::Maximum;
+        QTest::newRow("ten digits") << u"ar"_s << u"1.000.000.000"_s << none << F::Maximum;
         QTest::newRow("beyond 64 bits")
-            << u"ar"_s << u"99999999999999999999999"_s << none << F::Maximo;
-        QTest::newRow("other convention") << u"ar"_s << u"1,234.56"_s << none << F::Formato;
-        QTest::newRow("point as decimal") << u"ar"_s << u"1234.56"_s << none << F::Formato;
-        QTest::newRow("short group") << u"ar"_s << u"12.5"_s << none << F::Formato;
-        QTest::newRow("group broken by an edit") << u"ar"_s << u"1.23,5"_s << none << F::Formato;
-        QTest::newRow("long first group") << u"ar"_s << u"1234.567"_s << none << F::Formato;
-        QTest::newRow("two separators") << u"ar"_s << u"1..234"_s << none << F::Formato;
-        QTest::newRow("two decimal separators") << u"ar"_s << u"12,3,4"_s << none << F::Formato;
-        QTest::newRow("letters") << u"ar"_s << u"abc"_s << none << F::Formato;
-        QTest::newRow("letter after digits") << u"ar"_s << u"12a"_s << none << F::Formato;
-        QTest::newRow("currency symbol") << u"ar"_s << u"$ 12"_s << none << F::Formato;
-        QTest::newRow("blank inside") << u"ar"_s << u"1 234"_s << none << F::Formato;
-        QTest::newRow("other digits") << u"ar"_s << u"١٢"_s << none << F::Formato;
-        QTest::newRow("negative") << u"ar"_s << u"-1"_s << none << F::Negativo;
-        QTest::newRow("negative decimals") << u"ar"_s << u"-0,50"_s << none << F::Negativo;
-        QTest::newRow("three decimals") << u"ar"_s << u"12,345"_s << none << F::Decimales;
-        QTest::newRow("en: grouped") << u"en"_s << u"1,234.56"_s << qint64(123456) << F::Ninguna;
-        QTest::newRow("en: the Argentine form") << u"en"_s << u"1.234,56"_s << none << F::Formato;
+            << u"ar"_s << u"99999999999999999999999"_s << none << F::Maximum;
+        QTest::newRow("other convention") << u"ar"_s << u"1,234.56"_s << none << F::Format;
+        QTest::newRow("point as decimal") << u"ar"_s << u"1234.56"_s << none << F::Format;
+        QTest::newRow("short group") << u"ar"_s << u"12.5"_s << none << F::Format;
+        QTest::newRow("group broken by an edit") << u"ar"_s << u"1.23,5"_s << none << F::Format;
+        QTest::newRow("long first group") << u"ar"_s << u"1234.567"_s << none << F::Format;
+        QTest::newRow("two separators") << u"ar"_s << u"1..234"_s << none << F::Format;
+        QTest::newRow("two decimal separators") << u"ar"_s << u"12,3,4"_s << none << F::Format;
+        QTest::newRow("letters") << u"ar"_s << u"abc"_s << none << F::Format;
+        QTest::newRow("letter after digits") << u"ar"_s << u"12a"_s << none << F::Format;
+        QTest::newRow("currency symbol") << u"ar"_s << u"$ 12"_s << none << F::Format;
+        QTest::newRow("blank inside") << u"ar"_s << u"1 234"_s << none << F::Format;
+        QTest::newRow("other digits") << u"ar"_s << u"١٢"_s << none << F::Format;
+        QTest::newRow("negative") << u"ar"_s << u"-1"_s << none << F::Negative;
+        QTest::newRow("negative decimals") << u"ar"_s << u"-0,50"_s << none << F::Negative;
+        QTest::newRow("three decimals") << u"ar"_s << u"12,345"_s << none << F::Decimals;
+        QTest::newRow("en: grouped") << u"en"_s << u"1,234.56"_s << qint64(123456) << F::NoFailure;
+        QTest::newRow("en: the Argentine form") << u"en"_s << u"1.234,56"_s << none << F::Format;
         QTest::newRow("no grouping: plain")
-            << u"sin miles"_s << u"1234,56"_s << qint64(123456) << F::Ninguna;
+            << u"sin miles"_s << u"1234,56"_s << qint64(123456) << F::NoFailure;
         QTest::newRow("no grouping: grouped")
-            << u"sin miles"_s << u"1.234,56"_s << none << F::Formato;
+            << u"sin miles"_s << u"1.234,56"_s << none << F::Format;
     }
     void read() {
         QFETCH(QString, settings);
         QFETCH(QString, text);
         QFETCH(qint64, centavos);
-        QFETCH(importes::Falla, falla);
-        const importes::Lectura lectura = importes::leer(text, separadores(settings));
-        QCOMPARE(lectura.falla, falla);
-        QCOMPARE(lectura.centavos, centavos < 0 ? std::nullopt : std::optional<qint64>(centavos));
+        QFETCH(amounts::Failure, failure);
+        const amounts::Reading reading = amounts::read(text, separators(settings));
+        QCOMPARE(reading.failure, failure);
+        QCOMPARE(reading.centavos, centavos < 0 ? std::nullopt : std::optional<qint64>(centavos));
     }
 
     void write_data() {
@@ -136,7 +136,7 @@ class TstAmountField : public QObject {
         QTest::newRow("five centavos") << u"ar"_s << qint64(5) << u"0,05"_s << u"0,05"_s;
         QTest::newRow("hundreds") << u"ar"_s << qint64(99999) << u"999,99"_s << u"999,99"_s;
         QTest::newRow("thousands") << u"ar"_s << qint64(123456) << u"1.234,56"_s << u"1234,56"_s;
-        QTest::newRow("largest") << u"ar"_s << importes::Maximo << u"999.999.999,00"_s
+        QTest::newRow("largest") << u"ar"_s << amounts::Maximum << u"999.999.999,00"_s
                                  << u"999999999,00"_s;
         QTest::newRow("largest total")
             << u"ar"_s << std::numeric_limits<qint64>::max() << u"92.233.720.368.547.758,07"_s
@@ -151,12 +151,12 @@ class TstAmountField : public QObject {
     void write() {
         QFETCH(QString, settings);
         QFETCH(qint64, centavos);
-        const SeparadoresNumericos s = separadores(settings);
-        QTEST(importes::mostrar(centavos, s), "shown");
-        QTEST(importes::editable(centavos, s), "edited");
-        if (centavos >= 0 && centavos <= importes::Maximo) {
-            QCOMPARE(importes::leer(importes::mostrar(centavos, s), s).centavos, centavos);
-            QCOMPARE(importes::leer(importes::editable(centavos, s), s).centavos, centavos);
+        const NumericSeparators s = separators(settings);
+        QTEST(amounts::display(centavos, s), "shown");
+        QTEST(amounts::editable(centavos, s), "edited");
+        if (centavos >= 0 && centavos <= amounts::Maximum) {
+            QCOMPARE(amounts::read(amounts::display(centavos, s), s).centavos, centavos);
+            QCOMPARE(amounts::read(amounts::editable(centavos, s), s).centavos, centavos);
         }
     }
 
@@ -173,9 +173,9 @@ class TstAmountField : public QObject {
     }
     void messages() {
         QFETCH(QString, text);
-        const importes::Lectura lectura = importes::leer(text, argentinas);
-        QVERIFY(!lectura.aceptada());
-        const Message m = importes::mensaje(text, lectura.falla, argentinas);
+        const amounts::Reading reading = amounts::read(text, argentine);
+        QVERIFY(!reading.accepted());
+        const Message m = amounts::message(text, reading.failure, argentine);
         QTEST(m.text, "message");
         QCOMPARE(m.title, u"Atención"_s);
         QCOMPARE(m.icon, MessageIcon::Exclamation);
@@ -203,7 +203,7 @@ class TstAmountField : public QObject {
         QTest::newRow("tenth digit refused") << u"ar"_s << u"1234567890"_s << u"123456789"_s
                                              << qint64(12345678900) << u"123.456.789,00"_s;
         QTest::newRow("over the largest refused")
-            << u"ar"_s << u"999999999,01"_s << u"999999999,0"_s << importes::Maximo
+            << u"ar"_s << u"999999999,01"_s << u"999999999,0"_s << amounts::Maximum
             << u"999.999.999,00"_s;
         QTest::newRow("nothing") << u"ar"_s << u""_s << u""_s << qint64(-1) << u""_s;
         QTest::newRow("en: the point stays")
@@ -213,7 +213,7 @@ class TstAmountField : public QObject {
         QFETCH(QString, settings);
         QFETCH(QString, keys);
         QFETCH(qint64, centavos);
-        AmountField *field = showField(separadores(settings));
+        AmountField *field = showField(separators(settings));
         QSignalSpy refused(field, &InputField::entryRefused);
         test::type(field, keys);
         QTEST(field->text(), "typed");

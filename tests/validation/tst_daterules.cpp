@@ -11,14 +11,14 @@ Q_DECLARE_METATYPE(reten::MessageIcon)
 class TestDateRules : public QObject {
     Q_OBJECT
   private slots:
-    void diaMes_data() {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("mensaje");
-        QTest::addColumn<QString>("titulo");
-        QTest::addColumn<MessageIcon>("icono");
-        QTest::addColumn<bool>("vaciar");
-        const QString invalida = u"Debe ingresar una fecha válida"_s;
-        const QString dias = u"Error en Cantidad de días"_s;
+    void dayMonth_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<MessageIcon>("icon");
+        QTest::addColumn<bool>("clear");
+        const QString invalid = u"Debe ingresar una fecha válida"_s;
+        const QString days = u"Error en Cantidad de días"_s;
         const auto info = MessageIcon::Information;
         const auto excl = MessageIcon::Exclamation;
         auto ok = [](const char *t) {
@@ -31,43 +31,43 @@ class TestDateRules : public QObject {
         ok("01/01");
         ok("31/01");
         ok("");
-        QTest::newRow("29/02") << u"29/02"_s << dias << u"Atención"_s << info << true;
+        QTest::newRow("29/02") << u"29/02"_s << days << u"Atención"_s << info << true;
         for (const char *t : {"31/04", "31/06", "31/09", "31/11"})
-            QTest::newRow(t) << QString::fromUtf8(t) << dias << u"Atención"_s << info << true;
+            QTest::newRow(t) << QString::fromUtf8(t) << days << u"Atención"_s << info << true;
         QTest::newRow("00/05") << u"00/05"_s << u"Error en día"_s << u"Atención"_s << info << true;
         QTest::newRow("32/01") << u"32/01"_s << u"Error en día"_s << u"Atención"_s << info << true;
         QTest::newRow("32/13 dia primero")
             << u"32/13"_s << u"Error en día"_s << u"Atención"_s << info << true;
         QTest::newRow("15/00") << u"15/00"_s << u"Error en Mes"_s << u"Atención"_s << info << true;
         QTest::newRow("15/13") << u"15/13"_s << u"Error en Mes"_s << u"Atención"_s << info << true;
-        QTest::newRow("5_/12") << u"5_/12"_s << invalida << u"Atención "_s << excl << false;
-        QTest::newRow("15/1_") << u"15/1_"_s << invalida << u"Atención "_s << excl << false;
-        QTest::newRow("corto") << u"1/12"_s << invalida << u"Atención "_s << excl << false;
-        QTest::newRow("sin barra") << u"3112"_s << invalida << u"Atención "_s << excl << false;
+        QTest::newRow("5_/12") << u"5_/12"_s << invalid << u"Atención "_s << excl << false;
+        QTest::newRow("15/1_") << u"15/1_"_s << invalid << u"Atención "_s << excl << false;
+        QTest::newRow("corto") << u"1/12"_s << invalid << u"Atención "_s << excl << false;
+        QTest::newRow("sin barra") << u"3112"_s << invalid << u"Atención "_s << excl << false;
     }
 
-    void diaMes() {
-        QFETCH(QString, texto);
-        QFETCH(QString, mensaje);
-        QFETCH(QString, titulo);
-        QFETCH(MessageIcon, icono);
-        QFETCH(bool, vaciar);
-        const ResultadoVerificacion r = VerificarDiaMes(texto);
-        QCOMPARE(r.aceptado, mensaje.isEmpty());
-        QCOMPARE(r.vaciarCampo, vaciar);
-        if (mensaje.isEmpty()) {
-            QVERIFY(!r.aviso);
+    void dayMonth() {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(MessageIcon, icon);
+        QFETCH(bool, clear);
+        const CheckResult r = checkDayMonth(text);
+        QCOMPARE(r.accepted, message.isEmpty());
+        QCOMPARE(r.clearField, clear);
+        if (message.isEmpty()) {
+            QVERIFY(!r.notice);
         } else {
-            QVERIFY(r.aviso);
-            QCOMPARE(r.aviso->text, mensaje);
-            QCOMPARE(r.aviso->title, titulo);
-            QCOMPARE(r.aviso->icon, icono);
+            QVERIFY(r.notice);
+            QCOMPARE(r.notice->text, message);
+            QCOMPARE(r.notice->title, title);
+            QCOMPARE(r.notice->icon, icon);
         }
     }
 
-    void fechaFirma_data() {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<bool>("aceptada");
+    void signatureDateField_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
         QTest::newRow("11/07/2001") << u"11/07/2001"_s << false;
         QTest::newRow("12/07/2001") << u"12/07/2001"_s << true;
         QTest::newRow("31/12/2030") << u"31/12/2030"_s << true;
@@ -86,35 +86,35 @@ class TestDateRules : public QObject {
         QTest::newRow("dia a medias") << u"1_/07/2001"_s << false;
     }
 
-    void fechaFirma() {
-        QFETCH(QString, texto);
-        QFETCH(bool, aceptada);
-        const ResultadoVerificacion r = VerificarFecha(texto);
-        QCOMPARE(r.aceptado, aceptada);
-        QVERIFY(!r.vaciarCampo);
-        if (aceptada) {
-            QVERIFY(!r.aviso);
+    void signatureDateField() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        const CheckResult r = VerificarFecha(text);
+        QCOMPARE(r.accepted, accepted);
+        QVERIFY(!r.clearField);
+        if (accepted) {
+            QVERIFY(!r.notice);
         } else {
-            QCOMPARE(r.aviso,
+            QCOMPARE(r.notice,
                      (Message{u"Fecha Incorrecta "_s, u"Atención"_s, MessageIcon::Exclamation}));
         }
     }
 
-    void informarMuestraElAviso() {
+    void informShowsTheNotice() {
         RecordingMessages messages;
-        QVERIFY(!informar(messages, VerificarFecha(u"11/07/2001"_s)));
+        QVERIFY(!inform(messages, VerificarFecha(u"11/07/2001"_s)));
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.last().text, u"Fecha Incorrecta "_s);
         QCOMPARE(messages.last().title, u"Atención"_s);
         QCOMPARE(messages.last().icon, MessageIcon::Exclamation);
-        QVERIFY(informar(messages, VerificarDiaMes(u"31/12"_s)));
+        QVERIFY(inform(messages, checkDayMonth(u"31/12"_s)));
         QCOMPARE(messages.shown.size(), 1);
     }
 
-    void fechaDeFirmaSiglo() {
-        QCOMPARE(fechaDeFirma(u"15/03/49"_s), QDate(2049, 3, 15));
-        QCOMPARE(fechaDeFirma(u"15/03/50"_s), QDate(1950, 3, 15));
-        QCOMPARE(fechaDeFirma(u"15/03/2002"_s), QDate(2002, 3, 15));
+    void signatureDateCentury() {
+        QCOMPARE(signatureDate(u"15/03/49"_s), QDate(2049, 3, 15));
+        QCOMPARE(signatureDate(u"15/03/50"_s), QDate(1950, 3, 15));
+        QCOMPARE(signatureDate(u"15/03/2002"_s), QDate(2002, 3, 15));
     }
 };
 

@@ -196,7 +196,7 @@ class TstFields : public QObject {
             const QString c = fromWindows1252(QByteArray(1, char(byte)));
             if (c == u"\uFFFD"_s)
                 continue; // one of the five unassigned bytes
-            const QString capital = mayusculas(c);
+            const QString capital = upperCase(c);
             QVERIFY2(capital.size() == 1 && toWindows1252(capital).has_value(),
                      qPrintable(c + u" -> "_s + capital));
             if (QChar::toUpper(c.at(0).unicode()) != c.at(0).unicode() &&
@@ -337,16 +337,16 @@ class TstFields : public QObject {
             QString kept;
             QString told; // "" when accepted
         };
-        const QString fuera = u"Fecha fuera de rango"_s, invalida = u"Fecha inválida"_s;
+        const QString outside = u"Fecha fuera de rango"_s, invalid = u"Fecha inválida"_s;
         const QList<Case> cases{
-            {u"01011900"_s, u"01/01/1900"_s, u""_s},                         // lowest accepted
-            {u"01012001"_s, u"01/01/2001"_s, u""_s},                         // highest accepted
-            {u"31121899"_s, u"01/01/2001"_s, fuera + u" (31/12/1899)"_s},    // too early
-            {u"02012001"_s, u"01/01/2001"_s, fuera + u" (02/01/2001)"_s},    // too late
-            {u"31022000"_s, u"01/01/2001"_s, invalida + u" (31/02/2000)"_s}, // no such day
-            {u"1503"_s, u"01/01/2001"_s, invalida + u" (15/03/____)"_s},     // incomplete
-            {u"00001990"_s, u"01/01/2001"_s, invalida + u" (00/00/1990)"_s}, // zeros
-            {u""_s, u""_s, u""_s},                                           // emptied: accepted
+            {u"01011900"_s, u"01/01/1900"_s, u""_s},                        // lowest accepted
+            {u"01012001"_s, u"01/01/2001"_s, u""_s},                        // highest accepted
+            {u"31121899"_s, u"01/01/2001"_s, outside + u" (31/12/1899)"_s}, // too early
+            {u"02012001"_s, u"01/01/2001"_s, outside + u" (02/01/2001)"_s}, // too late
+            {u"31022000"_s, u"01/01/2001"_s, invalid + u" (31/02/2000)"_s}, // no such day
+            {u"1503"_s, u"01/01/2001"_s, invalid + u" (15/03/____)"_s},     // incomplete
+            {u"00001990"_s, u"01/01/2001"_s, invalid + u" (00/00/1990)"_s}, // zeros
+            {u""_s, u""_s, u""_s},                                          // emptied: accepted
         };
         for (const Case &c : cases) {
             refused.clear();
@@ -370,14 +370,14 @@ class TstFields : public QObject {
         QCOMPARE(date->displayText(), u"02/01/2001"_s);
         QVERIFY(refused.isEmpty());
         window->first->setFocus();
-        QCOMPARE(refused, QStringList{fuera + u" (02/01/2001)"_s});
+        QCOMPARE(refused, QStringList{outside + u" (02/01/2001)"_s});
         QCOMPARE(date->displayText(), u"__/__/____"_s);
         // commit() says it too, once: what an accept with the access key runs.
         refused.clear();
         date->setValue(u"31121850"_s);
         QVERIFY(!date->commit());
         QVERIFY(date->commit());
-        QCOMPARE(refused, QStringList{fuera + u" (31/12/1850)"_s});
+        QCOMPARE(refused, QStringList{outside + u" (31/12/1850)"_s});
         QCOMPARE(date->displayText(), u"__/__/____"_s);
         // Read before leaving (the accept button's access key): a date out of
         // range reads as what leaving keeps.

@@ -35,21 +35,21 @@ namespace {
 
 // Message boxes become lines: the success text on the results stream, the
 // rest on the messages stream. A question is answered by `--reemplazar`.
-class MensajesConsola : public Messages {
+class ConsoleMessages : public Messages {
   public:
-    MensajesConsola(Contexto &ctx, bool reemplazar) : ctx_(ctx), reemplazar_(reemplazar) {}
+    ConsoleMessages(Context &ctx, bool replace) : ctx_(ctx), replace_(replace) {}
 
     MessageAnswer show(const Message &message, MessageButtons buttons) override {
         const QString &title = message.title;
         QString line = message.text;
         line.replace(u"\n\r"_s, u"\n"_s).replace(u"\r\n"_s, u"\n"_s);
         if (buttons == MessageButtons::YesNo) {
-            if (reemplazar_)
+            if (replace_)
                 return MessageAnswer::Yes;
             ctx_.err << line << Qt::endl;
             return MessageAnswer::No;
         }
-        if (title == GrabarTexto::TituloExito)
+        if (title == grabarTexts::SuccessTitle)
             ctx_.out << line << Qt::endl;
         else
             ctx_.err << title << u": "_s << line << Qt::endl;
@@ -57,8 +57,8 @@ class MensajesConsola : public Messages {
     }
 
   private:
-    Contexto &ctx_;
-    bool reemplazar_;
+    Context &ctx_;
+    bool replace_;
 };
 
 struct Descriptor {
@@ -69,14 +69,14 @@ struct Descriptor {
     }
 };
 
-QString baseJuntoAlPrograma(const QString &carpeta) {
-    const QString encontrada = ubicarArchivoBase(carpeta);
-    return encontrada.isEmpty() ? QDir(carpeta).filePath(NombreArchivoBase) : encontrada;
+QString databaseBesideProgram(const QString &folder) {
+    const QString found = locateDatabaseFile(folder);
+    return found.isEmpty() ? QDir(folder).filePath(DatabaseFileName) : found;
 }
 
 } // namespace
 
-QString sinControles(const QString &value) {
+QString withoutControls(const QString &value) {
     qsizetype i = 0;
     // The control characters (Cc) are exactly U+0000..U+001F and U+007F..U+009F.
     const auto control = [](QChar ch) {
@@ -114,41 +114,39 @@ QString sinControles(const QString &value) {
 
 namespace {
 
-// The argument that names option `nombre` ("--x", "--x=1", "-x"), as given.
-QString comoSeDio(const QStringList &args, const QString &nombre) {
+// The argument that names option `name` ("--x", "--x=1", "-x"), as given.
+QString asGiven(const QStringList &args, const QString &name) {
     for (const QString &a : args) {
         if (a == u"--"_s)
             break;
-        const QString sinGuiones = a.startsWith(u"--"_s) ? a.mid(2) : a.mid(1);
-        if (a.startsWith(u'-') && sinGuiones.section(u'=', 0, 0) == nombre)
+        const QString withoutDashes = a.startsWith(u"--"_s) ? a.mid(2) : a.mid(1);
+        if (a.startsWith(u'-') && withoutDashes.section(u'=', 0, 0) == name)
             return a.section(u'=', 0, 0);
         // One of several letters after a single dash ("-xz").
-        if (nombre.size() == 1 && a.size() > 1 && a[0] == u'-' && a[1] != u'-' &&
-            a.contains(nombre))
+        if (name.size() == 1 && a.size() > 1 && a[0] == u'-' && a[1] != u'-' && a.contains(name))
             return a;
     }
-    return u"--"_s + nombre;
+    return u"--"_s + name;
 }
 
 } // namespace
 
-std::optional<Opciones> Opciones::leer(const QStringList &args, const QStringList &conValor,
-                                       const QStringList &banderas, Contexto &ctx,
-                                       qsizetype operandos) {
+std::optional<Options> Options::read(const QStringList &args, const QStringList &withValue,
+                                     const QStringList &flags, Context &ctx, qsizetype operands) {
     QCommandLineParser parser;
-    for (const QString &o : conValor)
+    for (const QString &o : withValue)
         parser.addOption(QCommandLineOption(o.mid(2), QString(), u"valor"_s));
-    for (const QString &o : banderas)
+    for (const QString &o : flags)
         parser.addOption(QCommandLineOption(o.mid(2)));
     // parse(), not process(): the messages are the program's own, in Spanish.
-    const bool leidas = parser.parse(QStringList{u"ddjj"_s} + args);
-    if (const QStringList desconocidas = parser.unknownOptionNames(); !desconocidas.isEmpty()) {
-        ctx.err << u"Opción desconocida: "_s << comoSeDio(args, desconocidas.first()) << Qt::endl;
+    const bool readLines = parser.parse(QStringList{u"ddjj"_s} + args);
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+        ctx.err << u"Opción desconocida: "_s << asGiven(args, unknown.first()) << Qt::endl;
         return std::nullopt;
     }
-    if (!leidas) {
+    if (!readLines) {
         // A value after a switch ("--reemplazar=si"), or none after the last option.
-        for (const QString &b : banderas) {
+        for (const QString &b : flags) {
             if (std::any_of(args.begin(), args.end(),
                             [&b](const QString &a) { return a.startsWith(b + u'='); })) {
                 ctx.err << u"La opción "_s << b << u" no lleva valor"_s << Qt::endl;
@@ -158,86 +156,85 @@ std::optional<Opciones> Opciones::leer(const QStringList &args, const QStringLis
         ctx.err << u"Falta el valor de "_s << args.last() << Qt::endl;
         return std::nullopt;
     }
-    Opciones o;
-    for (const QString &nombre : parser.optionNames()) {
-        const QString opcion = u"--"_s + nombre;
-        if (o.valores_.contains(opcion)) {
-            ctx.err << u"Opción repetida: "_s << opcion << Qt::endl;
+    Options o;
+    for (const QString &name : parser.optionNames()) {
+        const QString option = u"--"_s + name;
+        if (o.values_.contains(option)) {
+            ctx.err << u"Opción repetida: "_s << option << Qt::endl;
             return std::nullopt;
         }
-        o.valores_.insert(opcion, conValor.contains(opcion) ? parser.value(nombre) : QString());
+        o.values_.insert(option, withValue.contains(option) ? parser.value(name) : QString());
     }
-    o.operandos_ = parser.positionalArguments();
-    if (o.operandos_.size() > operandos) {
-        ctx.err << u"Opción desconocida: "_s << o.operandos_.at(operandos) << Qt::endl;
+    o.operands_ = parser.positionalArguments();
+    if (o.operands_.size() > operands) {
+        ctx.err << u"Opción desconocida: "_s << o.operands_.at(operands) << Qt::endl;
         return std::nullopt;
     }
     return o;
 }
 
-QString rutaBase(const Opciones &opciones, const Contexto &ctx) {
-    return opciones.tiene(u"--base"_s) ? opciones.valor(u"--base"_s)
-                                       : baseJuntoAlPrograma(ctx.carpetaPrograma);
+QString databasePath(const Options &options, const Context &ctx) {
+    return options.has(u"--base"_s) ? options.value(u"--base"_s)
+                                    : databaseBesideProgram(ctx.programFolder);
 }
 
-std::optional<QString> baseEnRed(const QString &ruta, const Contexto &ctx) {
+std::optional<QString> databaseOnNetwork(const QString &path, const Context &ctx) {
     const SystemNetworkFolders real;
-    return (ctx.carpetasDeRed ? *ctx.carpetasDeRed : static_cast<const NetworkFolders &>(real))
-        .networkFileSystemOf(ruta);
+    return (ctx.networkFolders ? *ctx.networkFolders : static_cast<const NetworkFolders &>(real))
+        .networkFileSystemOf(path);
 }
 
-std::unique_ptr<Database> abrirBase(const Opciones &opciones, Contexto &ctx, int &salida) {
-    const QString ruta = rutaBase(opciones, ctx);
+std::unique_ptr<Database> openDatabase(const Options &options, Context &ctx, int &output) {
+    const QString path = databasePath(options, ctx);
     struct stat st;
-    if (::stat(files::nativeName(ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        ctx.err << u"No existe la base de datos "_s << QDir::toNativeSeparators(ruta) << Qt::endl;
-        salida = Salida::ArgumentosInvalidos;
+    if (::stat(files::nativeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        ctx.err << u"No existe la base de datos "_s << QDir::toNativeSeparators(path) << Qt::endl;
+        output = ExitCode::InvalidArguments;
         return nullptr;
     }
     try {
         // Reading and copying work on a network folder; changing the file's
         // format there does not.
-        const auto formatUpdate = baseEnRed(ruta, ctx) ? Database::FormatUpdate::Refused
-                                                       : Database::FormatUpdate::Allowed;
-        auto db = Database::open(ruta, claveBase(), false, formatUpdate);
-        if (const QString aviso = db->formatUpdateNotice(); !aviso.isEmpty())
-            ctx.err << aviso << Qt::endl;
+        const auto formatUpdate = databaseOnNetwork(path, ctx) ? Database::FormatUpdate::Refused
+                                                               : Database::FormatUpdate::Allowed;
+        auto db = Database::open(path, databasePassword(), false, formatUpdate);
+        if (const QString notice = db->formatUpdateNotice(); !notice.isEmpty())
+            ctx.err << notice << Qt::endl;
         return db;
     } catch (const Error &e) {
-        const Message m = mensajeDeError(e.number(), e.description());
+        const Message m = errorMessage(e.number(), e.description());
         ctx.err << m.text << Qt::endl;
-        salida = Salida::Falla;
+        output = ExitCode::Failure;
         return nullptr;
     }
 }
 
-std::optional<QString> numeroAgente(const Opciones &opciones, Contexto &ctx) {
-    if (!opciones.tiene(u"--agente"_s)) {
+std::optional<QString> agentNumberText(const Options &options, Context &ctx) {
+    if (!options.has(u"--agente"_s)) {
         ctx.err << u"Falta --agente"_s << Qt::endl;
         return std::nullopt;
     }
-    QString numero = opciones.valor(u"--agente"_s);
-    if (numero.size() == 7 && numero[5] == u'-')
-        numero.remove(5, 1);
-    if (numero.size() != 6 || !soloDigitos(numero)) {
-        ctx.err << u"Número de agente inválido: "_s << opciones.valor(u"--agente"_s) << Qt::endl;
+    QString number = options.value(u"--agente"_s);
+    if (number.size() == 7 && number[5] == u'-')
+        number.remove(5, 1);
+    if (number.size() != 6 || !onlyDigits(number)) {
+        ctx.err << u"Número de agente inválido: "_s << options.value(u"--agente"_s) << Qt::endl;
         return std::nullopt;
     }
-    return numero;
+    return number;
 }
 
-std::optional<Declaration> declaracionLista(Database &db, const QString &agente,
-                                            const QString &modoProceso, Contexto &ctx,
-                                            int &salida) {
-    Readiness r = checkReadiness(db, agente);
+std::optional<Declaration> readyDeclaration(Database &db, const QString &agent,
+                                            const QString &modoProceso, Context &ctx, int &output) {
+    Readiness r = checkReadiness(db, agent);
     if (!r.agentFound) {
-        ctx.err << u"No existe el agente "_s << agente << Qt::endl;
-        salida = Salida::ArgumentosInvalidos;
+        ctx.err << u"No existe el agente "_s << agent << Qt::endl;
+        output = ExitCode::InvalidArguments;
         return std::nullopt;
     }
     if (!r.ready) {
         ctx.err << readinessRefusalText(modoProceso) << Qt::endl;
-        salida = Salida::AgenteIncompleto;
+        output = ExitCode::IncompleteAgent;
         return std::nullopt;
     }
     return std::move(r.declaration);
@@ -245,26 +242,26 @@ std::optional<Declaration> declaracionLista(Database &db, const QString &agente,
 
 QString version() { return QStringLiteral(DDJJ_VERSION); }
 
-void Programa::registerCommand(const QString &name, const QString &usage, Subcomando run,
-                               const QString &summary) {
-    comandos_.insert(name, {usage, std::move(run), summary});
+void Program::registerCommand(const QString &name, const QString &usage, Command run,
+                              const QString &summary) {
+    commands_.insert(name, {usage, std::move(run), summary});
 }
 
-void Programa::printUsage(QTextStream &stream) const {
+void Program::printUsage(QTextStream &stream) const {
     stream << u"Uso:"_s << Qt::endl;
-    for (const Entrada &e : comandos_)
+    for (const Entry &e : commands_)
         stream << u"  ddjj "_s << e.usage << Qt::endl;
     stream << u"  ddjj -h | --help"_s << Qt::endl << u"  ddjj --version"_s << Qt::endl;
 }
 
-void Programa::printHelp(QTextStream &stream) const {
+void Program::printHelp(QTextStream &stream) const {
     stream << u"ddjj: la declaración jurada de los agentes de retención desde la línea de "
               "comandos,\ncon la misma base, contraseña y control de carga que el programa."_s
            << Qt::endl
            << Qt::endl;
     printUsage(stream);
     stream << Qt::endl << u"Comandos:"_s << Qt::endl;
-    for (auto c = comandos_.cbegin(); c != comandos_.cend(); ++c)
+    for (auto c = commands_.cbegin(); c != commands_.cend(); ++c)
         stream << u"  "_s << c.key().leftJustified(11) << c->summary << Qt::endl;
     stream << Qt::endl
            << uR"(Opciones:
@@ -291,223 +288,222 @@ Más detalles en la página de manual: man agentes-retencion-ddjj)"_s
            << Qt::endl;
 }
 
-int Programa::run(const QStringList &args, Contexto &ctx) const {
+int Program::run(const QStringList &args, Context &ctx) const {
     // Only the program's own options come before the command; everything
     // from the command on is the command's.
     QCommandLineParser parser;
-    const QCommandLineOption ayuda(QStringList{u"h"_s, u"help"_s});
-    const QCommandLineOption verVersion(u"version"_s);
-    parser.addOption(ayuda);
-    parser.addOption(verVersion);
+    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
+    const QCommandLineOption showVersion(u"version"_s);
+    parser.addOption(help);
+    parser.addOption(showVersion);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!parser.parse(QStringList{u"ddjj"_s} + args)) {
-        const QStringList desconocidas = parser.unknownOptionNames();
+        const QStringList unknown = parser.unknownOptionNames();
         ctx.err << u"Opción desconocida: "_s
-                << comoSeDio(args, desconocidas.isEmpty() ? QString() : desconocidas.first())
-                << Qt::endl;
+                << asGiven(args, unknown.isEmpty() ? QString() : unknown.first()) << Qt::endl;
         printUsage(ctx.err);
-        return Salida::ArgumentosInvalidos;
+        return ExitCode::InvalidArguments;
     }
-    if (parser.isSet(ayuda)) {
+    if (parser.isSet(help)) {
         printHelp(ctx.out);
-        return Salida::Ok;
+        return ExitCode::Ok;
     }
-    if (parser.isSet(verVersion)) {
+    if (parser.isSet(showVersion)) {
         ctx.out << u"ddjj "_s << version() << Qt::endl;
-        return Salida::Ok;
+        return ExitCode::Ok;
     }
-    const QStringList resto = parser.positionalArguments();
-    if (resto.isEmpty() || !comandos_.contains(resto.first())) {
-        if (!resto.isEmpty())
-            ctx.err << u"Comando desconocido: "_s << resto.first() << Qt::endl;
+    const QStringList rest = parser.positionalArguments();
+    if (rest.isEmpty() || !commands_.contains(rest.first())) {
+        if (!rest.isEmpty())
+            ctx.err << u"Comando desconocido: "_s << rest.first() << Qt::endl;
         printUsage(ctx.err);
-        return Salida::ArgumentosInvalidos;
+        return ExitCode::InvalidArguments;
     }
-    const QStringList argumentos = resto.mid(1);
-    for (const QString &a : argumentos) {
+    const QStringList arguments = rest.mid(1);
+    for (const QString &a : arguments) {
         if (a == u"--"_s)
             break;
         if (a == u"-h"_s || a == u"--help"_s) {
             printHelp(ctx.out);
-            return Salida::Ok;
+            return ExitCode::Ok;
         }
     }
     try {
-        return comandos_.value(resto.first()).run(argumentos, ctx);
+        return commands_.value(rest.first()).run(arguments, ctx);
     } catch (const Error &e) {
-        ctx.err << mensajeDeError(e.number(), e.description()).text << Qt::endl;
-        return Salida::Falla;
+        ctx.err << errorMessage(e.number(), e.description()).text << Qt::endl;
+        return ExitCode::Failure;
     }
 }
 
-int exportar(const QStringList &args, Contexto &ctx) {
-    const auto opciones = Opciones::leer(args, {u"--agente"_s, u"--destino"_s, u"--base"_s},
-                                         {u"--reemplazar"_s}, ctx);
-    if (!opciones)
-        return Salida::ArgumentosInvalidos;
-    const auto agente = numeroAgente(*opciones, ctx);
-    if (!agente)
-        return Salida::ArgumentosInvalidos;
-    if (!opciones->tiene(u"--destino"_s) || opciones->valor(u"--destino"_s).isEmpty()) {
+int runExport(const QStringList &args, Context &ctx) {
+    const auto options =
+        Options::read(args, {u"--agente"_s, u"--destino"_s, u"--base"_s}, {u"--reemplazar"_s}, ctx);
+    if (!options)
+        return ExitCode::InvalidArguments;
+    const auto agent = agentNumberText(*options, ctx);
+    if (!agent)
+        return ExitCode::InvalidArguments;
+    if (!options->has(u"--destino"_s) || options->value(u"--destino"_s).isEmpty()) {
         ctx.err << u"Falta --destino"_s << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+        return ExitCode::InvalidArguments;
     }
-    int salida = Salida::Ok;
-    const auto db = abrirBase(*opciones, ctx, salida);
+    int output = ExitCode::Ok;
+    const auto db = openDatabase(*options, ctx, output);
     if (!db)
-        return salida;
-    const auto declaracion = declaracionLista(*db, *agente, ModoProcesoValor::ArmoDkt, ctx, salida);
-    if (!declaracion)
-        return salida;
+        return output;
+    const auto declaration = readyDeclaration(*db, *agent, ModoProcesoValor::ArmoDkt, ctx, output);
+    if (!declaration)
+        return output;
 
-    SystemDrives sistema;
-    Drives &drives = ctx.drives ? *ctx.drives : sistema;
-    MensajesConsola mensajes(ctx, opciones->tiene(u"--reemplazar"_s));
-    QString destino = QDir::cleanPath(opciones->valor(u"--destino"_s));
+    SystemDrives system;
+    Drives &drives = ctx.drives ? *ctx.drives : system;
+    ConsoleMessages messages(ctx, options->has(u"--reemplazar"_s));
+    QString target = QDir::cleanPath(options->value(u"--destino"_s));
     // A folder whose name is not UTF-8 cannot be named to Qt's file classes,
     // which the file work uses: it is opened by its bytes and reached through
     // its descriptor (/proc/self/fd/N leads into the folder itself).
-    Descriptor carpeta;
-    if (files::holdsForeignBytes(destino)) {
-        carpeta.fd =
-            ::open(files::nativeName(destino).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (carpeta.fd >= 0)
-            destino = u"/proc/self/fd/"_s + QString::number(carpeta.fd);
+    Descriptor folder;
+    if (files::holdsForeignBytes(target)) {
+        folder.fd =
+            ::open(files::nativeName(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder.fd >= 0)
+            target = u"/proc/self/fd/"_s + QString::number(folder.fd);
     }
-    switch (Grabar(*declaracion, drives, destino, mensajes).tipo) {
-    case ResultadoGrabar::Tipo::Grabado:
-        return Salida::Ok;
-    case ResultadoGrabar::Tipo::Declinado:
-        return Salida::DestinoConDatos;
-    case ResultadoGrabar::Tipo::UnidadIlegible:
-        return Salida::UnidadIlegible;
-    case ResultadoGrabar::Tipo::Fallido:
+    switch (Grabar(*declaration, drives, target, messages).kind) {
+    case ExportOutcome::Kind::Written:
+        return ExitCode::Ok;
+    case ExportOutcome::Kind::Declined:
+        return ExitCode::TargetHasData;
+    case ExportOutcome::Kind::UnreadableDrive:
+        return ExitCode::UnreadableDrive;
+    case ExportOutcome::Kind::Failed:
         break;
     }
-    return Salida::Falla;
+    return ExitCode::Failure;
 }
 
-int listar(const QStringList &args, Contexto &ctx) {
-    const auto opciones = Opciones::leer(args, {u"--base"_s}, {}, ctx);
-    if (!opciones)
-        return Salida::ArgumentosInvalidos;
-    int salida = Salida::Ok;
-    const auto db = abrirBase(*opciones, ctx, salida);
+int runList(const QStringList &args, Context &ctx) {
+    const auto options = Options::read(args, {u"--base"_s}, {}, ctx);
+    if (!options)
+        return ExitCode::InvalidArguments;
+    int output = ExitCode::Ok;
+    const auto db = openDatabase(*options, ctx, output);
     if (!db)
-        return salida;
+        return output;
     // One pass over every agent; each line is written as it is read.
     namespace c = schema::contri;
     forEachAgentReadiness(*db, {c::nro_agente, c::razon_social, c::cuit},
-                          [&ctx](const Record &contri, bool listo) {
-                              ctx.out << sinControles(contri.text(c::nro_agente)) << u'\t'
-                                      << sinControles(contri.text(c::razon_social)) << u'\t'
-                                      << sinControles(contri.text(c::cuit)) << u'\t'
-                                      << (listo ? u"listo"_s : u"incompleto"_s) << u'\n';
+                          [&ctx](const Record &contri, bool ready) {
+                              ctx.out << withoutControls(contri.text(c::nro_agente)) << u'\t'
+                                      << withoutControls(contri.text(c::razon_social)) << u'\t'
+                                      << withoutControls(contri.text(c::cuit)) << u'\t'
+                                      << (ready ? u"listo"_s : u"incompleto"_s) << u'\n';
                           });
     ctx.out.flush();
-    return Salida::Ok;
+    return ExitCode::Ok;
 }
 
-int verificar(const QStringList &args, Contexto &ctx) {
-    const QString uso = u"Uso: ddjj verificar ARCHIVO"_s;
-    const auto opciones = Opciones::leer(args, {}, {}, ctx, 1);
-    if (!opciones || opciones->operandos().isEmpty()) {
-        ctx.err << uso << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+int runCheck(const QStringList &args, Context &ctx) {
+    const QString usage = u"Uso: ddjj verificar ARCHIVO"_s;
+    const auto options = Options::read(args, {}, {}, ctx, 1);
+    if (!options || options->operands().isEmpty()) {
+        ctx.err << usage << Qt::endl;
+        return ExitCode::InvalidArguments;
     }
-    const QString archivo = opciones->operandos().first();
-    ddjj::Verificacion verificacion;
+    const QString file = options->operands().first();
+    ddjj::FileCheck check;
     try {
-        verificacion = ddjj::verificarArchivo(archivo, ddjj::ProblemasListados);
+        check = ddjj::checkFile(file, ddjj::ListedProblems);
     } catch (const Error &e) {
         // Missing, not a file, too large or unreadable: nothing was checked.
         ctx.err << e.description() << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+        return ExitCode::InvalidArguments;
     }
-    for (const QString &problema : ddjj::enLineas(verificacion))
-        ctx.out << problema << u'\n';
+    for (const QString &problem : ddjj::asLines(check))
+        ctx.out << problem << u'\n';
     ctx.out.flush();
-    return verificacion.total == 0 ? Salida::Ok : Salida::ArchivoConProblemas;
+    return check.total == 0 ? ExitCode::Ok : ExitCode::FileWithProblems;
 }
 
-void registrarComandosExportacion(Programa &programa) {
-    programa.registerCommand(
+void registerExportCommands(Program &program) {
+    program.registerCommand(
         u"exportar"_s, u"exportar --agente NNNNNN --destino CARPETA [--base RUTA] [--reemplazar]"_s,
-        exportar, u"graba CARPETA/DDJJ.TXT con la declaración del agente"_s);
-    programa.registerCommand(u"listar"_s, u"listar [--base RUTA]"_s, listar,
-                             u"una línea por agente: número, nombre, CUIT, listo o incompleto"_s);
-    programa.registerCommand(u"verificar"_s, u"verificar ARCHIVO"_s, verificar,
-                             u"lee un DDJJ.TXT como el organismo y escribe sus problemas"_s);
+        runExport, u"graba CARPETA/DDJJ.TXT con la declaración del agente"_s);
+    program.registerCommand(u"listar"_s, u"listar [--base RUTA]"_s, runList,
+                            u"una línea por agente: número, nombre, CUIT, listo o incompleto"_s);
+    program.registerCommand(u"verificar"_s, u"verificar ARCHIVO"_s, runCheck,
+                            u"lee un DDJJ.TXT como el organismo y escribe sus problemas"_s);
 }
 
 // --- The console ------------------------------------------------------------
 
-SalidaConsola::SalidaConsola(int fd) : fd_(fd) {}
+ConsoleOutput::ConsoleOutput(int fd) : fd_(fd) {}
 
-void SalidaConsola::abrir(QTextStream &stream) {
+void ConsoleOutput::open(QTextStream &stream) {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     stream.setDevice(this);
     stream.setEncoding(QStringConverter::Utf16);
 }
 
-qint64 SalidaConsola::writeData(const char *data, qint64 size) {
-    if (falla_ != 0)
+qint64 ConsoleOutput::writeData(const char *data, qint64 size) {
+    if (failure_ != 0)
         return -1;
-    pendiente_.append(data, size);
-    qsizetype unidades = pendiente_.size() / 2;
-    QString texto(unidades, Qt::Uninitialized);
-    std::memcpy(texto.data(), pendiente_.constData(), size_t(unidades) * 2);
+    pending_.append(data, size);
+    qsizetype drives = pending_.size() / 2;
+    QString text(drives, Qt::Uninitialized);
+    std::memcpy(text.data(), pending_.constData(), size_t(drives) * 2);
     // A pair's first half waits for the second.
-    if (unidades > 0 && texto.back().isHighSurrogate()) {
-        texto.chop(1);
-        --unidades;
+    if (drives > 0 && text.back().isHighSurrogate()) {
+        text.chop(1);
+        --drives;
     }
-    pendiente_.remove(0, unidades * 2);
-    const QByteArray bytes = texto.toUtf8(); // a lone U+DCxx becomes "?"
-    for (qsizetype hecho = 0; hecho < bytes.size();) {
-        const ssize_t n = ::write(fd_, bytes.constData() + hecho, size_t(bytes.size() - hecho));
+    pending_.remove(0, drives * 2);
+    const QByteArray bytes = text.toUtf8(); // a lone U+DCxx becomes "?"
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            falla_ = n < 0 ? errno : EIO;
+            failure_ = n < 0 ? errno : EIO;
             return -1;
         }
-        hecho += n;
+        done += n;
     }
     return size;
 }
 
-bool SalidaConsola::cerrar(QTextStream &stream) {
+bool ConsoleOutput::close(QTextStream &stream) {
     stream.flush();
-    if (::close(fd_) != 0 && falla_ == 0)
-        falla_ = errno;
-    if (falla_ == 0 && stream.status() != QTextStream::Ok)
-        falla_ = EIO;
-    return falla_ == 0;
+    if (::close(fd_) != 0 && failure_ == 0)
+        failure_ = errno;
+    if (failure_ == 0 && stream.status() != QTextStream::Ok)
+        failure_ = EIO;
+    return failure_ == 0;
 }
 
-Consola::Consola() : salida_(STDOUT_FILENO), errores_(STDERR_FILENO) {
-    salida_.abrir(out);
-    errores_.abrir(err);
+Console::Console() : output_(STDOUT_FILENO), errors_(STDERR_FILENO) {
+    output_.open(out);
+    errors_.open(err);
 }
 
-int Consola::terminar(int codigo) {
-    if (!salida_.cerrar(out)) {
+int Console::finish(int codigo) {
+    if (!output_.close(out)) {
         // A reader that went away (`ddjj listar | head -1`) needs no message.
-        if (salida_.falla() != EPIPE)
+        if (output_.failure() != EPIPE)
             err << u"No se pudo escribir la salida estándar: "_s
-                << files::describeErrno(salida_.falla()) << Qt::endl;
-        codigo = Salida::Falla;
+                << files::describeErrno(output_.failure()) << Qt::endl;
+        codigo = ExitCode::Failure;
     }
     err.flush();
     return codigo;
 }
 
-QStringList argumentosDe(int argc, char *argv[]) {
-    QStringList argumentos;
+QStringList argumentsOf(int argc, char *argv[]) {
+    QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        argumentos << files::nameFromNative(argv[i]);
-    return argumentos;
+        arguments << files::nameFromNative(argv[i]);
+    return arguments;
 }
 
 } // namespace reten::cli

@@ -20,112 +20,112 @@ namespace reten::cli {
 
 namespace {
 
-const QString UsoCopia = u"copia --destino CARPETA [--base RUTA]"_s;
-const QString UsoRestaurar = u"restaurar ARCHIVO [--base RUTA]"_s;
+const QString CopyUsage = u"copia --destino CARPETA [--base RUTA]"_s;
+const QString RestoreUsage = u"restaurar ARCHIVO [--base RUTA]"_s;
 
-int uso(Contexto &ctx, const QString &linea) {
-    ctx.err << u"Uso: ddjj "_s << linea << Qt::endl;
-    return Salida::ArgumentosInvalidos;
+int usage(Context &ctx, const QString &line) {
+    ctx.err << u"Uso: ddjj "_s << line << Qt::endl;
+    return ExitCode::InvalidArguments;
 }
 
-int falla(Contexto &ctx, const Error &e) {
-    ctx.err << mensajeDeError(e.number(), e.description()).text << Qt::endl;
-    return Salida::Falla;
+int failure(Context &ctx, const Error &e) {
+    ctx.err << errorMessage(e.number(), e.description()).text << Qt::endl;
+    return ExitCode::Failure;
 }
 
 } // namespace
 
-int copia(const QStringList &args, Contexto &ctx, const Clock &reloj) {
-    const auto opciones = Opciones::leer(args, {u"--destino"_s, u"--base"_s}, {}, ctx);
-    if (!opciones)
-        return uso(ctx, UsoCopia);
-    const QString carpeta = opciones->valor(u"--destino"_s);
-    if (carpeta.isEmpty()) {
+int runCopy(const QStringList &args, Context &ctx, const Clock &clock) {
+    const auto options = Options::read(args, {u"--destino"_s, u"--base"_s}, {}, ctx);
+    if (!options)
+        return usage(ctx, CopyUsage);
+    const QString folder = options->value(u"--destino"_s);
+    if (folder.isEmpty()) {
         ctx.err << u"Falta --destino"_s << Qt::endl;
-        return uso(ctx, UsoCopia);
+        return usage(ctx, CopyUsage);
     }
-    if (const auto motivo = files::whyNotAFolder(carpeta)) {
-        ctx.err << *motivo << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+    if (const auto reason = files::whyNotAFolder(folder)) {
+        ctx.err << *reason << Qt::endl;
+        return ExitCode::InvalidArguments;
     }
-    int salida = Salida::Ok;
-    const auto db = abrirBase(*opciones, ctx, salida);
+    int output = ExitCode::Ok;
+    const auto db = openDatabase(*options, ctx, output);
     if (!db)
-        return salida;
-    QString escrita;
+        return output;
+    QString written;
     try {
-        escrita =
-            copiarBase(*db, QDir(carpeta).filePath(nombreDeCopia(reloj.now().date())), claveBase());
+        written = copyDatabase(*db, QDir(folder).filePath(copyName(clock.now().date())),
+                               databasePassword());
     } catch (const Error &e) {
-        return falla(ctx, e);
+        return failure(ctx, e);
     }
-    ctx.out << QDir::toNativeSeparators(escrita) << Qt::endl;
-    return Salida::Ok;
+    ctx.out << QDir::toNativeSeparators(written) << Qt::endl;
+    return ExitCode::Ok;
 }
 
-int restaurar(const QStringList &args, Contexto &ctx) {
-    const auto opciones = Opciones::leer(args, {u"--base"_s}, {}, ctx, 1);
-    if (!opciones)
-        return uso(ctx, UsoRestaurar);
-    if (opciones->operandos().isEmpty()) {
+int runRestore(const QStringList &args, Context &ctx) {
+    const auto options = Options::read(args, {u"--base"_s}, {}, ctx, 1);
+    if (!options)
+        return usage(ctx, RestoreUsage);
+    if (options->operands().isEmpty()) {
         ctx.err << u"Falta el archivo de la copia"_s << Qt::endl;
-        return uso(ctx, UsoRestaurar);
+        return usage(ctx, RestoreUsage);
     }
-    const QString archivo = opciones->operandos().first();
-    if (const auto motivo = files::whyNotReadable(archivo)) {
-        ctx.err << *motivo << Qt::endl;
-        return Salida::ArgumentosInvalidos;
+    const QString file = options->operands().first();
+    if (const auto reason = files::whyNotReadable(file)) {
+        ctx.err << *reason << Qt::endl;
+        return ExitCode::InvalidArguments;
     }
-    const QString ruta = rutaBase(*opciones, ctx);
+    const QString path = databasePath(*options, ctx);
     // On a network folder the engine cannot keep another computer out.
-    if (const auto red = baseEnRed(ruta, ctx)) {
-        ctx.err << networkFolderMessage(ruta, *red) << u" No se restauró la copia."_s << Qt::endl;
-        return Salida::Falla;
+    if (const auto red = databaseOnNetwork(path, ctx)) {
+        ctx.err << networkFolderMessage(path, *red) << u" No se restauró la copia."_s << Qt::endl;
+        return ExitCode::Failure;
     }
     // Never under the program's feet: it holds the base's lock while it has
     // the base open, and so does another restore.
     FileDatabaseLock real;
-    DatabaseLock &candado = ctx.candado ? *ctx.candado : real;
-    if (QFileInfo(ruta).isFile()) {
-        switch (candado.reservar(ruta)) {
-        case DatabaseLock::Estado::Tomado:
+    DatabaseLock &lock = ctx.lock ? *ctx.lock : real;
+    if (QFileInfo(path).isFile()) {
+        switch (lock.reserve(path)) {
+        case DatabaseLock::State::Held:
             break;
-        case DatabaseLock::Estado::EnUso:
-            ctx.err << u"La base de datos "_s << QDir::toNativeSeparators(ruta)
+        case DatabaseLock::State::InUse:
+            ctx.err << u"La base de datos "_s << QDir::toNativeSeparators(path)
                     << u" está abierta en el programa o se está restaurando otra copia;"
                        " ciérrelo y vuelva a intentar."_s
                     << Qt::endl;
-            return Salida::Falla;
-        case DatabaseLock::Estado::SinCandado:
-            ctx.err << u"No se puede reservar la base de datos "_s << QDir::toNativeSeparators(ruta)
-                    << u" para restaurarla: "_s << candado.motivo() << Qt::endl;
-            return Salida::Falla;
+            return ExitCode::Failure;
+        case DatabaseLock::State::NoLock:
+            ctx.err << u"No se puede reservar la base de datos "_s << QDir::toNativeSeparators(path)
+                    << u" para restaurarla: "_s << lock.reason() << Qt::endl;
+            return ExitCode::Failure;
         }
     }
-    int salida = Salida::Ok;
-    const auto db = abrirBase(*opciones, ctx, salida);
+    int output = ExitCode::Ok;
+    const auto db = openDatabase(*options, ctx, output);
     if (!db)
-        return salida;
-    RestoreReport informe;
+        return output;
+    RestoreReport report;
     try {
-        informe = restaurarCopia(*db, archivo, claveBase());
+        report = restoreCopy(*db, file, databasePassword());
     } catch (const Error &e) {
-        return falla(ctx, e);
+        return failure(ctx, e);
     }
     ctx.out << u"Base restaurada; la anterior quedó en "_s
-            << QDir::toNativeSeparators(archivoAnterior(db->path())) << Qt::endl;
-    for (const QString &linea : lineasDeRestauracion(informe))
-        ctx.out << linea << Qt::endl;
-    return Salida::Ok;
+            << QDir::toNativeSeparators(previousFile(db->path())) << Qt::endl;
+    for (const QString &line : restoreLines(report))
+        ctx.out << line << Qt::endl;
+    return ExitCode::Ok;
 }
 
-void registrarComandosCopia(Programa &programa, const Clock &reloj) {
-    programa.registerCommand(
-        u"copia"_s, UsoCopia,
-        [&reloj](const QStringList &a, Contexto &c) { return copia(a, c, reloj); },
+void registerCopyCommands(Program &program, const Clock &clock) {
+    program.registerCommand(
+        u"copia"_s, CopyUsage,
+        [&clock](const QStringList &a, Context &c) { return runCopy(a, c, clock); },
         u"graba en CARPETA una copia de la base y escribe su ruta"_s);
-    programa.registerCommand(u"restaurar"_s, UsoRestaurar, restaurar,
-                             u"reemplaza los agentes de la base por los de la copia ARCHIVO"_s);
+    program.registerCommand(u"restaurar"_s, RestoreUsage, runRestore,
+                            u"reemplaza los agentes de la base por los de la copia ARCHIVO"_s);
 }
 
 } // namespace reten::cli

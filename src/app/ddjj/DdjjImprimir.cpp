@@ -15,55 +15,55 @@ using namespace Qt::StringLiterals;
 namespace reten::cli {
 
 namespace {
-const QString &usoImprimir = UsoImprimir;
+const QString &printUsageLine = PrintUsage;
 
-int argumentosInvalidos(Contexto &ctx) {
-    ctx.err << u"Uso: ddjj "_s << usoImprimir << Qt::endl;
-    return Salida::ArgumentosInvalidos;
+int invalidArguments(Context &ctx) {
+    ctx.err << u"Uso: ddjj "_s << printUsageLine << Qt::endl;
+    return ExitCode::InvalidArguments;
 }
 } // namespace
 
-int imprimir(const QStringList &args, Contexto &ctx) {
-    const auto opciones = Opciones::leer(args, {u"--agente"_s, u"--pdf"_s, u"--base"_s}, {}, ctx);
-    if (!opciones)
-        return argumentosInvalidos(ctx);
-    const auto agente = numeroAgente(*opciones, ctx);
-    if (!agente)
-        return argumentosInvalidos(ctx);
-    if (opciones->valor(u"--pdf"_s).isEmpty()) {
+int runPrint(const QStringList &args, Context &ctx) {
+    const auto options = Options::read(args, {u"--agente"_s, u"--pdf"_s, u"--base"_s}, {}, ctx);
+    if (!options)
+        return invalidArguments(ctx);
+    const auto agent = agentNumberText(*options, ctx);
+    if (!agent)
+        return invalidArguments(ctx);
+    if (options->value(u"--pdf"_s).isEmpty()) {
         ctx.err << u"Falta --pdf"_s << Qt::endl;
-        return argumentosInvalidos(ctx);
+        return invalidArguments(ctx);
     }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         ctx.err << u"La impresión necesita una aplicación gráfica"_s << Qt::endl;
-        return Salida::Falla;
+        return ExitCode::Failure;
     }
-    int salida = Salida::Ok;
-    const auto db = abrirBase(*opciones, ctx, salida);
+    int output = ExitCode::Ok;
+    const auto db = openDatabase(*options, ctx, output);
     if (!db)
-        return salida;
-    const auto declaracion =
-        declaracionLista(*db, *agente, ModoProcesoValor::ListoDdjj, ctx, salida);
-    if (!declaracion)
-        return salida;
+        return output;
+    const auto declaration =
+        readyDeclaration(*db, *agent, ModoProcesoValor::ListoDdjj, ctx, output);
+    if (!declaration)
+        return output;
     // A declaration the check refuses leaves no PDF, with export's message.
-    if (const auto rechazo = reviewDeclaration(*declaracion)) {
-        ctx.err << rechazo->title << u": "_s << rechazo->text << Qt::endl;
-        return Salida::Falla;
+    if (const auto refusal = reviewDeclaration(*declaration)) {
+        ctx.err << refusal->title << u": "_s << refusal->text << Qt::endl;
+        return ExitCode::Failure;
     }
     try {
-        PdfPrinter pdf(opciones->valor(u"--pdf"_s));
-        ImprimirDDJJ(pdf, *declaracion);
+        PdfPrinter pdf(options->value(u"--pdf"_s));
+        ImprimirDDJJ(pdf, *declaration);
         pdf.finish();
-        return Salida::Ok;
+        return ExitCode::Ok;
     } catch (const Error &e) {
-        ctx.err << mensajeDeError(e.number(), e.description()).text << Qt::endl;
-        return Salida::Falla;
+        ctx.err << errorMessage(e.number(), e.description()).text << Qt::endl;
+        return ExitCode::Failure;
     }
 }
 
-void registrarComandoImpresion(Programa &programa) {
-    programa.registerCommand(u"imprimir"_s, usoImprimir, imprimir, ResumenImprimir);
+void registerPrintCommand(Program &program) {
+    program.registerCommand(u"imprimir"_s, printUsageLine, runPrint, PrintSummary);
 }
 
 } // namespace reten::cli

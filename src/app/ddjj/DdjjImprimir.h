@@ -8,7 +8,7 @@ namespace reten::cli {
 // agent's declaration, the three documents in order, as the pages of one
 // PDF on legal paper, after the readiness check. `args` are the arguments
 // after "imprimir". Needs a QGuiApplication.
-int imprimir(const QStringList &args, Contexto &ctx);
-void registrarComandoImpresion(Programa &programa);
+int runPrint(const QStringList &args, Context &ctx);
+void registerPrintCommand(Program &program);
 
 } // namespace reten::cli

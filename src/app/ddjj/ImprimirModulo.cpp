@@ -8,21 +8,21 @@
 
 #include <QGuiApplication>
 
-extern "C" Q_DECL_EXPORT int reten_ddjj_imprimir(int argc, char *argv[]) {
+extern "C" Q_DECL_EXPORT int reten_ddjj_print(int argc, char *argv[]) {
     // Printing lays out text with real fonts, which needs a graphical
     // application (off screen without a display).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    reten::cli::Consola consola;
-    reten::cli::Contexto ctx{consola.out, consola.err, QCoreApplication::applicationDirPath()};
+    reten::cli::Console console;
+    reten::cli::Context ctx{console.out, console.err, QCoreApplication::applicationDirPath()};
 
     // Every command, so that the usage and the help are the program's.
-    reten::cli::Programa ddjj;
-    reten::cli::registrarComandosExportacion(ddjj);
-    const reten::SystemClock reloj;
-    reten::cli::registrarComandosCopia(ddjj, reloj);
-    reten::cli::registrarComandoImpresion(ddjj);
-    return consola.terminar(ddjj.run(reten::cli::argumentosDe(argc, argv), ctx));
+    reten::cli::Program ddjj;
+    reten::cli::registerExportCommands(ddjj);
+    const reten::SystemClock clock;
+    reten::cli::registerCopyCommands(ddjj, clock);
+    reten::cli::registerPrintCommand(ddjj);
+    return console.finish(ddjj.run(reten::cli::argumentsOf(argc, argv), ctx));
 }

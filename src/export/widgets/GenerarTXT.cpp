@@ -75,10 +75,10 @@ GenerarTXT::GenerarTXT(Declaration declaration, Drives &drives, Messages &messag
 
 bool GenerarTXT::Grabar() {
     const QString folder = Drive1->currentData().toString();
-    return reten::Grabar(declaration_, drives_, folder, messages_).grabado();
+    return reten::Grabar(declaration_, drives_, folder, messages_).written();
 }
 
-void abrirGenerarTXT(const Declaration &declaration, Messages &messages, QWidget *parent) {
+void openGenerarTXT(const Declaration &declaration, Messages &messages, QWidget *parent) {
     SystemDrives drives;
     GenerarTXT screen(declaration, drives, messages, parent);
     screen.exec();

@@ -34,6 +34,6 @@ class GenerarTXT : public QDialog {
 };
 
 // Opens the screen modally over the machine's drives.
-void abrirGenerarTXT(const Declaration &declaration, Messages &messages, QWidget *parent);
+void openGenerarTXT(const Declaration &declaration, Messages &messages, QWidget *parent);
 
 } // namespace reten

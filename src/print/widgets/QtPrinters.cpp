@@ -21,26 +21,25 @@ SystemPrinter::~SystemPrinter() {
 }
 
 void SystemPrinter::beginDevice(QPainter &painter) {
-    const QPrinterInfo destino = QPrinterInfo::defaultPrinter();
-    if (destino.isNull())
-        throw Error(ErrorDeImpresora, u"No hay ninguna impresora instalada"_s);
-    printer_ = std::make_unique<QPrinter>(destino, QPrinter::HighResolution);
+    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+    if (target.isNull())
+        throw Error(PrinterError, u"No hay ninguna impresora instalada"_s);
+    printer_ = std::make_unique<QPrinter>(target, QPrinter::HighResolution);
     printer_->setPageSize(QPageSize(QPageSize::Legal));
     printer_->setPageOrientation(QPageLayout::Portrait);
     printer_->setDocName(u"Declaración Jurada"_s);
     if (!painter.begin(printer_.get()))
-        throw Error(ErrorDeImpresora,
-                    u"No se pudo iniciar la impresión en "_s + destino.printerName());
+        throw Error(PrinterError, u"No se pudo iniciar la impresión en "_s + target.printerName());
 }
 
 void SystemPrinter::newDevicePage() {
     if (!printer_->newPage())
-        throw Error(ErrorDeImpresora, u"La impresora no aceptó una nueva hoja"_s);
+        throw Error(PrinterError, u"La impresora no aceptó una nueva hoja"_s);
 }
 
 void SystemPrinter::endDevice(QPainter &painter) {
     if (!painter.end())
-        throw Error(ErrorDeImpresora, u"La impresora no aceptó el documento"_s);
+        throw Error(PrinterError, u"La impresora no aceptó el documento"_s);
 }
 
 void SystemPrinter::abortDevice(QPainter &painter) {
@@ -68,13 +67,13 @@ void DevicePrinter::beginDevice(QPainter &painter) {
     printer_.setPageOrientation(QPageLayout::Portrait);
     printer_.setDocName(u"Declaración Jurada"_s);
     if (!painter.begin(&printer_))
-        throw Error(ErrorDeImpresora, u"No se pudo iniciar la vista previa"_s);
+        throw Error(PrinterError, u"No se pudo iniciar la vista previa"_s);
     started_ = true;
 }
 
 void DevicePrinter::newDevicePage() {
     if (!printer_.newPage())
-        throw Error(ErrorDeImpresora, u"No se pudo agregar una hoja a la vista previa"_s);
+        throw Error(PrinterError, u"No se pudo agregar una hoja a la vista previa"_s);
 }
 
 void DevicePrinter::endDevice(QPainter &) {
@@ -85,7 +84,7 @@ void DevicePrinter::abortDevice(QPainter &) {}
 
 void DevicePrinter::finish() {
     if (painter_.isActive() && !painter_.end())
-        throw Error(ErrorDeImpresora, u"No se pudo terminar la vista previa"_s);
+        throw Error(PrinterError, u"No se pudo terminar la vista previa"_s);
 }
 
 } // namespace reten

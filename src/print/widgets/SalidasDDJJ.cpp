@@ -17,54 +17,53 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-void vistaPreviaDDJJ(const Declaration &declaracion, Messages &messages, QWidget *parent) {
+void previewDeclarationPrint(const Declaration &declaration, Messages &messages, QWidget *parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::Legal));
     printer.setPageOrientation(QPageLayout::Portrait);
-    QPrintPreviewDialog dialogo(&printer, parent);
-    dialogo.setObjectName(u"VistaPrevia"_s);
-    dialogo.setWindowTitle(u"Vista previa de la Declaración"_s);
-    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
-                     [&](QPrinter *destino) {
-                         attempt(errorReporter(messages), [&] {
-                             DevicePrinter paginas(*destino);
-                             ImprimirDDJJ(paginas, declaracion);
-                             paginas.finish();
-                         });
-                     });
-    dialogo.resize(900, 1000);
-    dialogo.exec();
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(u"VistaPrevia"_s);
+    dialog.setWindowTitle(u"Vista previa de la Declaración"_s);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+        attempt(errorReporter(messages), [&] {
+            DevicePrinter pages(*target);
+            ImprimirDDJJ(pages, declaration);
+            pages.finish();
+        });
+    });
+    dialog.resize(900, 1000);
+    dialog.exec();
 }
 
-bool guardarDDJJComoPdf(const Declaration &declaracion, const SalidasDDJJ &salidas) {
-    const QString propuesto =
-        QDir(salidas.carpeta).filePath(u"DDJJ-"_s + declaracion.agentNumber + u".pdf"_s);
-    QString archivo = salidas.dialogos.archivoParaGuardar(u"Guardar la Declaración como PDF"_s,
-                                                          propuesto, u"Documentos PDF (*.pdf)"_s);
-    if (archivo.isEmpty())
+bool saveDeclarationAsPdf(const Declaration &declaration, const DeclarationOutputs &outputs) {
+    const QString proposed =
+        QDir(outputs.folder).filePath(u"DDJJ-"_s + declaration.agentNumber + u".pdf"_s);
+    QString file = outputs.dialogs.fileToSave(u"Guardar la Declaración como PDF"_s, proposed,
+                                              u"Documentos PDF (*.pdf)"_s);
+    if (file.isEmpty())
         return false;
-    if (QFileInfo(archivo).suffix().isEmpty())
-        archivo += u".pdf"_s;
-    return attempt(errorReporter(salidas.messages), [&] {
-        PdfPrinter pdf(archivo);
-        ImprimirDDJJ(pdf, declaracion);
+    if (QFileInfo(file).suffix().isEmpty())
+        file += u".pdf"_s;
+    return attempt(errorReporter(outputs.messages), [&] {
+        PdfPrinter pdf(file);
+        ImprimirDDJJ(pdf, declaration);
         pdf.finish();
     });
 }
 
-void printDeclarationOnDefault(const Declaration &declaracion, const SalidasDDJJ &salidas) {
-    const bool hayImpresora =
-        salidas.hayImpresora ? salidas.hayImpresora() : !QPrinterInfo::defaultPrinter().isNull();
-    if (!hayImpresora) {
-        if (salidas.messages.ask(u"No hay ninguna impresora instalada.\n¿Desea guardar la "
+void printDeclarationOnDefault(const Declaration &declaration, const DeclarationOutputs &outputs) {
+    const bool hasPrinter =
+        outputs.hasPrinter ? outputs.hasPrinter() : !QPrinterInfo::defaultPrinter().isNull();
+    if (!hasPrinter) {
+        if (outputs.messages.ask(u"No hay ninguna impresora instalada.\n¿Desea guardar la "
                                  "Declaración como PDF? También puede verla con \"Vista previa "
                                  "de la Declaración…\"."_s,
                                  u"Imprimir"_s, MessageIcon::Question))
-            guardarDDJJComoPdf(declaracion, salidas);
+            saveDeclarationAsPdf(declaration, outputs);
         return;
     }
-    SystemPrinter impresora;
-    ImprimirDDJJ(impresora, declaracion);
+    SystemPrinter systemPrinter;
+    ImprimirDDJJ(systemPrinter, declaration);
 }
 
 } // namespace reten

@@ -7,22 +7,22 @@
 
 namespace reten {
 
-void conectarExplorador(MDIForm1 &ventana, Contribuy *browser) {
-    ventana.verificoCarga = [browser](const QString &modo) { browser->VERIFICOCARGA(modo); };
-    ventana.agenteSeleccionado = [browser] { return browser->agenteSeleccionado(); };
-    QObject::connect(browser, &Contribuy::pantallaPedida, &ventana,
-                     [&ventana](const QString &pantalla, const QString &agente) {
-                         ventana.abrirPantalla(pantalla, agente);
+void connectBrowser(MDIForm1 &window, Contribuy *browser) {
+    window.readinessCheck = [browser](const QString &mode) { browser->VERIFICOCARGA(mode); };
+    window.selectedAgent = [browser] { return browser->selectedAgent(); };
+    QObject::connect(browser, &Contribuy::screenRequested, &window,
+                     [&window](const QString &screen, const QString &agent) {
+                         window.openScreen(screen, agent);
                      });
-    QObject::connect(&ventana, &MDIForm1::agenteGrabado, browser, &Contribuy::mostrarAgente);
+    QObject::connect(&window, &MDIForm1::agentSaved, browser, &Contribuy::showAgent);
     // An editor that closed over an empty section takes the selection off the
     // tree's first node.
-    QObject::connect(&ventana, &MDIForm1::seccionCerradaVacia, browser, [browser] {
-        if (QTreeWidgetItem *raiz = browser->nodo(1))
-            raiz->setSelected(false);
+    QObject::connect(&window, &MDIForm1::sectionClosedEmpty, browser, [browser] {
+        if (QTreeWidgetItem *root = browser->node(1))
+            root->setSelected(false);
     });
-    QObject::connect(&ventana, &MDIForm1::editoresCerrados, browser, &Contribuy::editoresCerrados);
-    ventana.setBrowser(browser);
+    QObject::connect(&window, &MDIForm1::editorsClosed, browser, &Contribuy::editorsClosed);
+    window.setBrowser(browser);
 }
 
 } // namespace reten

@@ -9,6 +9,6 @@ class MDIForm1;
 // main window for an editor of the selected agent, the main window opens it,
 // and what the editor saved and its closing come back to the browser. Hands
 // the browser to the main window, which shows it.
-void conectarExplorador(MDIForm1 &ventana, Contribuy *browser);
+void connectBrowser(MDIForm1 &window, Contribuy *browser);
 
 } // namespace reten

@@ -21,7 +21,7 @@ struct AppContext {
     const RegionalSettings *regional = nullptr;
 
     // The one connection on RETEN.MDB, opened by the main window's load.
-    std::unique_ptr<Database> baseDatos{};
+    std::unique_ptr<Database> database{};
     // The section editors, by screen name: one for every screen the
     // catalogue names.
     EditorRegistry editors{};
@@ -32,21 +32,21 @@ struct AppContext {
     // Products of a ready declaration, wired by the application: print it on
     // the default printer (throws Error on failure) and run the export screen
     // modally.
-    std::function<void(const Declaration &)> imprimirDeclaracion{};
-    std::function<void(const Declaration &)> generarDiskette{};
+    std::function<void(const Declaration &)> printDeclaration{};
+    std::function<void(const Declaration &)> writeDiskette{};
     // The same declaration shown in a print preview, and kept as a PDF file
     // the user chooses; both behind the same readiness check as printing.
-    std::function<void(const Declaration &)> vistaPreviaDeclaracion{};
-    std::function<void(const Declaration &)> guardarDeclaracionPdf{};
+    std::function<void(const Declaration &)> previewDeclaration{};
+    std::function<void(const Declaration &)> saveDeclarationPdf{};
     // Whether printing shows the "Imprimiendo Declaración Jurada" banner:
     // off while the print entry stands for the preview or the PDF.
-    bool avisoDeImpresion = true;
+    bool printingBanner = true;
     // The file dialogs (backup folder, copy to restore); none: the entries
     // that need them do nothing.
-    FileDialogs *dialogos = nullptr;
+    FileDialogs *dialogs = nullptr;
 
-    Database &db() const { return *baseDatos; }
-    EditorServices editorServices() const { return {*baseDatos, messages, clock, regional}; }
+    Database &db() const { return *database; }
+    EditorServices editorServices() const { return {*database, messages, clock, regional}; }
 };
 
 } // namespace reten

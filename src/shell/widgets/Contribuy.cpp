@@ -35,25 +35,25 @@ namespace reten {
 
 namespace {
 
-const QString Titulo = u"Atención"_s;
+const QString Title = u"Atención"_s;
 
 // Failures of some of the browser's actions end them without a message.
-const FailureReport sinMensaje = [](const Error &) {};
+const FailureReport noMessage = [](const Error &) {};
 
-struct Opcion {
+struct Option {
     QString caption;
-    QString criterio; // what abuscar holds: the field searched
+    QString criterion; // what abuscar holds: the field searched
     QString label;
-    AgentGridModel::Criterio kind;
+    AgentGridModel::Criterion kind;
 };
 
-const QVector<Opcion> &opciones() {
-    static const QVector<Opcion> list = {
+const QVector<Option> &options() {
+    static const QVector<Option> list = {
         {u"Nº Agente"_s, u"nro_agente"_s, u"Buscar por Nº de Agente"_s,
-         AgentGridModel::Criterio::NroAgente},
+         AgentGridModel::Criterion::NroAgente},
         {u"Razón Social o Apellido y Nombre"_s, u"razon_social"_s, u"Buscar por Raz.Soc./Nombre"_s,
-         AgentGridModel::Criterio::RazonSocial},
-        {u"Nº Cuit"_s, u"cuit"_s, u"Buscar por Nº de CUIT"_s, AgentGridModel::Criterio::Cuit},
+         AgentGridModel::Criterion::RazonSocial},
+        {u"Nº Cuit"_s, u"cuit"_s, u"Buscar por Nº de CUIT"_s, AgentGridModel::Criterion::Cuit},
     };
     return list;
 }
@@ -78,34 +78,34 @@ Contribuy::Contribuy(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(c
     // Load.
     timer1_->stop();
     ArmarArbol();
-    aplicarTildes(emptyTicks(ctx_.catalogue));
+    applyTicks(emptyTicks(ctx_.catalogue));
     label1_->setText(u"Buscar por Nro de Agente"_s);
     option1_[0]->setChecked(true);
-    opcionElegida(0);
+    optionChosen(0);
 
     // The first row becomes current and its ticks are shown (once: the
     // row change itself leaves them to this call).
     {
-        const QScopedValueRollback quiet(refrescando_, true);
-        irAFila(0);
+        const QScopedValueRollback quiet(refreshing_, true);
+        goToRow(0);
     }
-    if (hayAgentes())
+    if (hasAgents())
         REFRESCOTILDES();
 }
 
 Contribuy::~Contribuy() = default;
 
-void Contribuy::editoresCerrados() {
-    attempt(errorReporter(ctx_.messages), [this] { refrescarAgentes(true); });
+void Contribuy::editorsClosed() {
+    attempt(errorReporter(ctx_.messages), [this] { refreshAgents(true); });
     REFRESCOTILDES();
 }
 
 void Contribuy::buildUi() {
-    titulo_ = new QLabel(u"Agentes de Retención/Percepción"_s, this);
-    titulo_->setObjectName(u"Label2"_s);
-    titulo_->setAlignment(Qt::AlignCenter);
-    titulo_->setAutoFillBackground(true);
-    titulo_->setStyleSheet(
+    title_ = new QLabel(u"Agentes de Retención/Percepción"_s, this);
+    title_->setObjectName(u"Label2"_s);
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setAutoFillBackground(true);
+    title_->setStyleSheet(
         u"QLabel { background: #1f3c78; color: white; font-weight: bold; font-size: 15pt;"
         " padding: 6px; }"_s);
 
@@ -122,22 +122,22 @@ void Contribuy::buildUi() {
         if (!item)
             return;
         T1_->setCurrentItem(item);
-        nodoActual_ = item;
+        currentNode_ = item;
     });
     connect(T1_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *) { nodoActual_ = T1_->currentItem(); });
+            [this](QTreeWidgetItem *) { currentNode_ = T1_->currentItem(); });
     connect(T1_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *) {
         // A failure during the double-click ends the action without a message.
-        attempt(sinMensaje, [this] { abrirDesdeArbol(nodoActual_); });
+        attempt(noMessage, [this] { openFromTree(currentNode_); });
     });
-    connect(T1_, &QTreeWidget::itemExpanded, this, &Contribuy::nodoExpandido);
-    connect(T1_, &QTreeWidget::itemCollapsed, this, &Contribuy::nodoContraido);
+    connect(T1_, &QTreeWidget::itemExpanded, this, &Contribuy::nodeExpanded);
+    connect(T1_, &QTreeWidget::itemCollapsed, this, &Contribuy::nodeCollapsed);
 
     model_ = new AgentGridModel(ctx_.db(), this);
     model_->setObjectName(u"Data1"_s);
     // Reported after the paint that met it, never from inside the view.
     connect(
-        model_, &AgentGridModel::lecturaFallida, this,
+        model_, &AgentGridModel::readFailed, this,
         [this](int number, const QString &description, const QString &detail) {
             ControlarError(ctx_.messages, Error(number, description, detail));
         },
@@ -158,25 +158,25 @@ void Contribuy::buildUi() {
     // Tab leaves the grid, as in the editors' grids; the arrows move in it.
     DBGrid1_->setTabKeyNavigation(false);
     DBGrid1_->horizontalHeader()->setDefaultSectionSize(110);
-    mostrarColumnas(columnasExplorador());
+    showColumns(browserColumns());
     // The header's menu shows or hides any field; the choice is kept.
     DBGrid1_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
             [this](const QPoint &pos) {
                 QMenu menu(this);
                 menu.setObjectName(u"menuColumnas"_s);
-                llenarMenuColumnas(menu);
+                fillColumnsMenu(menu);
                 menu.exec(DBGrid1_->horizontalHeader()->mapToGlobal(pos));
             });
     connect(DBGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { filaCambiada(current.row()); });
+            [this](const QModelIndex &current) { rowChanged(current.row()); });
 
     frame1_ = new QGroupBox(u"Búsqueda"_s, this);
     frame1_->setObjectName(u"Frame1"_s);
     options_ = new QButtonGroup(this);
     auto *optionsLayout = new QHBoxLayout;
-    for (int i = 0; i < opciones().size(); ++i) {
-        auto *option = new QRadioButton(opciones()[i].caption, frame1_);
+    for (int i = 0; i < options().size(); ++i) {
+        auto *option = new QRadioButton(options()[i].caption, frame1_);
         option->setObjectName(u"Option1_"_s + QString::number(i));
         options_->addButton(option, i);
         optionsLayout->addWidget(option);
@@ -185,7 +185,7 @@ void Contribuy::buildUi() {
     optionsLayout->addStretch();
     connect(options_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
-            opcionElegida(id);
+            optionChosen(id);
     });
     label1_ = new QLabel(u"&Buscar por..."_s, frame1_);
     label1_->setObjectName(u"Label1"_s);
@@ -195,14 +195,14 @@ void Contribuy::buildUi() {
     label1_->setBuddy(text1_);
     // Alt+B reaches the search box whatever the criterion: the label's
     // caption changes with it and only the first one marks the key.
-    auto *irABuscar = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_B), this);
-    irABuscar->setObjectName(u"AtajoBuscar"_s);
-    irABuscar->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(irABuscar, &QShortcut::activated, this, [this] {
+    auto *goToSearch = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_B), this);
+    goToSearch->setObjectName(u"AtajoBuscar"_s);
+    goToSearch->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(goToSearch, &QShortcut::activated, this, [this] {
         text1_->setFocus(Qt::ShortcutFocusReason);
         text1_->selectAll();
     });
-    connect(text1_, &QLineEdit::textChanged, this, &Contribuy::buscar);
+    connect(text1_, &QLineEdit::textChanged, this, &Contribuy::search);
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(label1_);
     searchRow->addWidget(text1_, 1);
@@ -216,7 +216,7 @@ void Contribuy::buildUi() {
         button->setObjectName(u"Command1_"_s + QString::number(i));
         button->setToolTip(toolTips()[i]);
         button->setAccessibleName(toolTips()[i]);
-        button->setIcon(imagenBoton(i));
+        button->setIcon(buttonImage(i));
         button->setIconSize(QSize(32, 32));
         button->setFixedSize(56, 48);
         connect(button, &QPushButton::clicked, this, [this, i] { command(i); });
@@ -259,149 +259,149 @@ void Contribuy::buildUi() {
     middle->addWidget(T1_);
     middle->addLayout(right, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(titulo_);
+    layout->addWidget(title_);
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
 }
 
-void Contribuy::mostrarColumnas(const QStringList &campos) {
+void Contribuy::showColumns(const QStringList &fields) {
     namespace c = schema::contri;
     const QStringList fields = schema::contriFields();
-    QList<int> visibles;
-    for (const QString &campo : campos) {
-        const int column = int(fields.indexOf(campo));
-        if (column >= 0 && !visibles.contains(column))
-            visibles << column;
+    QList<int> visible;
+    for (const QString &field : fields) {
+        const int column = int(fields.indexOf(field));
+        if (column >= 0 && !visible.contains(column))
+            visible << column;
     }
-    if (visibles.isEmpty())
-        visibles = {c::nro_agente, c::razon_social, c::cuit};
+    if (visible.isEmpty())
+        visible = {c::nro_agente, c::razon_social, c::cuit};
     QHeaderView *header = DBGrid1_->horizontalHeader();
     for (int column = 0; column < c::FieldCount; ++column)
-        DBGrid1_->setColumnHidden(column, !visibles.contains(column));
+        DBGrid1_->setColumnHidden(column, !visible.contains(column));
     // Each column as wide as its caption and its widest usual value; the
     // name takes what is left.
     const QFontMetrics metrics(DBGrid1_->font());
     const QFontMetrics headerMetrics(header->font());
-    const auto anchoPara = [&](int column, const QString &muestra) {
+    const auto widthFor = [&](int column, const QString &sample) {
         const QString caption = model_->headerData(column, Qt::Horizontal).toString();
         return std::max(headerMetrics.horizontalAdvance(caption),
-                        metrics.horizontalAdvance(muestra)) +
+                        metrics.horizontalAdvance(sample)) +
                24;
     };
-    DBGrid1_->setColumnWidth(c::nro_agente, anchoPara(c::nro_agente, u"00000-0"_s));
-    DBGrid1_->setColumnWidth(c::cuit, anchoPara(c::cuit, u"30-12345678-9"_s));
+    DBGrid1_->setColumnWidth(c::nro_agente, widthFor(c::nro_agente, u"00000-0"_s));
+    DBGrid1_->setColumnWidth(c::cuit, widthFor(c::cuit, u"30-12345678-9"_s));
     for (int column = 0; column < c::FieldCount; ++column) {
         if (column != c::nro_agente && column != c::cuit && column != c::razon_social)
-            DBGrid1_->setColumnWidth(column, anchoPara(column, QString(12, u'M')));
+            DBGrid1_->setColumnWidth(column, widthFor(column, QString(12, u'M')));
     }
-    DBGrid1_->setColumnWidth(c::razon_social, anchoPara(c::razon_social, QString(30, u'M')));
+    DBGrid1_->setColumnWidth(c::razon_social, widthFor(c::razon_social, QString(30, u'M')));
     header->setStretchLastSection(false);
     header->setSectionResizeMode(c::razon_social, QHeaderView::Stretch);
 }
 
-void Contribuy::mostrarColumna(int column, bool visible) {
+void Contribuy::showColumn(int column, bool visible) {
     if (column < 0 || column >= schema::contri::FieldCount)
         return;
-    if (!visible && columnasVisibles().size() <= 1)
+    if (!visible && visibleColumns().size() <= 1)
         return; // the grid always shows something
     DBGrid1_->setColumnHidden(column, !visible);
-    guardarColumnasExplorador(columnasVisibles());
+    saveBrowserColumns(visibleColumns());
 }
 
-QStringList Contribuy::columnasVisibles() const {
-    QStringList campos;
+QStringList Contribuy::visibleColumns() const {
+    QStringList fields;
     for (int column = 0; column < schema::contri::FieldCount; ++column) {
         if (!DBGrid1_->isColumnHidden(column))
-            campos << schema::contriFields().at(column);
+            fields << schema::contriFields().at(column);
     }
-    return campos;
+    return fields;
 }
 
-void Contribuy::llenarMenuColumnas(QMenu &menu) {
+void Contribuy::fillColumnsMenu(QMenu &menu) {
     for (int column = 0; column < schema::contri::FieldCount; ++column) {
         QAction *action = menu.addAction(model_->headerData(column, Qt::Horizontal).toString());
         action->setCheckable(true);
         action->setChecked(!DBGrid1_->isColumnHidden(column));
         connect(action, &QAction::toggled, this,
-                [this, column](bool checked) { mostrarColumna(column, checked); });
+                [this, column](bool checked) { showColumn(column, checked); });
     }
 }
 
 void Contribuy::ArmarArbol() {
     const QSignalBlocker blocker(T1_);
     T1_->clear();
-    nodos_.clear();
-    nodoActual_ = nullptr;
+    nodes_.clear();
+    currentNode_ = nullptr;
     for (const SectionNode &node : ctx_.catalogue.nodes()) {
         QTreeWidgetItem *item = node.parent == 0 ? new QTreeWidgetItem(T1_)
-                                                 : new QTreeWidgetItem(nodos_[node.parent - 1]);
+                                                 : new QTreeWidgetItem(nodes_[node.parent - 1]);
         item->setText(0, node.text);
         item->setData(0, KeyRole, sectionKey(node.position));
         item->setData(0, ImageRole, node.builtPicture);
         item->setData(0, ExpandedImageRole, 0);
-        nodos_.append(item);
-        mostrarImagen(item);
+        nodes_.append(item);
+        showPicture(item);
         // The last section of a group that opens is made visible, which opens it.
-        const SectionGroup *grupo =
+        const SectionGroup *group =
             node.section ? ctx_.catalogue.groupByCaption(node.section->group) : nullptr;
-        const SectionNode *siguiente = ctx_.catalogue.node(node.position + 1);
-        if (grupo && grupo->openAtStart && (!siguiente || siguiente->parent != node.parent)) {
+        const SectionNode *next = ctx_.catalogue.node(node.position + 1);
+        if (group && group->openAtStart && (!next || next->parent != node.parent)) {
             for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
                 p->setExpanded(true);
         }
     }
-    for (QTreeWidgetItem *item : nodos_)
-        mostrarImagen(item);
+    for (QTreeWidgetItem *item : nodes_)
+        showPicture(item);
 }
 
-void Contribuy::mostrarImagen(QTreeWidgetItem *item) {
+void Contribuy::showPicture(QTreeWidgetItem *item) {
     const int expanded = item->data(0, ExpandedImageRole).toInt();
     const int shown =
         item->isExpanded() && expanded != 0 ? expanded : item->data(0, ImageRole).toInt();
     item->setData(0, ShownImageRole, shown);
-    item->setIcon(0, imagenLista(shown));
+    item->setIcon(0, listImage(shown));
 }
 
-void Contribuy::ponerImagen(int position, int picture) {
-    if (QTreeWidgetItem *item = nodo(position)) {
+void Contribuy::setPicture(int position, int picture) {
+    if (QTreeWidgetItem *item = node(position)) {
         item->setData(0, ImageRole, picture);
-        mostrarImagen(item);
+        showPicture(item);
     }
 }
 
-void Contribuy::aplicarTildes(const Ticks &ticks) {
+void Contribuy::applyTicks(const Ticks &ticks) {
     for (auto it = ticks.byNode.cbegin(); it != ticks.byNode.cend(); ++it)
-        ponerImagen(it.key(), ticks.picture(it.key()));
+        setPicture(it.key(), ticks.picture(it.key()));
     T1_->viewport()->update();
 }
 
-void Contribuy::nodoExpandido(QTreeWidgetItem *item) {
-    if (item != nodo(1))
+void Contribuy::nodeExpanded(QTreeWidgetItem *item) {
+    if (item != node(1))
         item->setData(0, ExpandedImageRole, treePicture::Expanded);
-    mostrarImagen(item);
+    showPicture(item);
 }
 
-void Contribuy::nodoContraido(QTreeWidgetItem *item) {
+void Contribuy::nodeCollapsed(QTreeWidgetItem *item) {
     if (ctx_.catalogue.groupByCaption(item->text(0)))
         item->setData(0, ImageRole, treePicture::Collapsed);
-    mostrarImagen(item);
+    showPicture(item);
 }
 
-int Contribuy::imagenNodo(int position) const {
-    QTreeWidgetItem *item = nodo(position);
+int Contribuy::nodePicture(int position) const {
+    QTreeWidgetItem *item = node(position);
     return item ? item->data(0, ShownImageRole).toInt() : 0;
 }
 
-QTreeWidgetItem *Contribuy::nodo(int position) const {
-    return position >= 1 && position <= nodos_.size() ? nodos_[position - 1] : nullptr;
+QTreeWidgetItem *Contribuy::node(int position) const {
+    return position >= 1 && position <= nodes_.size() ? nodes_[position - 1] : nullptr;
 }
 
-int Contribuy::filaActual() const {
+int Contribuy::currentRow() const {
     const QModelIndex current = DBGrid1_->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void Contribuy::irAFila(int row) {
+void Contribuy::goToRow(int row) {
     if (row < 0 || row >= model_->rowCount())
         return;
     const int column = std::max(DBGrid1_->currentIndex().column(), 0);
@@ -410,43 +410,43 @@ void Contribuy::irAFila(int row) {
     DBGrid1_->scrollTo(index);
 }
 
-QString Contribuy::textoColumna0() const {
-    const int row = filaActual();
+QString Contribuy::column0Text() const {
+    const int row = currentRow();
     return row < 0 ? QString() : model_->displayText(row, schema::contri::nro_agente);
 }
 
-QString Contribuy::agenteSeleccionado() const {
-    const int row = filaActual();
+QString Contribuy::selectedAgent() const {
+    const int row = currentRow();
     if (row < 0)
         return {};
     const QVariant number = model_->value(row, schema::contri::nro_agente);
     return number.isNull() ? QString() : number.toString();
 }
 
-bool Contribuy::hayAgentes() const { return model_->rowCount() > 0; }
+bool Contribuy::hasAgents() const { return model_->rowCount() > 0; }
 
-bool Contribuy::normaPresente() const {
-    const int row = filaActual();
+bool Contribuy::hasNorma() const {
+    const int row = currentRow();
     if (row < 0)
         return false;
     const QVariant norma = model_->value(row, schema::contri::norma);
     return norma.isValid() && !norma.isNull();
 }
 
-QString Contribuy::tipoContSeleccionado() const {
-    return AgentRepository(ctx_.db()).agentType(agenteSeleccionado());
+QString Contribuy::selectedTipoCont() const {
+    return AgentRepository(ctx_.db()).agentType(selectedAgent());
 }
 
-QString Contribuy::pantallaDeSeccion(const QString &nodeText) const {
-    const Section *seccion = ctx_.catalogue.sectionByCaption(nodeText);
-    return seccion ? seccion->screenFor(tipoContSeleccionado()) : QString();
+QString Contribuy::sectionScreen(const QString &nodeText) const {
+    const Section *section = ctx_.catalogue.sectionByCaption(nodeText);
+    return section ? section->screenFor(selectedTipoCont()) : QString();
 }
 
-void Contribuy::refrescarAgentes(bool keepAgent) {
-    const QString agent = keepAgent ? agenteSeleccionado() : QString();
+void Contribuy::refreshAgents(bool keepAgent) {
+    const QString agent = keepAgent ? selectedAgent() : QString();
     const int column = std::max(DBGrid1_->currentIndex().column(), 0);
     // The caller recomputes the ticks once the grid is back on its row.
-    const QScopedValueRollback quiet(refrescando_, true);
+    const QScopedValueRollback quiet(refreshing_, true);
     model_->refresh();
     int row = agent.isEmpty() ? 0 : model_->rowOfAgent(agent);
     if (row < 0)
@@ -457,112 +457,112 @@ void Contribuy::refrescarAgentes(bool keepAgent) {
     }
 }
 
-void Contribuy::mostrarAgente(const QString &agentNumber) {
+void Contribuy::showAgent(const QString &agentNumber) {
     attempt(errorReporter(ctx_.messages), [&] {
-        refrescarAgentes(false);
+        refreshAgents(false);
         const int row = model_->rowOfAgent(agentNumber);
         if (row >= 0) {
-            const QScopedValueRollback quiet(refrescando_, true);
-            irAFila(row);
+            const QScopedValueRollback quiet(refreshing_, true);
+            goToRow(row);
         }
         REFRESCOTILDES();
     });
 }
 
 void Contribuy::REFRESCOTILDES() {
-    if (hayAgentes()) {
-        const QString agent = AgentGridModel::agentNumberFromGridText(textoColumna0());
+    if (hasAgents()) {
+        const QString agent = AgentGridModel::agentNumberFromGridText(column0Text());
         attempt(errorReporter(ctx_.messages),
-                [&] { aplicarTildes(computeTicks(ctx_.db(), agent, ctx_.catalogue)); });
+                [&] { applyTicks(computeTicks(ctx_.db(), agent, ctx_.catalogue)); });
     }
     T1_->viewport()->update();
 }
 
-void Contribuy::filaCambiada(int row) {
-    if (refrescando_ || row < 0 || model_->displayText(row, schema::contri::nro_agente).isEmpty())
+void Contribuy::rowChanged(int row) {
+    if (refreshing_ || row < 0 || model_->displayText(row, schema::contri::nro_agente).isEmpty())
         return;
     REFRESCOTILDES();
 }
 
-void Contribuy::opcionElegida(int option) {
-    const Opcion &chosen = opciones()[option];
-    abuscar_ = chosen.criterio;
-    criterio_ = chosen.kind;
+void Contribuy::optionChosen(int option) {
+    const Option &chosen = options()[option];
+    abuscar_ = chosen.criterion;
+    criterion_ = chosen.kind;
     label1_->setText(chosen.label);
 }
 
-void Contribuy::buscar(const QString &typed) {
+void Contribuy::search(const QString &typed) {
     if (abuscar_.isEmpty()) {
-        aviso(u"Seleccione el criterio por el que desea buscar"_s);
+        notice(u"Seleccione el criterio por el que desea buscar"_s);
         return;
     }
     attempt(errorReporter(ctx_.messages), [&] {
-        const int row = model_->findFirst(criterio_, typed.trimmed());
+        const int row = model_->findFirst(criterion_, typed.trimmed());
         if (row >= 0)
-            irAFila(row);
+            goToRow(row);
     });
 }
 
-void Contribuy::aviso(const QString &text) {
-    ctx_.messages.inform(text, Titulo, MessageIcon::Exclamation);
+void Contribuy::notice(const QString &text) {
+    ctx_.messages.inform(text, Title, MessageIcon::Exclamation);
 }
 
 bool Contribuy::eventFilter(QObject *watched, QEvent *event) {
     if (watched == T1_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            nodoActual_ = T1_->currentItem();
-            attempt(errorReporter(ctx_.messages), [this] { abrirDesdeArbol(nodoActual_); });
+            currentNode_ = T1_->currentItem();
+            attempt(errorReporter(ctx_.messages), [this] { openFromTree(currentNode_); });
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void Contribuy::abrirDesdeArbol(QTreeWidgetItem *node) {
+void Contribuy::openFromTree(QTreeWidgetItem *node) {
     if (!node)
         return;
-    if (textoColumna0().isEmpty()) {
-        aviso(u"No Hay Agentes Ingresados, Debe Agregar uno"_s);
+    if (column0Text().isEmpty()) {
+        notice(u"No Hay Agentes Ingresados, Debe Agregar uno"_s);
         command1_[0]->setFocus();
         return;
     }
-    abrirEditorDeSeccion(node->text(0));
+    openSectionEditor(node->text(0));
 }
 
-void Contribuy::abrirEditorDeSeccion(const QString &nodeText) {
-    const QString pantalla = pantallaDeSeccion(nodeText);
-    if (!pantalla.isEmpty())
-        abrirEditor(pantalla);
+void Contribuy::openSectionEditor(const QString &nodeText) {
+    const QString screen = sectionScreen(nodeText);
+    if (!screen.isEmpty())
+        openEditorNamed(screen);
 }
 
-void Contribuy::abrirEditor(const QString &pantalla) {
-    emit pantallaPedida(pantalla, agenteSeleccionado());
+void Contribuy::openEditorNamed(const QString &screen) {
+    emit screenRequested(screen, selectedAgent());
 }
 
-void Contribuy::agregarAgente() { emit pantallaPedida(ctx_.catalogue.newAgentScreen(), QString()); }
+void Contribuy::addAgent() { emit screenRequested(ctx_.catalogue.newAgentScreen(), QString()); }
 
 void Contribuy::command(int index) {
     // Any other failure of a button ends the action without a message.
-    attempt(sinMensaje, [&] { commandAction(index); });
+    attempt(noMessage, [&] { commandAction(index); });
 }
 
 void Contribuy::commandAction(int index) {
     switch (index) {
     case 0:
-        agregarAgente();
+        addAgent();
         break;
     case 1:
-        modificar();
+        modify();
         break;
     case 2:
-        borrarAgente();
+        deleteAgent();
         break;
     case 3:
-        borrarItem();
+        deleteItem();
         break;
     case 4:
-        emit salir();
+        emit exitRequested();
         window()->close();
         break;
     case 5:
@@ -576,97 +576,97 @@ void Contribuy::commandAction(int index) {
     }
 }
 
-void Contribuy::modificar() {
-    if (!hayAgentes()) {
-        aviso(textoBorrado::SinAgentes);
+void Contribuy::modify() {
+    if (!hasAgents()) {
+        notice(deletionText::NoAgents);
         return;
     }
     QTreeWidgetItem *node = T1_->currentItem();
     if (!node) {
-        aviso(textoBorrado::SinItem);
+        notice(deletionText::NoItem);
         return;
     }
     // Any other failure ends the action without a message.
-    const std::optional<QString> pantalla =
-        attemptValue(sinMensaje, [&] { return pantallaDeSeccion(node->text(0)); });
-    if (!pantalla)
+    const std::optional<QString> screen =
+        attemptValue(noMessage, [&] { return sectionScreen(node->text(0)); });
+    if (!screen)
         return;
-    if (pantalla->isEmpty())
-        aviso(u"Debe Tener seleccionado un Item"_s);
+    if (screen->isEmpty())
+        notice(u"Debe Tener seleccionado un Item"_s);
     else
-        abrirEditor(*pantalla);
+        openEditorNamed(*screen);
 }
 
-void Contribuy::borrarAgente() {
-    const ResultadoBorrado result = borrarAgenteSeleccionado(ctx_.messages, ctx_.db(), hayAgentes(),
-                                                             agenteSeleccionado(), ctx_.catalogue);
-    if (result != ResultadoBorrado::Borrado)
+void Contribuy::deleteAgent() {
+    const DeletionOutcome result =
+        deleteSelectedAgent(ctx_.messages, ctx_.db(), hasAgents(), selectedAgent(), ctx_.catalogue);
+    if (result != DeletionOutcome::Deleted)
         return;
-    refrescarAgentes(false);
-    if (!hayAgentes())
-        aplicarTildes(emptyTicks(ctx_.catalogue));
+    refreshAgents(false);
+    if (!hasAgents())
+        applyTicks(emptyTicks(ctx_.catalogue));
     else
         REFRESCOTILDES();
     DBGrid1_->viewport()->update();
 }
 
-void Contribuy::borrarItem() {
+void Contribuy::deleteItem() {
     QTreeWidgetItem *node = T1_->currentItem();
-    const ResultadoBorrado result =
-        borrarItemSeleccionado(ctx_.messages, ctx_.db(), hayAgentes(), agenteSeleccionado(),
-                               node ? node->text(0) : QString(), ctx_.catalogue);
-    if (result == ResultadoBorrado::Borrado) {
-        refrescarAgentes(true);
+    const DeletionOutcome result =
+        deleteSelectedItem(ctx_.messages, ctx_.db(), hasAgents(), selectedAgent(),
+                           node ? node->text(0) : QString(), ctx_.catalogue);
+    if (result == DeletionOutcome::Deleted) {
+        refreshAgents(true);
         REFRESCOTILDES();
     }
 }
 
-void Contribuy::VERIFICOCARGA(const QString &modo) {
+void Contribuy::VERIFICOCARGA(const QString &mode) {
     conta_ = 0;
     bannerText_->show();
     timer1_->start();
     ok_ = 0;
 
-    if (!hayAgentes()) {
-        aviso(textoBorrado::SinAgentes);
+    if (!hasAgents()) {
+        notice(deletionText::NoAgents);
         return;
     }
-    const QString agent = agenteSeleccionado();
+    const QString agent = selectedAgent();
     const FailureReport report = errorReporter(ctx_.messages);
-    std::optional<Readiness> leido =
+    std::optional<Readiness> read =
         attemptValue(report, [&] { return checkReadiness(ctx_.db(), agent, ctx_.catalogue); });
-    if (!leido)
+    if (!read)
         return;
-    const Readiness &readiness = *leido;
+    const Readiness &readiness = *read;
     ok_ = readiness.completeSections;
     if (!readiness.ready || !readiness.declaration) {
-        aviso(readinessRefusalText(modo));
+        notice(readinessRefusalText(mode));
         REFRESCOTILDES();
         return;
     }
     // A complete declaration the products cannot carry: neither is started.
-    if (const std::optional<Message> rechazo = reviewDeclaration(*readiness.declaration)) {
-        ctx_.messages.inform(*rechazo);
+    if (const std::optional<Message> refusal = reviewDeclaration(*readiness.declaration)) {
+        ctx_.messages.inform(*refusal);
         return;
     }
 
-    if (modo == ModoProcesoValor::ArmoDkt) {
-        if (ctx_.generarDiskette)
-            attempt(report, [&] { ctx_.generarDiskette(*readiness.declaration); });
+    if (mode == ModoProcesoValor::ArmoDkt) {
+        if (ctx_.writeDiskette)
+            attempt(report, [&] { ctx_.writeDiskette(*readiness.declaration); });
         return;
     }
     // Print: the grid returns to the same agent afterwards.
-    if (ctx_.avisoDeImpresion) {
+    if (ctx_.printingBanner) {
         banner_->show();
         banner_->raise();
         banner_->repaint();
     }
-    if (ctx_.imprimirDeclaracion)
-        attempt(report, [&] { ctx_.imprimirDeclaracion(*readiness.declaration); });
+    if (ctx_.printDeclaration)
+        attempt(report, [&] { ctx_.printDeclaration(*readiness.declaration); });
     attempt(report, [&] {
         const int row = model_->rowOfAgent(agent);
-        if (row >= 0 && row != filaActual())
-            irAFila(row);
+        if (row >= 0 && row != currentRow())
+            goToRow(row);
     });
 }
 
@@ -681,14 +681,14 @@ void Contribuy::Timer1_Timer() {
     }
 }
 
-void Contribuy::ubicarBanner() {
+void Contribuy::placeBanner() {
     const QRect grid = DBGrid1_->geometry();
     banner_->move(grid.center().x() - banner_->width() / 2, grid.top() + 40);
 }
 
 void Contribuy::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    ubicarBanner();
+    placeBanner();
 }
 
 } // namespace reten

@@ -41,49 +41,49 @@ class Contribuy : public QWidget {
 
     // Recomputes the tick of every section node for the selected agent.
     void REFRESCOTILDES();
-    // The readiness check in front of printing or the diskette (`modo` is
+    // The readiness check in front of printing or the diskette (`mode` is
     // ModoProcesoValor::ListoDdjj or ArmoDkt); a ready agent is printed or
     // its diskette written.
-    void VERIFICOCARGA(const QString &modo);
+    void VERIFICOCARGA(const QString &mode);
     // After the last editor closed: re-reads the agents, keeping the current
     // one, and recomputes the ticks. Failures are reported.
-    void editoresCerrados();
+    void editorsClosed();
     // Re-reads the agent list. With `keepAgent` the grid stays on the same
     // agent when it still exists; otherwise the first row becomes current.
-    void refrescarAgentes(bool keepAgent);
+    void refreshAgents(bool keepAgent);
     // Re-reads the agent list and makes the agent `agentNumber` current.
-    void mostrarAgente(const QString &agentNumber);
+    void showAgent(const QString &agentNumber);
 
     // nro_agente of the grid's current row; empty when there is none (or null).
-    QString agenteSeleccionado() const;
-    bool hayAgentes() const;
+    QString selectedAgent() const;
+    bool hasAgents() const;
     // Whether the current row's norma holds a value (the tool bar's rule).
-    bool normaPresente() const;
+    bool hasNorma() const;
 
     // Asks for the main-data editor for a new agent.
-    void agregarAgente();
-    // Asks for the editor `pantalla` for the selected agent; "FrmContri"
+    void addAgent();
+    // Asks for the editor `screen` for the selected agent; "FrmContri"
     // modifies it.
-    void abrirEditor(const QString &pantalla);
+    void openEditorNamed(const QString &screen);
     // Opens the editor of the section whose node caption is `nodeText`.
-    void abrirEditorDeSeccion(const QString &nodeText);
+    void openSectionEditor(const QString &nodeText);
 
     // The picture the node at `position` shows, and the node itself.
-    int imagenNodo(int position) const;
-    QTreeWidgetItem *nodo(int position) const;
-    AgentGridModel &modelo() const { return *model_; }
-    int filaActual() const;
-    void irAFila(int row);
+    int nodePicture(int position) const;
+    QTreeWidgetItem *node(int position) const;
+    AgentGridModel &model() const { return *model_; }
+    int currentRow() const;
+    void goToRow(int row);
 
     // The grid's columns: by default the agent number, the name and the CUIT;
     // the header's menu shows or hides any other field, and the choice is
-    // kept for the next start. `campos` are field names (unknown ones are
+    // kept for the next start. `fields` are field names (unknown ones are
     // ignored; empty or none known: the default).
-    void mostrarColumnas(const QStringList &campos);
-    void mostrarColumna(int column, bool visible);
-    QStringList columnasVisibles() const;
+    void showColumns(const QStringList &fields);
+    void showColumn(int column, bool visible);
+    QStringList visibleColumns() const;
     // One checkable entry per field, captioned as its column.
-    void llenarMenuColumnas(QMenu &menu);
+    void fillColumnsMenu(QMenu &menu);
 
     // One tick of the banner timer.
     void Timer1_Timer();
@@ -92,10 +92,10 @@ class Contribuy : public QWidget {
 
   signals:
     // The exit button was pressed.
-    void salir();
-    // The user asked for the editor `pantalla` for the agent `agente`
+    void exitRequested();
+    // The user asked for the editor `screen` for the agent `agent`
     // (empty: a new agent). The main window opens it.
-    void pantallaPedida(const QString &pantalla, const QString &agente);
+    void screenRequested(const QString &screen, const QString &agent);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,30 +104,30 @@ class Contribuy : public QWidget {
   private:
     void buildUi();
     void ArmarArbol();
-    void ponerImagen(int position, int picture);
-    void aplicarTildes(const Ticks &ticks);
-    void mostrarImagen(QTreeWidgetItem *item);
-    void opcionElegida(int option);
-    void buscar(const QString &typed);
-    void filaCambiada(int row);
-    void abrirDesdeArbol(QTreeWidgetItem *node);
-    QString pantallaDeSeccion(const QString &nodeText) const;
+    void setPicture(int position, int picture);
+    void applyTicks(const Ticks &ticks);
+    void showPicture(QTreeWidgetItem *item);
+    void optionChosen(int option);
+    void search(const QString &typed);
+    void rowChanged(int row);
+    void openFromTree(QTreeWidgetItem *node);
+    QString sectionScreen(const QString &nodeText) const;
     void command(int index);
     void commandAction(int index);
-    void modificar();
-    void borrarAgente();
-    void borrarItem();
-    void nodoExpandido(QTreeWidgetItem *item);
-    void nodoContraido(QTreeWidgetItem *item);
-    QString textoColumna0() const;
-    QString tipoContSeleccionado() const;
-    void aviso(const QString &text);
-    void ubicarBanner();
+    void modify();
+    void deleteAgent();
+    void deleteItem();
+    void nodeExpanded(QTreeWidgetItem *item);
+    void nodeCollapsed(QTreeWidgetItem *item);
+    QString column0Text() const;
+    QString selectedTipoCont() const;
+    void notice(const QString &text);
+    void placeBanner();
 
     AppContext &ctx_;
     AgentGridModel *model_ = nullptr;
 
-    QLabel *titulo_ = nullptr;
+    QLabel *title_ = nullptr;
     QTreeWidget *T1_ = nullptr;
     QTableView *DBGrid1_ = nullptr;
     QGroupBox *frame1_ = nullptr;
@@ -140,14 +140,14 @@ class Contribuy : public QWidget {
     QLabel *bannerShadow_ = nullptr;
     QLabel *bannerText_ = nullptr;
     QTimer *timer1_ = nullptr;
-    QVector<QTreeWidgetItem *> nodos_;
+    QVector<QTreeWidgetItem *> nodes_;
 
     QString abuscar_;
-    AgentGridModel::Criterio criterio_ = AgentGridModel::Criterio::NroAgente;
-    QTreeWidgetItem *nodoActual_ = nullptr;
+    AgentGridModel::Criterion criterion_ = AgentGridModel::Criterion::NroAgente;
+    QTreeWidgetItem *currentNode_ = nullptr;
     int ok_ = 0;
     int conta_ = 0;
-    bool refrescando_ = false;
+    bool refreshing_ = false;
 };
 
 } // namespace reten

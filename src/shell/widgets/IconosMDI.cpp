@@ -14,33 +14,34 @@ QIcon toolBarIcon(const QString &name) {
     return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
-QIcon iconoAplicacion() {
-    QIcon icono;
-    for (int lado : {16, 22, 24, 32, 48, 64, 128, 256})
-        icono.addFile(u":/icons/aplicacion%1.png"_s.arg(lado));
-    return icono;
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(u":/icons/aplicacion%1.png"_s.arg(side));
+    return icon;
 }
 
-QPixmap fondoMDI(const QSize &tamano) {
-    const QSize lado = tamano.isEmpty() ? QSize(16, 16) : tamano;
-    QPixmap pixmap(lado);
+QPixmap mdiBackground(const QSize &size) {
+    const QSize side = size.isEmpty() ? QSize(16, 16) : size;
+    QPixmap pixmap(side);
     QPainter p(&pixmap);
-    const QPointF centro(lado.width() / 2.0, lado.height() / 2.0);
-    QRadialGradient degradado(centro, qMax(lado.width(), lado.height()) * 0.7);
-    degradado.setColorAt(0, QColor(18, 52, 110));
-    degradado.setColorAt(1, QColor(4, 18, 52));
-    p.fillRect(pixmap.rect(), degradado);
+    const QPointF centre(side.width() / 2.0, side.height() / 2.0);
+    QRadialGradient gradient(centre, qMax(side.width(), side.height()) * 0.7);
+    gradient.setColorAt(0, QColor(18, 52, 110));
+    gradient.setColorAt(1, QColor(4, 18, 52));
+    p.fillRect(pixmap.rect(), gradient);
 
     // The emblem, faint in the middle: it is drawn for an area of 800 x 420
     // (the image holds it at twice that) and scaled to fit the window.
-    const qreal escala = qMin(lado.width() / 800.0, lado.height() / 420.0);
-    if (escala > 0.2) {
-        static const QImage emblema(u":/icons/emblema.png"_s);
-        const QSize medida = (QSizeF(800, 420) * escala).toSize();
-        const QImage imagen =
-            emblema.scaled(medida, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        p.drawImage(QPointF(centro.x() - medida.width() / 2.0, centro.y() - medida.height() / 2.0),
-                    imagen);
+    const qreal scale = qMin(side.width() / 800.0, side.height() / 420.0);
+    if (scale > 0.2) {
+        static const QImage emblem(u":/icons/emblema.png"_s);
+        const QSize measure = (QSizeF(800, 420) * scale).toSize();
+        const QImage image =
+            emblem.scaled(measure, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        p.drawImage(
+            QPointF(centre.x() - measure.width() / 2.0, centre.y() - measure.height() / 2.0),
+            image);
     }
     return pixmap;
 }

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-QIcon imagenLista(int number) {
+QIcon listImage(int number) {
     static QHash<int, QIcon> cache;
     if (number < 1 || number > treePicture::Count)
         return {};
@@ -18,7 +18,7 @@ QIcon imagenLista(int number) {
     return *it;
 }
 
-QIcon imagenBoton(int index) {
+QIcon buttonImage(int index) {
     if (index < 0 || index > 6)
         return {};
     return QIcon(u":/icons/boton%1.png"_s.arg(index));

@@ -34,14 +34,14 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-const QString MDIForm1::Titulo = u"Agentes de Retención y/o Percepción   Versión 2.0"_s;
-const QString MDIForm1::NombreAyuda = u"ayuda en linea.html"_s;
+const QString MDIForm1::Title = u"Agentes de Retención y/o Percepción   Versión 2.0"_s;
+const QString MDIForm1::HelpFileName = u"ayuda en linea.html"_s;
 
-MDIForm1::MDIForm1(AppContext &ctx, Arranque arranque, QWidget *parent)
-    : QMainWindow(parent), ctx_(ctx), arranque_(std::move(arranque)), mdi_(new QMdiArea(this)) {
+MDIForm1::MDIForm1(AppContext &ctx, Startup startup, QWidget *parent)
+    : QMainWindow(parent), ctx_(ctx), startup_(std::move(startup)), mdi_(new QMdiArea(this)) {
     setObjectName(u"MDIForm1"_s);
-    setWindowTitle(Titulo);
-    setWindowIcon(iconoAplicacion());
+    setWindowTitle(Title);
+    setWindowIcon(applicationIcon());
     // The tool bar cannot be hidden from a context menu.
     setContextMenuPolicy(Qt::NoContextMenu);
     mdi_->setObjectName(u"MDIArea"_s);
@@ -51,85 +51,84 @@ MDIForm1::MDIForm1(AppContext &ctx, Arranque arranque, QWidget *parent)
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     mdi_->viewport()->installEventFilter(this);
     setCentralWidget(mdi_);
-    construirMenus();
-    construirBarra();
-    construirBarraDeEstado();
-    pintarFondo();
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    paintBackground();
 }
 
 MDIForm1::~MDIForm1() {
     // Children are deleted after this body: nothing may call back into us.
-    for (const QMetaObject::Connection &c : std::as_const(conexiones_))
+    for (const QMetaObject::Connection &c : std::as_const(connections_))
         disconnect(c);
 }
 
-void MDIForm1::construirMenus() {
-    QMenu *agentes = menuBar()->addMenu(u"Agentes de Retención                "_s);
-    agentes->setObjectName(u"mnuAgentes"_s);
-    QAction *nuevo = agentes->addAction(u"&Nuevo Agente            "_s);
-    nuevo->setObjectName(u"mnuNuevoAgente"_s);
-    nuevo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(nuevo, &QAction::triggered, this, [this] {
+void MDIForm1::buildMenus() {
+    QMenu *agents = menuBar()->addMenu(u"Agentes de Retención                "_s);
+    agents->setObjectName(u"mnuAgentes"_s);
+    QAction *newAgent = agents->addAction(u"&Nuevo Agente            "_s);
+    newAgent->setObjectName(u"mnuNuevoAgente"_s);
+    newAgent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(newAgent, &QAction::triggered, this, [this] {
         // An open main-data editor keeps the agent it is editing: it comes
         // to the front instead of a second copy.
-        const QString &pantalla = ctx_.catalogue.newAgentScreen();
-        if (activarEditorAbierto(pantalla))
+        const QString &screen = ctx_.catalogue.newAgentScreen();
+        if (activateOpenEditor(screen))
             return;
-        abrirPantalla(pantalla, QString());
+        openScreen(screen, QString());
     });
-    QAction *copia = agentes->addAction(u"&Copia de seguridad…"_s);
-    copia->setObjectName(u"mnuCopia"_s);
-    connect(copia, &QAction::triggered, this, &MDIForm1::copiaDeSeguridad);
-    QAction *restaurar = agentes->addAction(u"&Restaurar copia…"_s);
-    restaurar->setObjectName(u"mnuRestaurar"_s);
-    connect(restaurar, &QAction::triggered, this, &MDIForm1::restaurarCopia);
-    QAction *salir = agentes->addAction(u"&Salir"_s);
-    salir->setObjectName(u"mnuSalir"_s);
-    salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(salir, &QAction::triggered, this, &QWidget::close);
+    QAction *copy = agents->addAction(u"&Copia de seguridad…"_s);
+    copy->setObjectName(u"mnuCopia"_s);
+    connect(copy, &QAction::triggered, this, &MDIForm1::backUp);
+    QAction *restore = agents->addAction(u"&Restaurar copia…"_s);
+    restore->setObjectName(u"mnuRestaurar"_s);
+    connect(restore, &QAction::triggered, this, &MDIForm1::restoreCopy);
+    QAction *quit = agents->addAction(u"&Salir"_s);
+    quit->setObjectName(u"mnuSalir"_s);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *procesos = menuBar()->addMenu(u"Procesos                      "_s);
-    procesos->setObjectName(u"mnuProcesos"_s);
-    QAction *imprimir = procesos->addAction(u"&Imprimir DD.JJ."_s);
-    imprimir->setObjectName(u"mnuImprimir"_s);
-    imprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    connect(imprimir, &QAction::triggered, this,
-            [this] { procesoMenu(ModoProcesoValor::ListoDdjj); });
+    QMenu *processes = menuBar()->addMenu(u"Procesos                      "_s);
+    processes->setObjectName(u"mnuProcesos"_s);
+    QAction *print = processes->addAction(u"&Imprimir DD.JJ."_s);
+    print->setObjectName(u"mnuImprimir"_s);
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(print, &QAction::triggered, this, [this] { processMenu(ModoProcesoValor::ListoDdjj); });
     // The preview and the PDF go through the print entry's readiness check,
     // with the printed product replaced for that one run.
-    const auto otraSalida = [this](std::function<void(const Declaration &)> AppContext::*salida) {
-        if (!(ctx_.*salida))
+    const auto otherOutput = [this](std::function<void(const Declaration &)> AppContext::*output) {
+        if (!(ctx_.*output))
             return;
-        const QScopedValueRollback antes(ctx_.imprimirDeclaracion, ctx_.*salida);
-        const QScopedValueRollback sinAviso(ctx_.avisoDeImpresion, false);
-        procesoMenu(ModoProcesoValor::ListoDdjj);
+        const QScopedValueRollback before(ctx_.printDeclaration, ctx_.*output);
+        const QScopedValueRollback noBanner(ctx_.printingBanner, false);
+        processMenu(ModoProcesoValor::ListoDdjj);
     };
-    QAction *vistaPrevia = procesos->addAction(u"&Vista previa de la Declaración…"_s);
-    vistaPrevia->setObjectName(u"mnuVistaPrevia"_s);
-    connect(vistaPrevia, &QAction::triggered, this,
-            [otraSalida] { otraSalida(&AppContext::vistaPreviaDeclaracion); });
-    QAction *pdf = procesos->addAction(u"&Guardar la Declaración como PDF…"_s);
+    QAction *preview = processes->addAction(u"&Vista previa de la Declaración…"_s);
+    preview->setObjectName(u"mnuVistaPrevia"_s);
+    connect(preview, &QAction::triggered, this,
+            [otherOutput] { otherOutput(&AppContext::previewDeclaration); });
+    QAction *pdf = processes->addAction(u"&Guardar la Declaración como PDF…"_s);
     pdf->setObjectName(u"mnuGuardarPdf"_s);
     connect(pdf, &QAction::triggered, this,
-            [otraSalida] { otraSalida(&AppContext::guardarDeclaracionPdf); });
-    QAction *enviar = procesos->addAction(u"&Enviar Datos           "_s);
+            [otherOutput] { otherOutput(&AppContext::saveDeclarationPdf); });
+    QAction *enviar = processes->addAction(u"&Enviar Datos           "_s);
     enviar->setObjectName(u"mnuEnviar"_s);
     enviar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(enviar, &QAction::triggered, this, [this] { procesoMenu(ModoProcesoValor::ArmoDkt); });
-    QAction *verificar = procesos->addAction(u"&Verificar un archivo DDJJ.TXT…"_s);
-    verificar->setObjectName(u"mnuVerificar"_s);
-    connect(verificar, &QAction::triggered, this, &MDIForm1::verificarArchivoDdjj);
+    connect(enviar, &QAction::triggered, this, [this] { processMenu(ModoProcesoValor::ArmoDkt); });
+    QAction *check = processes->addAction(u"&Verificar un archivo DDJJ.TXT…"_s);
+    check->setObjectName(u"mnuVerificar"_s);
+    connect(check, &QAction::triggered, this, &MDIForm1::checkDdjjFile);
 
     // The help key opens the help page from anywhere in the window.
-    QAction *ayuda = new QAction(this);
-    ayuda->setObjectName(u"Ayuda"_s);
-    ayuda->setShortcut(QKeySequence(Qt::Key_F1));
-    ayuda->setShortcutContext(Qt::WindowShortcut);
-    connect(ayuda, &QAction::triggered, this, &MDIForm1::abrirAyuda);
-    addAction(ayuda);
+    QAction *help = new QAction(this);
+    help->setObjectName(u"Ayuda"_s);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, &MDIForm1::openHelp);
+    addAction(help);
 }
 
-void MDIForm1::construirBarra() {
+void MDIForm1::buildToolBar() {
     toolbar_ = addToolBar(u"Toolbar1"_s);
     toolbar_->setObjectName(u"Toolbar1"_s);
     toolbar_->setMovable(false);
@@ -141,159 +140,159 @@ void MDIForm1::construirBarra() {
         if (entry.separatorBefore)
             toolbar_->addSeparator();
         const QString &tip = entry.button.toolTip;
-        QAction *accion = toolbar_->addAction(toolBarIcon(entry.button.icon), tip);
-        accion->setObjectName(u"Toolbar1_"_s + QString::number(entry.number));
-        accion->setToolTip(tip);
-        toolbar_->widgetForAction(accion)->setObjectName(accion->objectName());
-        const int numero = entry.number;
-        connect(accion, &QAction::triggered, this, [this, numero] { botonBarra(numero); });
+        QAction *action = toolbar_->addAction(toolBarIcon(entry.button.icon), tip);
+        action->setObjectName(u"Toolbar1_"_s + QString::number(entry.number));
+        action->setToolTip(tip);
+        toolbar_->widgetForAction(action)->setObjectName(action->objectName());
+        const int number = entry.number;
+        connect(action, &QAction::triggered, this, [this, number] { toolBarButton(number); });
     }
 }
 
-void MDIForm1::construirBarraDeEstado() {
-    QStatusBar *barra = statusBar();
-    barra->setObjectName(u"StatusBar1"_s);
-    barra->setSizeGripEnabled(false);
-    auto panel = [barra](const QString &nombre, int estirar) {
-        auto *etiqueta = new QLabel(barra);
-        etiqueta->setObjectName(nombre);
-        etiqueta->setFrameShape(QFrame::Panel);
-        etiqueta->setFrameShadow(QFrame::Sunken);
-        etiqueta->setContentsMargins(4, 0, 4, 0);
-        barra->addPermanentWidget(etiqueta, estirar);
-        return etiqueta;
+void MDIForm1::buildStatusBar() {
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(u"StatusBar1"_s);
+    bar->setSizeGripEnabled(false);
+    auto panel = [bar](const QString &name, int stretch) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(name);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setContentsMargins(4, 0, 4, 0);
+        bar->addPermanentWidget(label, stretch);
+        return label;
     };
     panel1_ = panel(u"Panel1"_s, 1);
     panel2_ = panel(u"Panel2"_s, 0);
     panel3_ = panel(u"Panel3"_s, 0);
 }
 
-void MDIForm1::pintarFondo() { mdi_->setBackground(QBrush(fondoMDI(mdi_->viewport()->size()))); }
+void MDIForm1::paintBackground() {
+    mdi_->setBackground(QBrush(mdiBackground(mdi_->viewport()->size())));
+}
 
 bool MDIForm1::eventFilter(QObject *watched, QEvent *e) {
     if (watched == mdi_->viewport() && e->type() == QEvent::Resize)
-        pintarFondo();
+        paintBackground();
     return QMainWindow::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------
 // Load, activation and unload
 
-bool MDIForm1::cargar() {
-    primeraVez_ = true;
+bool MDIForm1::load() {
+    firstTime_ = true;
     if (!attempt(errorReporter(ctx_.messages), [this] { VERIFICO(); }))
-        terminado_ = true;
-    if (terminado_)
+        finished_ = true;
+    if (finished_)
         return false;
-    archivoAyuda_ = QDir(rutaAplicacion_).filePath(NombreAyuda);
+    helpFile_ = QDir(applicationFolder_).filePath(HelpFileName);
     return true;
 }
 
 void MDIForm1::VERIFICO() {
-    rutaAplicacion_ = QDir::cleanPath(arranque_.directorioAplicacion);
+    applicationFolder_ = QDir::cleanPath(startup_.applicationFolder);
     // The file name is compared without regard to case (reten.mdb counts).
-    const QString archivo = ubicarArchivoBase(rutaAplicacion_);
-    if (archivo.isEmpty()) {
+    const QString file = locateDatabaseFile(applicationFolder_);
+    if (file.isEmpty()) {
         ctx_.messages.inform(u"BASE DE DATOS INEXISTENTE, REINSTALE EL SISTEMA"_s, u"ATENCION"_s,
                              MessageIcon::Critical);
-        terminado_ = true;
+        finished_ = true;
         return;
     }
-    if (arranque_.carpetasDeRed)
-        if (const auto red = arranque_.carpetasDeRed->networkFileSystemOf(archivo)) {
-            ctx_.messages.inform(networkFolderMessage(archivo, *red), u"ATENCION"_s,
+    if (startup_.networkFolders)
+        if (const auto red = startup_.networkFolders->networkFileSystemOf(file)) {
+            ctx_.messages.inform(networkFolderMessage(file, *red), u"ATENCION"_s,
                                  MessageIcon::Critical);
-            terminado_ = true;
+            finished_ = true;
             return;
         }
     // While the base is open here, a restore from the command line must not
     // replace it; while one runs, the program waits for it to end.
-    if (arranque_.candadoBase &&
-        arranque_.candadoBase->compartir(archivo) == DatabaseLock::Estado::EnUso) {
+    if (startup_.databaseLock && startup_.databaseLock->share(file) == DatabaseLock::State::InUse) {
         ctx_.messages.inform(u"La base de datos se está restaurando desde una copia. Vuelva a "
                              "abrir el programa cuando termine."_s,
                              u"ATENCION"_s, MessageIcon::Exclamation);
-        terminado_ = true;
+        finished_ = true;
         return;
     }
-    const QString clave = arranque_.claveBase ? arranque_.claveBase() : QString();
+    const QString password = startup_.databasePassword ? startup_.databasePassword() : QString();
     // Kept only once it is open: unload closes what was really opened.
-    ctx_.baseDatos = Database::open(archivo, clave);
-    if (const QString aviso = ctx_.baseDatos->formatUpdateNotice(); !aviso.isEmpty())
-        ctx_.messages.inform(aviso, u"Base de Datos"_s, MessageIcon::Information);
+    ctx_.database = Database::open(file, password);
+    if (const QString notice = ctx_.database->formatUpdateNotice(); !notice.isEmpty())
+        ctx_.messages.inform(notice, u"Base de Datos"_s, MessageIcon::Information);
     // The contents a restore replaced, when it was interrupted before they
     // got their name, take it now.
-    attempt([](const Error &) {}, [&] { recuperarAnterior(archivo, clave); });
+    attempt([](const Error &) {}, [&] { recoverPrevious(file, password); });
     // A database made before the search indexes gets them, once; one that
     // cannot take them (read-only) is searched without them.
-    attempt([](const Error &) {}, [this] { schema::ensureIndexes(*ctx_.baseDatos); });
+    attempt([](const Error &) {}, [this] { schema::ensureIndexes(*ctx_.database); });
 }
 
 bool MDIForm1::event(QEvent *e) {
     if (e->type() == QEvent::WindowActivate)
-        activar();
+        activate();
     return QMainWindow::event(e);
 }
 
-bool MDIForm1::activar() {
+bool MDIForm1::activate() {
     // A message box shown here activates the window again when it closes.
-    if (terminado_ || activando_ || descargando_)
-        return !terminado_;
-    const QScopedValueRollback enActivacion(activando_, true);
+    if (finished_ || activating_ || unloading_)
+        return !finished_;
+    const QScopedValueRollback activating(activating_, true);
 
-    if (arranque_.instancia.otraCopiaEnEjecucion()) {
+    if (startup_.instance.otherCopyRunning()) {
         ctx_.messages.inform(u"Aplicación en Uso"_s, u"Sistema Agente de Retención"_s,
                              MessageIcon::Information);
-        terminar();
+        finish();
         return false;
     }
-    refrescarBarraDeEstado();
-    if (!primeraVez_)
+    refreshStatusBar();
+    if (!firstTime_)
         return true;
 
-    const MuestraRegional muestra = muestraRegional(arranque_.regional, ctx_.clock.now().date());
-    if (!configuracionRegionalAceptada(muestra)) {
-        ctx_.messages.inform(mensajeConfiguracionRegional(), u"Atención"_s,
-                             MessageIcon::Exclamation);
-        terminar();
+    const RegionalSample sample = regionalSample(startup_.regional, ctx_.clock.now().date());
+    if (!regionalSettingsAccepted(sample)) {
+        ctx_.messages.inform(regionalSettingsMessage(), u"Atención"_s, MessageIcon::Exclamation);
+        finish();
         return false;
     }
-    mostrarBrowser();
-    primeraVez_ = false;
+    showBrowser();
+    firstTime_ = false;
     return true;
 }
 
-void MDIForm1::terminar() {
-    terminado_ = true;
+void MDIForm1::finish() {
+    finished_ = true;
     close();
-    emit aplicacionTerminada();
+    emit applicationEnded();
 }
 
 void MDIForm1::closeEvent(QCloseEvent *e) {
-    const QScopedValueRollback enDescarga(descargando_, true);
+    const QScopedValueRollback unloading(unloading_, true);
     // Every other screen closes through its own closing logic first; one
     // that refuses keeps the application running.
-    const QList<QMdiSubWindow *> ventanas = mdi_->subWindowList();
-    QList<QPointer<QMdiSubWindow>> orden;
-    for (QMdiSubWindow *v : ventanas)
+    const QList<QMdiSubWindow *> windows = mdi_->subWindowList();
+    QList<QPointer<QMdiSubWindow>> order;
+    for (QMdiSubWindow *v : windows)
         if (v != browserSub_)
-            orden.append(v);
-    orden.append(browserSub_);
-    for (const QPointer<QMdiSubWindow> &v : orden) {
+            order.append(v);
+    order.append(browserSub_);
+    for (const QPointer<QMdiSubWindow> &v : order) {
         if (!v)
             continue;
         if (!v->close()) {
             e->ignore();
-            descargando_ = false;
-            if (editores_.isEmpty())
-                editorCerrado(nullptr);
+            unloading_ = false;
+            if (editors_.isEmpty())
+                editorClosed(nullptr);
             return;
         }
         delete v.data();
     }
-    ctx_.baseDatos.reset();
-    if (arranque_.candadoBase)
-        arranque_.candadoBase->liberar();
+    ctx_.database.reset();
+    if (startup_.databaseLock)
+        startup_.databaseLock->release();
     e->accept();
 }
 
@@ -308,14 +307,14 @@ void MDIForm1::setBrowser(QWidget *browser) {
     browserSub_->setObjectName(u"ContribuyVentana"_s);
     browserSub_->setOption(QMdiSubWindow::RubberBandResize, false);
     browserSub_->hide();
-    if (!primeraVez_ && editores_.isEmpty())
-        mostrarBrowser();
+    if (!firstTime_ && editors_.isEmpty())
+        showBrowser();
 }
 
 QWidget *MDIForm1::browser() const { return browserSub_ ? browserSub_->widget() : nullptr; }
 
-void MDIForm1::mostrarBrowser() {
-    if (browserSub_ && editores_.isEmpty()) {
+void MDIForm1::showBrowser() {
+    if (browserSub_ && editors_.isEmpty()) {
         browserSub_->showMaximized();
         mdi_->setActiveSubWindow(browserSub_);
     }
@@ -324,74 +323,74 @@ void MDIForm1::mostrarBrowser() {
 void MDIForm1::openEditor(SectionEditor *editor) {
     if (!editor)
         return;
-    for (const QPointer<QWidget> &abierto : std::as_const(editores_))
-        if (abierto == editor)
+    for (const QPointer<QWidget> &open : std::as_const(editors_))
+        if (open == editor)
             return;
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow *ventana = mdi_->addSubWindow(editor);
-    ventana->setObjectName(editor->objectName() + u"Ventana"_s);
-    ventana->setWindowIcon(windowIcon());
-    editores_.append(editor);
-    connect(editor, &SectionEditor::agentSaved, this, &MDIForm1::agenteGrabado);
-    connect(editor, &SectionEditor::closedEmpty, this, &MDIForm1::seccionCerradaVacia);
+    QMdiSubWindow *window = mdi_->addSubWindow(editor);
+    window->setObjectName(editor->objectName() + u"Ventana"_s);
+    window->setWindowIcon(windowIcon());
+    editors_.append(editor);
+    connect(editor, &SectionEditor::agentSaved, this, &MDIForm1::agentSaved);
+    connect(editor, &SectionEditor::closedEmpty, this, &MDIForm1::sectionClosedEmpty);
     // Held as a QObject: while the child window is being destroyed (which
     // destroys the editor) it is no longer a QMdiSubWindow.
-    QPointer<QObject> vigilada(ventana);
-    conexiones_.append(connect(editor, &QObject::destroyed, this, [this, editor, vigilada] {
-        if (vigilada)
-            vigilada->deleteLater();
-        editorCerrado(editor);
+    QPointer<QObject> watched(window);
+    connections_.append(connect(editor, &QObject::destroyed, this, [this, editor, watched] {
+        if (watched)
+            watched->deleteLater();
+        editorClosed(editor);
     }));
     if (browserSub_)
         browserSub_->hide();
     toolbar_->setEnabled(false);
-    ventana->move(0, 0);
-    ventana->showNormal();
-    mdi_->setActiveSubWindow(ventana);
+    window->move(0, 0);
+    window->showNormal();
+    mdi_->setActiveSubWindow(window);
 }
 
-QList<QWidget *> MDIForm1::editoresAbiertos() const {
-    QList<QWidget *> lista;
-    for (const QPointer<QWidget> &e : editores_)
+QList<QWidget *> MDIForm1::openEditors() const {
+    QList<QWidget *> list;
+    for (const QPointer<QWidget> &e : editors_)
         if (e)
-            lista.append(e);
-    return lista;
+            list.append(e);
+    return list;
 }
 
-void MDIForm1::editorCerrado(QWidget *editor) {
-    editores_.removeIf([editor](const QPointer<QWidget> &e) { return !e || e == editor; });
-    if (descargando_ || !editores_.isEmpty())
+void MDIForm1::editorClosed(QWidget *editor) {
+    editors_.removeIf([editor](const QPointer<QWidget> &e) { return !e || e == editor; });
+    if (unloading_ || !editors_.isEmpty())
         return;
     toolbar_->setEnabled(true);
-    mostrarBrowser();
-    emit editoresCerrados();
-    refrescarBarraDeEstado();
+    showBrowser();
+    emit editorsClosed();
+    refreshStatusBar();
 }
 
-bool MDIForm1::activarEditorAbierto(const QString &nombre) {
-    for (const QPointer<QWidget> &abierto : std::as_const(editores_)) {
-        if (!abierto || abierto->objectName() != nombre)
+bool MDIForm1::activateOpenEditor(const QString &name) {
+    for (const QPointer<QWidget> &open : std::as_const(editors_)) {
+        if (!open || open->objectName() != name)
             continue;
-        if (auto *ventana = qobject_cast<QMdiSubWindow *>(abierto->parentWidget()))
-            mdi_->setActiveSubWindow(ventana);
+        if (auto *window = qobject_cast<QMdiSubWindow *>(open->parentWidget()))
+            mdi_->setActiveSubWindow(window);
         return true;
     }
     return false;
 }
 
-bool MDIForm1::abrirPantalla(const QString &nombre, const QString &agente) {
-    if (!ctx_.baseDatos)
+bool MDIForm1::openScreen(const QString &name, const QString &agent) {
+    if (!ctx_.database)
         return false;
-    const EditorFactory fabrica = ctx_.editors.value(nombre);
-    if (!fabrica) {
+    const EditorFactory factory = ctx_.editors.value(name);
+    if (!factory) {
         // A section whose screen nobody registered is a fault of the
         // program, said out loud rather than a button that does nothing.
-        ctx_.messages.inform(u"La pantalla "_s + nombre + u" no está registrada"_s, u"ATENCION"_s,
+        ctx_.messages.inform(u"La pantalla "_s + name + u" no está registrada"_s, u"ATENCION"_s,
                              MessageIcon::Critical);
         return false;
     }
     const std::optional<SectionEditor *> editor = attemptValue(
-        errorReporter(ctx_.messages), [&] { return fabrica(ctx_.editorServices(), agente); });
+        errorReporter(ctx_.messages), [&] { return factory(ctx_.editorServices(), agent); });
     if (!editor || !*editor)
         return false;
     openEditor(*editor);
@@ -401,129 +400,133 @@ bool MDIForm1::abrirPantalla(const QString &nombre, const QString &agente) {
 // ---------------------------------------------------------------------------
 // Menus and tool bar
 
-void MDIForm1::procesoMenu(const QString &modo) {
-    if (verificoCarga)
-        attempt(errorReporter(ctx_.messages), [&] { verificoCarga(modo); });
+void MDIForm1::processMenu(const QString &mode) {
+    if (readinessCheck)
+        attempt(errorReporter(ctx_.messages), [&] { readinessCheck(mode); });
 }
 
-void MDIForm1::copiaDeSeguridad() {
-    if (!ctx_.baseDatos || !ctx_.dialogos)
+void MDIForm1::backUp() {
+    if (!ctx_.database || !ctx_.dialogs)
         return;
-    const auto clave = [this] { return arranque_.claveBase ? arranque_.claveBase() : QString(); };
-    const QString titulo = u"Copia de seguridad"_s;
-    const QString carpeta = ctx_.dialogos->carpeta(titulo, QDir::homePath());
-    if (carpeta.isEmpty())
+    const auto password = [this] {
+        return startup_.databasePassword ? startup_.databasePassword() : QString();
+    };
+    const QString title = u"Copia de seguridad"_s;
+    const QString folder = ctx_.dialogs->folder(title, QDir::homePath());
+    if (folder.isEmpty())
         return;
-    const QString destino = QDir(carpeta).filePath(nombreDeCopia(ctx_.clock.now().date()));
-    QString escrita;
+    const QString target = QDir(folder).filePath(copyName(ctx_.clock.now().date()));
+    QString written;
     if (attempt(errorReporter(ctx_.messages),
-                [&] { escrita = copiarBase(ctx_.db(), destino, clave()); }))
+                [&] { written = copyDatabase(ctx_.db(), target, password()); }))
         ctx_.messages.inform(u"La copia de seguridad quedó en "_s +
-                                 QDir::toNativeSeparators(escrita),
-                             titulo, MessageIcon::Information);
+                                 QDir::toNativeSeparators(written),
+                             title, MessageIcon::Information);
 }
 
-void MDIForm1::restaurarCopia() {
-    if (!ctx_.baseDatos || !ctx_.dialogos)
+void MDIForm1::restoreCopy() {
+    if (!ctx_.database || !ctx_.dialogs)
         return;
-    const QString titulo = u"Restaurar copia"_s;
-    const auto clave = [this] { return arranque_.claveBase ? arranque_.claveBase() : QString(); };
+    const QString title = u"Restaurar copia"_s;
+    const auto password = [this] {
+        return startup_.databasePassword ? startup_.databasePassword() : QString();
+    };
     // An editor holds an agent's data as it was read: it must not outlive it.
-    if (!editoresAbiertos().isEmpty()) {
-        ctx_.messages.inform(u"Cierre las pantallas de carga antes de restaurar una copia"_s,
-                             titulo, MessageIcon::Exclamation);
+    if (!openEditors().isEmpty()) {
+        ctx_.messages.inform(u"Cierre las pantallas de carga antes de restaurar una copia"_s, title,
+                             MessageIcon::Exclamation);
         return;
     }
-    const QString copia = ctx_.dialogos->archivoParaAbrir(titulo, QDir::homePath(),
-                                                          u"Copias de la base (*.MDB *.mdb)"_s);
-    if (copia.isEmpty())
+    const QString copy =
+        ctx_.dialogs->fileToOpen(title, QDir::homePath(), u"Copias de la base (*.MDB *.mdb)"_s);
+    if (copy.isEmpty())
         return;
     const QString base = ctx_.db().path();
     if (!ctx_.messages.ask(
             u"Los agentes de la base se reemplazarán por los de la copia "_s +
-                QDir::toNativeSeparators(copia) + u".\nLa base actual quedará como "_s +
-                QDir::toNativeSeparators(archivoAnterior(base)) + u".\n¿Desea continuar?"_s,
-            titulo, MessageIcon::Question))
+                QDir::toNativeSeparators(copy) + u".\nLa base actual quedará como "_s +
+                QDir::toNativeSeparators(previousFile(base)) + u".\n¿Desea continuar?"_s,
+            title, MessageIcon::Question))
         return;
-    RestoreReport informe;
+    RestoreReport report;
     if (!attempt(errorReporter(ctx_.messages),
-                 [&] { informe = reten::restaurarCopia(ctx_.db(), copia, clave()); }))
+                 [&] { report = reten::restoreCopy(ctx_.db(), copy, password()); }))
         return;
     // The browser reads the agents again, as after its editors closed.
-    emit editoresCerrados();
-    ctx_.messages.inform(u"Se restauró la copia "_s + QDir::toNativeSeparators(copia) + u".\n"_s +
-                             lineasDeRestauracion(informe).join(u'\n'),
-                         titulo, MessageIcon::Information);
+    emit editorsClosed();
+    ctx_.messages.inform(u"Se restauró la copia "_s + QDir::toNativeSeparators(copy) + u".\n"_s +
+                             restoreLines(report).join(u'\n'),
+                         title, MessageIcon::Information);
 }
 
-void MDIForm1::verificarArchivoDdjj() {
-    if (!ctx_.dialogos)
+void MDIForm1::checkDdjjFile() {
+    if (!ctx_.dialogs)
         return;
-    const QString titulo = u"Verificar DDJJ.TXT"_s;
-    const QString ruta = ctx_.dialogos->archivoParaAbrir(
-        titulo, QDir::homePath(), u"Archivos de la declaración (DDJJ.TXT *.TXT *.txt)"_s);
-    if (ruta.isEmpty())
+    const QString title = u"Verificar DDJJ.TXT"_s;
+    const QString path = ctx_.dialogs->fileToOpen(
+        title, QDir::homePath(), u"Archivos de la declaración (DDJJ.TXT *.TXT *.txt)"_s);
+    if (path.isEmpty())
         return;
-    const QString nombre = QDir::toNativeSeparators(ruta);
+    const QString name = QDir::toNativeSeparators(path);
     // A message box taller than the screen helps no one: the first lines say
     // what to fix, `ddjj verificar` lists more.
-    constexpr qsizetype mostrados = 15;
-    ddjj::Verificacion verificacion;
+    constexpr qsizetype shown = 15;
+    ddjj::FileCheck check;
     try {
-        verificacion = ddjj::verificarArchivo(ruta, mostrados);
+        check = ddjj::checkFile(path, shown);
     } catch (const Error &e) {
-        ctx_.messages.inform(e.description(), titulo, MessageIcon::Exclamation);
+        ctx_.messages.inform(e.description(), title, MessageIcon::Exclamation);
         return;
     }
-    if (verificacion.total == 0) {
-        ctx_.messages.inform(u"El archivo "_s + nombre +
+    if (check.total == 0) {
+        ctx_.messages.inform(u"El archivo "_s + name +
                                  u" no tiene problemas: la agencia puede leerlo."_s,
-                             titulo, MessageIcon::Information);
+                             title, MessageIcon::Information);
         return;
     }
-    QString texto = u"El archivo "_s + nombre + u" no pasaría la verificación ("_s +
-                    conPuntosDeMiles(verificacion.total) +
-                    (verificacion.total == 1 ? u" problema):\n"_s : u" problemas):\n"_s) +
-                    ddjj::enLineas(verificacion.problemas).join(u'\n');
-    if (verificacion.noListados() > 0)
-        texto += u"\n… y "_s + conPuntosDeMiles(verificacion.noListados()) + u" más."_s;
-    ctx_.messages.inform(texto, titulo, MessageIcon::Exclamation);
+    QString text = u"El archivo "_s + name + u" no pasaría la verificación ("_s +
+                   withThousandDots(check.total) +
+                   (check.total == 1 ? u" problema):\n"_s : u" problemas):\n"_s) +
+                   ddjj::asLines(check.problems).join(u'\n');
+    if (check.unlisted() > 0)
+        text += u"\n… y "_s + withThousandDots(check.unlisted()) + u" más."_s;
+    ctx_.messages.inform(text, title, MessageIcon::Exclamation);
 }
 
-void MDIForm1::botonBarra(int numero) {
-    const Section *seccion = ctx_.catalogue.sectionByToolButton(numero);
-    if (!seccion) {
+void MDIForm1::toolBarButton(int number) {
+    const Section *section = ctx_.catalogue.sectionByToolButton(number);
+    if (!section) {
         close();
         return;
     }
-    if (!ctx_.baseDatos)
+    if (!ctx_.database)
         return;
     attempt(errorReporter(ctx_.messages), [&] {
-        const QString agente = agenteSeleccionado ? agenteSeleccionado() : QString();
-        AgentRepository agentes(ctx_.db());
+        const QString agent = selectedAgent ? selectedAgent() : QString();
+        AgentRepository agents(ctx_.db());
         // An empty norm (a non-exempt agent) is a value; only null refuses.
-        if (agente.isEmpty() || !agentes.hasNorm(agente)) {
+        if (agent.isEmpty() || !agents.hasNorm(agent)) {
             ctx_.messages.inform(u"No Existen Agentes Cargados"_s, u"Atención"_s,
                                  MessageIcon::Exclamation);
             return;
         }
-        abrirPantalla(seccion->screenFor(agentes.agentType(agente)), agente);
+        openScreen(section->screenFor(agents.agentType(agent)), agent);
     });
 }
 
 // ---------------------------------------------------------------------------
 // Status bar and help
 
-void MDIForm1::refrescarBarraDeEstado() {
-    const QDateTime ahora = ctx_.clock.now();
-    panel3_->setText(arranque_.regional.fechaLarga(ahora.date()));
-    panel2_->setText(arranque_.regional.hora(ahora.time()));
-    panel1_->setText(arranque_.lineaConsultas);
+void MDIForm1::refreshStatusBar() {
+    const QDateTime now = ctx_.clock.now();
+    panel3_->setText(startup_.regional.longDate(now.date()));
+    panel2_->setText(startup_.regional.time(now.time()));
+    panel1_->setText(startup_.enquiriesLine);
 }
 
-void MDIForm1::abrirAyuda() {
-    if (!archivoAyuda_.isEmpty() && QFileInfo::exists(archivoAyuda_))
-        arranque_.ayuda.abrir(archivoAyuda_);
+void MDIForm1::openHelp() {
+    if (!helpFile_.isEmpty() && QFileInfo::exists(helpFile_))
+        startup_.help.open(helpFile_);
 }
 
 } // namespace reten

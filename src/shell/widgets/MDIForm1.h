@@ -23,19 +23,19 @@ class NetworkFolders;
 class RegionalSettings;
 
 // What the main window needs from outside at start-up.
-struct Arranque {
+struct Startup {
     RegionalSettings &regional;
-    InstanceLock &instancia;
-    HelpViewer &ayuda;
-    QString directorioAplicacion;       // where RETEN.MDB and the help page live
-    std::function<QString()> claveBase; // the database password setting
-    QString lineaConsultas;             // first status-bar panel
+    InstanceLock &instance;
+    HelpViewer &help;
+    QString applicationFolder;                 // where RETEN.MDB and the help page live
+    std::function<QString()> databasePassword; // the database password setting
+    QString enquiriesLine;                     // first status-bar panel
     // The lock tied to the database file, held while the window has it open
     // (a restore from the command line is refused meanwhile); none: no lock.
-    DatabaseLock *candadoBase = nullptr;
+    DatabaseLock *databaseLock = nullptr;
     // Tells a database on a network folder, which the program refuses to
     // open (two computers would damage it); none: not asked.
-    const NetworkFolders *carpetasDeRed = nullptr;
+    const NetworkFolders *networkFolders = nullptr;
 };
 
 // The main window: opens the agent database, refuses a second copy and an
@@ -44,20 +44,20 @@ struct Arranque {
 class MDIForm1 : public QMainWindow {
     Q_OBJECT
   public:
-    static const QString Titulo;
-    static const QString NombreAyuda; // help page in the application directory
+    static const QString Title;
+    static const QString HelpFileName; // help page in the application directory
 
-    MDIForm1(AppContext &ctx, Arranque arranque, QWidget *parent = nullptr);
+    MDIForm1(AppContext &ctx, Startup startup, QWidget *parent = nullptr);
     ~MDIForm1() override;
 
     // Load: runs VERIFICO. False, after its message, when the application
     // must end before the window is shown.
-    bool cargar();
+    bool load();
     // Activation: runs on every activation of the window (and may be called
     // directly). False once a start-up check has ended the application.
-    bool activar();
-    bool primeraVez() const { return primeraVez_; }
-    bool terminado() const { return terminado_; }
+    bool activate();
+    bool firstTime() const { return firstTime_; }
+    bool finished() const { return finished_; }
 
     // The agent browser, shown frameless and maximised inside the window from
     // the first activation on, hidden while an editor is open.
@@ -66,39 +66,39 @@ class MDIForm1 : public QMainWindow {
 
     // Shows a section editor as a child window. The editor is deleted when it
     // closes; then the browser returns, the tool bar is enabled again,
-    // editoresCerrados() is emitted and the status bar refreshed.
+    // editorsClosed() is emitted and the status bar refreshed.
     void openEditor(SectionEditor *editor);
-    QList<QWidget *> editoresAbiertos() const;
+    QList<QWidget *> openEditors() const;
 
     // Opens the editor registered under a screen name for the agent
-    // `agente` (empty: a new agent); false, with a message, when none is
+    // `agent` (empty: a new agent); false, with a message, when none is
     // registered or building it failed.
-    bool abrirPantalla(const QString &nombre, const QString &agente);
+    bool openScreen(const QString &name, const QString &agent);
     // Brings an open editor of that screen to the front; false when none is open.
-    bool activarEditorAbierto(const QString &nombre);
+    bool activateOpenEditor(const QString &name);
 
     // The browser's readiness check VERIFICOCARGA, run by the Procesos menu
     // for printing or for the diskette (ModoProcesoValor).
-    std::function<void(const QString &modo)> verificoCarga;
+    std::function<void(const QString &mode)> readinessCheck;
     // The agent selected in the browser (empty when none); the tool bar's
     // buttons open their editors for it.
-    std::function<QString()> agenteSeleccionado;
+    std::function<QString()> selectedAgent;
 
-    void refrescarBarraDeEstado();
-    void abrirAyuda();
+    void refreshStatusBar();
+    void openHelp();
     QMdiArea *mdiArea() const { return mdi_; }
-    QToolBar *barraDeHerramientas() const { return toolbar_; }
+    QToolBar *toolBarWidget() const { return toolbar_; }
 
   signals:
     // A start-up check refused to go on: the application must end.
-    void aplicacionTerminada();
-    // An editor wrote an agent's data; `agente` is the number it has now.
-    void agenteGrabado(const QString &agente);
+    void applicationEnded();
+    // An editor wrote an agent's data; `agent` is the number it has now.
+    void agentSaved(const QString &agent);
     // An editor closed over a section it left empty: the first node of the
     // browser's tree loses its selection.
-    void seccionCerradaVacia();
+    void sectionClosedEmpty();
     // The last open editor closed: the browser is shown again.
-    void editoresCerrados();
+    void editorsClosed();
 
   protected:
     bool event(QEvent *e) override;
@@ -106,39 +106,39 @@ class MDIForm1 : public QMainWindow {
     void closeEvent(QCloseEvent *e) override;
 
   private:
-    void construirMenus();
-    void construirBarra();
-    void construirBarraDeEstado();
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
     void VERIFICO();
-    void terminar();
-    void botonBarra(int numero);
-    void procesoMenu(const QString &modo);
+    void finish();
+    void toolBarButton(int number);
+    void processMenu(const QString &mode);
     // "Copia de seguridad…" and "Restaurar copia…" of the agents' database.
-    void copiaDeSeguridad();
-    void restaurarCopia();
+    void backUp();
+    void restoreCopy();
     // "Verificar un archivo DDJJ.TXT…": reads a file the user picks as the
     // agency's reader would and shows what it would reject.
-    void verificarArchivoDdjj();
-    void mostrarBrowser();
-    void editorCerrado(QWidget *editor);
-    void pintarFondo();
+    void checkDdjjFile();
+    void showBrowser();
+    void editorClosed(QWidget *editor);
+    void paintBackground();
 
     AppContext &ctx_;
-    Arranque arranque_;
+    Startup startup_;
     QMdiArea *mdi_;
     QToolBar *toolbar_ = nullptr;
     QLabel *panel1_ = nullptr;
     QLabel *panel2_ = nullptr;
     QLabel *panel3_ = nullptr;
     QPointer<QMdiSubWindow> browserSub_;
-    QList<QPointer<QWidget>> editores_;
-    QList<QMetaObject::Connection> conexiones_;
-    QString rutaAplicacion_;
-    QString archivoAyuda_;
-    bool primeraVez_ = true;
-    bool terminado_ = false;
-    bool activando_ = false;
-    bool descargando_ = false;
+    QList<QPointer<QWidget>> editors_;
+    QList<QMetaObject::Connection> connections_;
+    QString applicationFolder_;
+    QString helpFile_;
+    bool firstTime_ = true;
+    bool finished_ = false;
+    bool activating_ = false;
+    bool unloading_ = false;
 };
 
 } // namespace reten

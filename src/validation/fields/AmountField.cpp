@@ -22,18 +22,18 @@ AmountField::AmountField(QWidget *parent) : InputField(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { accepted_ = text(); });
 }
 
-void AmountField::setSeparadores(const SeparadoresNumericos &separadores) {
+void AmountField::setSeparators(const NumericSeparators &separators) {
     const std::optional<qint64> current = value();
-    separadores_ = separadores;
+    separators_ = separators;
     showValue(current);
 }
 
 std::optional<qint64> AmountField::value() const {
-    return importes::leer(text(), separadores_).centavos;
+    return amounts::read(text(), separators_).centavos;
 }
 
 void AmountField::setValue(std::optional<qint64> centavos) {
-    if (centavos && (*centavos < 0 || *centavos > importes::Maximo))
+    if (centavos && (*centavos < 0 || *centavos > amounts::Maximum))
         centavos.reset();
     showValue(centavos);
 }
@@ -42,9 +42,9 @@ void AmountField::showValue(std::optional<qint64> centavos) {
     if (!centavos)
         setText(QString());
     else if (hasFocus())
-        setText(importes::editable(*centavos, separadores_));
+        setText(amounts::editable(*centavos, separators_));
     else
-        setText(importes::mostrar(*centavos, separadores_));
+        setText(amounts::display(*centavos, separators_));
 }
 
 void AmountField::keyPressEvent(QKeyEvent *event) {
@@ -53,13 +53,13 @@ void AmountField::keyPressEvent(QKeyEvent *event) {
     if (!event->matches(QKeySequence::Paste))
         before = BeforeKey{text(), selectionStart(), int(selectedText().size()), cursorPosition()};
     const QScopedValueRollback keystroke(beforeKey_, before);
-    if (event->text().contains(u'.') && separadores_.decimal != u"."_s &&
+    if (event->text().contains(u'.') && separators_.decimal != u"."_s &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QString typed = event->text();
-        typed.replace(u"."_s, separadores_.decimal);
-        const Qt::Key key = event->text() != u"."_s          ? Qt::Key(event->key())
-                            : separadores_.decimal == u","_s ? Qt::Key_Comma
-                                                             : Qt::Key_unknown;
+        typed.replace(u"."_s, separators_.decimal);
+        const Qt::Key key = event->text() != u"."_s         ? Qt::Key(event->key())
+                            : separators_.decimal == u","_s ? Qt::Key_Comma
+                                                            : Qt::Key_unknown;
         QKeyEvent decimal(event->type(), key, event->modifiers(), typed, event->isAutoRepeat(),
                           ushort(event->count()));
         InputField::keyPressEvent(&decimal);
@@ -71,14 +71,14 @@ void AmountField::keyPressEvent(QKeyEvent *event) {
 
 void AmountField::keepEnterableText() {
     const QString entered = text();
-    const importes::Lectura lectura = importes::leer(entered, separadores_);
-    if (lectura.aceptada()) {
+    const amounts::Reading reading = amounts::read(entered, separators_);
+    if (reading.accepted()) {
         // A pasted "1.234,56" is edited as "1234,56"; the caret keeps its
         // place among the digits.
-        const QString plain = importes::sinMiles(entered, separadores_);
+        const QString plain = amounts::noThousands(entered, separators_);
         if (plain != entered) {
             const qsizetype caret =
-                importes::sinMiles(entered.left(cursorPosition()), separadores_).size();
+                amounts::noThousands(entered.left(cursorPosition()), separators_).size();
             setText(plain);
             setCursorPosition(int(caret));
         }
@@ -93,7 +93,7 @@ void AmountField::keepEnterableText() {
     const int caret = std::clamp(cursorPosition() - std::max(grown, 0), 0, int(previous.size()));
     setText(previous);
     setCursorPosition(caret);
-    emit entryRefused(importes::mensaje(entered, lectura.falla, separadores_));
+    emit entryRefused(amounts::message(entered, reading.failure, separators_));
 }
 
 void AmountField::keepTypedCharacters(const QString &entered, const BeforeKey &before) {
@@ -111,7 +111,7 @@ void AmountField::keepTypedCharacters(const QString &entered, const BeforeKey &b
         for (const QChar c : QStringView(entered).mid(start, added)) {
             QString tried = kept;
             tried.insert(caret, c);
-            if (importes::leer(tried, separadores_).aceptada()) {
+            if (amounts::read(tried, separators_).accepted()) {
                 kept = tried;
                 ++caret;
             }
@@ -146,7 +146,7 @@ void AmountField::mousePressEvent(QMouseEvent *event) {
 
 void AmountField::leaving() {
     if (const std::optional<qint64> centavos = value())
-        setText(importes::mostrar(*centavos, separadores_));
+        setText(amounts::display(*centavos, separators_));
 }
 
 } // namespace reten

@@ -27,8 +27,8 @@ class AmountField : public InputField {
   public:
     explicit AmountField(QWidget *parent = nullptr);
 
-    void setSeparadores(const SeparadoresNumericos &separadores);
-    const SeparadoresNumericos &separadores() const { return separadores_; }
+    void setSeparators(const NumericSeparators &separators);
+    const NumericSeparators &separators() const { return separators_; }
 
     // nullopt when empty.
     std::optional<qint64> value() const;
@@ -58,7 +58,7 @@ class AmountField : public InputField {
     // amount stay; without any, the field is as the key found it.
     void keepTypedCharacters(const QString &entered, const BeforeKey &before);
 
-    SeparadoresNumericos separadores_;
+    NumericSeparators separators_;
     QString accepted_;                   // the text before the user's edit
     std::optional<BeforeKey> beforeKey_; // while a keystroke (not a paste) edits
     bool clickedIn_ = false;             // the focus came with the click being pressed

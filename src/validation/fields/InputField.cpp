@@ -64,15 +64,15 @@ WholeStoredTexts::~WholeStoredTexts() {
 
 void InputField::keepEnterableText() {
     const QString current = text();
-    const TextoIngresable kept = textoIngresable(current);
-    if (kept.texto != current) {
+    const EnterableText kept = enterableText(current);
+    if (kept.text != current) {
         // The caret stays after what the user put in.
-        const qsizetype caret = textoIngresable(current.left(cursorPosition())).texto.size();
-        setText(kept.texto);
+        const qsizetype caret = enterableText(current.left(cursorPosition())).text.size();
+        setText(kept.text);
         setCursorPosition(int(caret));
     }
-    if (!kept.rechazados.isEmpty())
-        emit entryRefused(mensajeCaracteresRechazados(kept.rechazados));
+    if (!kept.rejected.isEmpty())
+        emit entryRefused(rejectedCharactersMessage(kept.rejected));
 }
 
 void InputField::setStreetNumberFilter(bool on) {
@@ -126,7 +126,7 @@ void InputField::focusOutEvent(QFocusEvent *event) {
     if (upperOnLeave_) {
         // A masked field keeps its unfilled positions.
         const QString current = inputMask().isEmpty() ? text() : displayText();
-        const QString upper = mayusculas(current);
+        const QString upper = upperCase(current);
         if (upper != current)
             setText(upper);
     }

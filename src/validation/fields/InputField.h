@@ -22,7 +22,7 @@ namespace reten {
 //   every other character are discarded; Delete still deletes.
 // - Decimal comma: a typed "." arrives as ",".
 //
-// Always on, for typing, pasting and dropping alike (textoIngresable): a tab
+// Always on, for typing, pasting and dropping alike (enterableText): a tab
 // or a line break becomes a blank, other control characters are dropped, and
 // a character without a Windows-1252 byte is taken out again and
 // entryRefused() says so.

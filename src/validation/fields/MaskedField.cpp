@@ -92,15 +92,15 @@ void MaskedField::mousePressEvent(QMouseEvent *event) {
 
 void MaskedField::keepEnterableText() {
     const QString typed = value();
-    const TextoIngresable kept = textoIngresable(typed);
-    if (kept.texto != typed) {
+    const EnterableText kept = enterableText(typed);
+    if (kept.text != typed) {
         const int caret = cursorPosition();
-        const int removed = int(typed.size() - kept.texto.size());
-        setValue(kept.texto);
+        const int removed = int(typed.size() - kept.text.size());
+        setValue(kept.text);
         setCursorPosition(qMax(0, caret - removed));
     }
-    if (!kept.rechazados.isEmpty())
-        emit entryRefused(mensajeCaracteresRechazados(kept.rechazados));
+    if (!kept.rejected.isEmpty())
+        emit entryRefused(rejectedCharactersMessage(kept.rejected));
 }
 
 // ---- DateField ------------------------------------------------------------
@@ -114,7 +114,7 @@ void DateField::setRange(const QDate &lowest, const QDate &highest) {
 
 namespace {
 // The date a full "99/99/9999" text shows, or an invalid QDate.
-QDate fechaMostrada(const QString &typed, const QString &shown) {
+QDate shownDate(const QString &typed, const QString &shown) {
     if (typed.size() != 8)
         return {};
     return QDate::fromString(shown, u"dd/MM/yyyy"_s);
@@ -122,7 +122,7 @@ QDate fechaMostrada(const QString &typed, const QString &shown) {
 } // namespace
 
 QDate DateField::date() const {
-    const QDate shown = fechaMostrada(value(), displayText());
+    const QDate shown = shownDate(value(), displayText());
     if (value().isEmpty() || accepts(shown))
         return shown;
     // Read before leaving (an access key): what leaving would keep.
@@ -162,7 +162,7 @@ std::optional<Message> DateField::refusal() const {
     const QString typed = value();
     if (typed.isEmpty())
         return std::nullopt;
-    const QDate shown = fechaMostrada(typed, displayText());
+    const QDate shown = shownDate(typed, displayText());
     if (accepts(shown))
         return std::nullopt;
     const QString text = shown.isValid() ? u"Fecha fuera de rango"_s : u"Fecha inválida"_s;

@@ -42,8 +42,8 @@ void MultiLineTextField::selectAllFromStart() {
 }
 
 void MultiLineTextField::insertLimited(const QString &entered) {
-    const TextoIngresable kept = textoIngresable(entered, true);
-    const QString &typed = kept.texto;
+    const EnterableText kept = enterableText(entered, true);
+    const QString &typed = kept.text;
     // What replaces a selection frees its room first.
     const QTextCursor cursor = textCursor();
     QString selected = cursor.selectedText();
@@ -60,8 +60,8 @@ void MultiLineTextField::insertLimited(const QString &entered) {
     }
     if (!accepted.isEmpty() || cursor.hasSelection())
         insertPlainText(accepted);
-    if (!kept.rechazados.isEmpty())
-        emit entryRefused(mensajeCaracteresRechazados(kept.rechazados));
+    if (!kept.rejected.isEmpty())
+        emit entryRefused(rejectedCharactersMessage(kept.rejected));
 }
 
 void MultiLineTextField::keyPressEvent(QKeyEvent *event) {
@@ -96,7 +96,7 @@ void MultiLineTextField::insertFromMimeData(const QMimeData *source) {
 void MultiLineTextField::focusOutEvent(QFocusEvent *event) {
     if (upperOnLeave_) {
         const QString current = toPlainText();
-        const QString upper = mayusculas(current);
+        const QString upper = upperCase(current);
         if (upper != current) {
             // Keep the caret where it was.
             const int position = textCursor().position();

@@ -13,7 +13,7 @@ namespace reten {
 // Tab does (to the explicit next field when one is set). Esc emits
 // escapePressed(). Upper-case on leaving is on request, as in the one-line
 // fields. Typed, pasted and dropped text follows the entry rules
-// (textoIngresable): a tab becomes a blank, line breaks stay, other control
+// (enterableText): a tab becomes a blank, line breaks stay, other control
 // characters are dropped, and a character without a Windows-1252 byte is
 // left out and entryRefused() says so.
 class MultiLineTextField : public QPlainTextEdit {

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace reten {
 
-void seleccionar(QLineEdit *field) {
+void select(QLineEdit *field) {
     if (!field)
         return;
     field->setFocus(Qt::OtherFocusReason);
@@ -15,7 +15,7 @@ void seleccionar(QLineEdit *field) {
     field->setSelection(length, -length);
 }
 
-void seleccionar(QPlainTextEdit *field) {
+void select(QPlainTextEdit *field) {
     if (!field)
         return;
     field->setFocus(Qt::OtherFocusReason);
@@ -26,21 +26,21 @@ void seleccionar(QPlainTextEdit *field) {
 }
 
 namespace {
-void seleccionarPorNombre(QWidget *screen, const QString &name) {
+void selectByName(QWidget *screen, const QString &name) {
     QWidget *field = screen->findChild<QWidget *>(name);
     if (auto *line = qobject_cast<QLineEdit *>(field))
-        seleccionar(line);
+        select(line);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
-        seleccionar(plain);
+        select(plain);
 }
 } // namespace
 
 void SeleccionarTexto(QWidget *screen, int i) {
-    seleccionarPorNombre(screen, u"Text1_"_s + QString::number(i));
+    selectByName(screen, u"Text1_"_s + QString::number(i));
 }
 
 void SeleccionarMascara(QWidget *screen, int i) {
-    seleccionarPorNombre(screen, i == -1 ? u"TDBMask1"_s : u"TDBMask1_"_s + QString::number(i));
+    selectByName(screen, i == -1 ? u"TDBMask1"_s : u"TDBMask1_"_s + QString::number(i));
 }
 
 } // namespace reten

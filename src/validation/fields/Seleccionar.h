@@ -8,8 +8,8 @@ namespace reten {
 
 // Gives `field` the focus, puts the caret at position 0 and selects the
 // whole text, so that the next keystroke replaces it.
-void seleccionar(QLineEdit *field);
-void seleccionar(QPlainTextEdit *field);
+void select(QLineEdit *field);
+void select(QPlainTextEdit *field);
 
 // The same for element i of the screen's text-field array Text1 (the child
 // named "Text1_<i>", one-line or multi-line).

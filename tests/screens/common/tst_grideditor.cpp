@@ -16,7 +16,7 @@ namespace f = reten::schema::rubroII;
 
 namespace {
 
-const QString agente = u"011116"_s;
+const QString agent = u"011116"_s;
 
 // A small activities screen: code, description and start date.
 class Actividades : public GridEditor {
@@ -39,11 +39,11 @@ class Actividades : public GridEditor {
 
   protected:
     static GridOptions options() {
-        GridColumn inicio{u"Inicio"_s,
-                          [](const Record &row) { return u"desde "_s + row.text(f::FecInicio); }};
+        GridColumn start{u"Inicio"_s,
+                         [](const Record &row) { return u"desde "_s + row.text(f::FecInicio); }};
         return {.table = tables::rubroII(),
                 .columns = {GridColumn::field(u"Código"_s, f::CodigoActividad),
-                            GridColumn::field(u"Descripción"_s, f::Descripcion), inicio},
+                            GridColumn::field(u"Descripción"_s, f::Descripcion), start},
                 .orderBy = {f::CodigoActividad}};
     }
     void presetFields() override { fields_[2]->setText(u"01/01/2001"_s); }
@@ -70,9 +70,9 @@ class Actividades : public GridEditor {
 // A screen that only adds and deletes: a code, a list whose choice carries
 // over (enabled while browsing), a field it keeps disabled itself; it notes
 // each read of the rows and sends the focus to add after a stored entry.
-class SoloAgrega : public GridEditor {
+class AddOnly : public GridEditor {
   public:
-    SoloAgrega(const EditorServices &services, const QString &agent)
+    AddOnly(const EditorServices &services, const QString &agent)
         : GridEditor(services, agent,
                      {.table = tables::rubroII(),
                       .columns = {GridColumn::field(u"Código"_s, f::CodigoActividad),
@@ -121,12 +121,12 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
 
     std::unique_ptr<QSignalSpy> saved;
 
-    QVector<StoredRow> stored() { return storedRows(tables::rubroII(), agente); }
+    QVector<StoredRow> stored() { return storedRows(tables::rubroII(), agent); }
     void addStored(const QString &code, const QString &description = u"Cultivo"_s) {
-        insertRubroII(db(), agente, {code, description, u"01/02/1995"_s});
+        insertRubroII(db(), agent, {code, description, u"01/02/1995"_s});
     }
     void open() {
-        createScreen(agente);
+        createScreen(agent);
         saved = std::make_unique<QSignalSpy>(editor.data(), &SectionEditor::agentSaved);
         QVERIFY(showScreen());
     }
@@ -149,7 +149,7 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
   private slots:
     void initTestCase() { QVERIFY(createModel()); }
     void init() {
-        QVERIFY(freshDatabase({agente, u"000000"_s}));
+        QVERIFY(freshDatabase({agent, u"000000"_s}));
         insertRubroII(db(), u"000000"_s, {u"0000"_s, u"De otro agente"_s, u"01/01/2000"_s});
     }
     void cleanup() {
@@ -219,9 +219,9 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
         const QVector<StoredRow> rows = stored();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.last().record.values(),
-                 (Row{agente, u"0200"_s, u"Cría de ganado"_s, u"01/01/2001"_s}));
+                 (Row{agent, u"0200"_s, u"Cría de ganado"_s, u"01/01/2001"_s}));
         QCOMPARE(saved->count(), 1);
-        QCOMPARE(saved->first().first().toString(), agente);
+        QCOMPARE(saved->first().first().toString(), agent);
     }
 
     void modifyChangesOnlyTheChosenRow() {
@@ -313,7 +313,7 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
             }
             EXPECT_NO_MESSAGE(messages);
             QCOMPARE(ids(editor->rows()),
-                     ids(storedRows(tables::rubroII(), agente, {f::CodigoActividad})));
+                     ids(storedRows(tables::rubroII(), agent, {f::CodigoActividad})));
             const std::optional<StoredRow> current = editor->currentRow();
             QVERIFY(current);
             if (saved)
@@ -475,8 +475,8 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
     // follows each read of the rows and takes the focus to add.
     void screenThatOnlyAddsAndDeletes() {
         addStored(u"0100"_s);
-        auto *screen = new SoloAgrega(services(), agente);
-        const std::unique_ptr<SoloAgrega> owner(screen);
+        auto *screen = new AddOnly(services(), agent);
+        const std::unique_ptr<AddOnly> owner(screen);
         QVERIFY(showActive(screen));
         QPushButton *modify = screen->button(GridEditor::Modify);
         const auto enabled = [&] {

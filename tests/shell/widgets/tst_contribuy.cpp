@@ -30,7 +30,7 @@ using namespace reten::test;
 
 namespace {
 
-const QString Titulo = u"Atención"_s;
+const QString Title = u"Atención"_s;
 
 // Records the editors the browser asks the main window for.
 struct FakeHost {
@@ -41,21 +41,21 @@ struct FakeHost {
 // The browser over a fresh test database, with every seam recorded.
 struct Browser {
     explicit Browser(const std::function<void(Database &)> &fill = {}) {
-        ctx.baseDatos = test::openTestDatabase(dir);
+        ctx.database = test::openTestDatabase(dir);
         if (fill)
-            fill(*ctx.baseDatos);
-        ctx.imprimirDeclaracion = [this](const Declaration &d) {
+            fill(*ctx.database);
+        ctx.printDeclaration = [this](const Declaration &d) {
             printed << d.agentNumber;
             bannerShownWhilePrinting = banner()->isVisible();
             if (printFailure)
                 throw Error(*printFailure, u"falla"_s);
         };
-        ctx.generarDiskette = [this](const Declaration &d) { exported << d.agentNumber; };
+        ctx.writeDiskette = [this](const Declaration &d) { exported << d.agentNumber; };
         w = std::make_unique<Contribuy>(ctx);
-        QObject::connect(w.get(), &Contribuy::pantallaPedida,
-                         [this](const QString &pantalla, const QString &agente) {
-                             host.opened << pantalla;
-                             host.agents << agente;
+        QObject::connect(w.get(), &Contribuy::screenRequested,
+                         [this](const QString &screen, const QString &agent) {
+                             host.opened << screen;
+                             host.agents << agent;
                          });
         w->resize(1200, 800);
         w->show();
@@ -73,14 +73,14 @@ struct Browser {
     }
     void click(int i) const { test::click(button(i)); }
 
-    QString currentAgent() const { return w->agenteSeleccionado(); }
+    QString currentAgent() const { return w->selectedAgent(); }
     void selectAgent(const QString &number) const {
-        const int row = w->modelo().rowOfAgent(number);
+        const int row = w->model().rowOfAgent(number);
         QVERIFY(row >= 0);
-        grid()->setCurrentIndex(w->modelo().index(row, 0));
+        grid()->setCurrentIndex(w->model().index(row, 0));
     }
     QTreeWidgetItem *node(const QString &text) const {
-        return w->nodo(sectionNodeByText(text)->position);
+        return w->node(sectionNodeByText(text)->position);
     }
     void doubleClick(const QString &text) const {
         doubleClickItem(tree(), tree()->indexFromItem(node(text)));
@@ -88,7 +88,7 @@ struct Browser {
     QList<int> pictures() const {
         QList<int> list;
         for (int position = 1; position <= 12; ++position)
-            list << w->imagenNodo(position);
+            list << w->nodePicture(position);
         return list;
     }
 
@@ -107,7 +107,7 @@ struct Browser {
 // The messages left to take are these warnings of the browser, in order.
 void verifyShown(RecordingMessages &messages, const QStringList &texts) {
     for (const QString &text : texts)
-        EXPECT_MESSAGE(messages, text, Titulo, MessageIcon::Exclamation);
+        EXPECT_MESSAGE(messages, text, Title, MessageIcon::Exclamation);
     EXPECT_NO_MESSAGE(messages);
 }
 
@@ -127,7 +127,7 @@ class TestContribuy : public QObject {
     void initTestCase() {
         // The grid's column choice is a user setting: kept apart from the user's.
         QStandardPaths::setTestModeEnabled(true);
-        guardarColumnasExplorador({});
+        saveBrowserColumns({});
     }
 
     // Three columns by default, each wide enough for its caption and values;
@@ -135,7 +135,7 @@ class TestContribuy : public QObject {
     void gridColumnsAreChosenAndKept() {
         {
             Browser b(twoAgents);
-            QCOMPARE(b.w->columnasVisibles(),
+            QCOMPARE(b.w->visibleColumns(),
                      (QStringList{u"nro_agente"_s, u"razon_social"_s, u"cuit"_s}));
             QHeaderView *header = b.grid()->horizontalHeader();
             const QFontMetrics metrics(header->font());
@@ -148,25 +148,25 @@ class TestContribuy : public QObject {
                     b.grid()->viewport()->width());
 
             QMenu menu;
-            b.w->llenarMenuColumnas(menu);
+            b.w->fillColumnsMenu(menu);
             QCOMPARE(menu.actions().size(), 51);
             QCOMPARE(menu.actions().at(7)->text(), u"ccallef"_s);
             menu.actions().at(7)->setChecked(true);
             menu.actions().at(49)->setChecked(false);
-            QCOMPARE(b.w->columnasVisibles(),
+            QCOMPARE(b.w->visibleColumns(),
                      (QStringList{u"nro_agente"_s, u"razon_social"_s, u"ccallef"_s}));
         }
         {
             Browser again(twoAgents);
-            QCOMPARE(again.w->columnasVisibles(),
+            QCOMPARE(again.w->visibleColumns(),
                      (QStringList{u"nro_agente"_s, u"razon_social"_s, u"ccallef"_s}));
             // The last column cannot be hidden.
-            again.w->mostrarColumna(0, false);
-            again.w->mostrarColumna(7, false);
-            again.w->mostrarColumna(6, false);
-            QCOMPARE(again.w->columnasVisibles(), QStringList{u"razon_social"_s});
+            again.w->showColumn(0, false);
+            again.w->showColumn(7, false);
+            again.w->showColumn(6, false);
+            QCOMPARE(again.w->visibleColumns(), QStringList{u"razon_social"_s});
         }
-        guardarColumnasExplorador({});
+        saveBrowserColumns({});
     }
 
     void loadBuildsTheScreen() {
@@ -196,7 +196,7 @@ class TestContribuy : public QObject {
         QCOMPARE(b.timer()->interval(), 500);
         QCOMPARE(b.grid()->model()->columnCount(), 51);
         QCOMPARE(b.grid()->model()->rowCount(), 0);
-        QCOMPARE(b.w->agenteSeleccionado(), QString());
+        QCOMPARE(b.w->selectedAgent(), QString());
     }
 
     void theSectionTree() {
@@ -217,27 +217,27 @@ class TestContribuy : public QObject {
                                    u"Firmante"_s};
         const QList<int> parents = {0, 1, 1, 3, 3, 1, 1, 7, 7, 1, 1, 1};
         for (int position = 1; position <= 12; ++position) {
-            QTreeWidgetItem *item = b.w->nodo(position);
+            QTreeWidgetItem *item = b.w->node(position);
             QCOMPARE(item->text(0), texts[position - 1]);
             QCOMPARE(item->data(0, Contribuy::KeyRole).toString(),
                      position == 1 ? u"RAIZ"_s : u"'%1'"_s.arg(position));
-            QCOMPARE(item->parent(), b.w->nodo(parents[position - 1]));
+            QCOMPARE(item->parent(), b.w->node(parents[position - 1]));
         }
         QCOMPARE(b.pictures(), emptyTree);
         for (int position : {1, 3, 7})
-            QVERIFY(b.w->nodo(position)->isExpanded());
+            QVERIFY(b.w->node(position)->isExpanded());
 
         // Collapsing a group shows picture 6, expanding it again 7; the root keeps 19.
         for (int position : {3, 7}) {
-            b.w->nodo(position)->setExpanded(false);
-            QCOMPARE(b.w->imagenNodo(position), 6);
-            b.w->nodo(position)->setExpanded(true);
-            QCOMPARE(b.w->imagenNodo(position), 7);
+            b.w->node(position)->setExpanded(false);
+            QCOMPARE(b.w->nodePicture(position), 6);
+            b.w->node(position)->setExpanded(true);
+            QCOMPARE(b.w->nodePicture(position), 7);
         }
-        b.w->nodo(1)->setExpanded(false);
-        QCOMPARE(b.w->imagenNodo(1), 19);
-        b.w->nodo(1)->setExpanded(true);
-        QCOMPARE(b.w->imagenNodo(1), 19);
+        b.w->node(1)->setExpanded(false);
+        QCOMPARE(b.w->nodePicture(1), 19);
+        b.w->node(1)->setExpanded(true);
+        QCOMPARE(b.w->nodePicture(1), 19);
     }
 
     void gridShowsEveryAgentWithItsPatterns() {
@@ -303,7 +303,7 @@ class TestContribuy : public QObject {
         }
         QCOMPARE(seen, agents);
         // The ticks follow the row the search reached.
-        QCOMPARE(b.w->imagenNodo(4), agents.last() == u"222226"_s ? 2 : 15);
+        QCOMPARE(b.w->nodePicture(4), agents.last() == u"222226"_s ? 2 : 15);
         EXPECT_NO_MESSAGE(b.messages);
     }
 
@@ -376,8 +376,8 @@ class TestContribuy : public QObject {
         // The signer's tick shows for an empty en_caracter_de.
         QCOMPARE(b.pictures(), (QList<int>{19, 2, 7, 15, 18, 6, 7, 16, 5, 2, 13, 2}));
         press(b.grid(), Qt::Key_Up);
-        QCOMPARE(b.w->imagenNodo(4), 2);
-        QCOMPARE(b.w->imagenNodo(10), 12);
+        QCOMPARE(b.w->nodePicture(4), 2);
+        QCOMPARE(b.w->nodePicture(10), 12);
     }
 
     void editorsFollowTheSectionTable_data() {
@@ -602,14 +602,14 @@ class TestContribuy : public QObject {
         b.messages.answerNext(MessageAnswer::Yes);
         b.click(2);
         EXPECT_QUESTION(b.messages, u"Está seguro de Borrar el Contribuyente Seleccionado  ?"_s,
-                        Titulo, MessageIcon::Exclamation);
+                        Title, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(b.messages);
         QCOMPARE(b.grid()->model()->rowCount(), 0);
         QCOMPARE(b.pictures(), emptyTree);
         QCOMPARE(b.currentAgent(), QString());
         for (const QString &table : {u"rubroII"_s, u"rubroIII"_s, u"rubroIV"_s, u"anexo1"_s})
-            QCOMPARE(
-                b.ctx.baseDatos->queryOne(u"SELECT count(*) FROM "_s + table)->value(0).toInt(), 0);
+            QCOMPARE(b.ctx.database->queryOne(u"SELECT count(*) FROM "_s + table)->value(0).toInt(),
+                     0);
     }
 
     void deletingAnAgentMovesToTheFirstRow() {
@@ -631,12 +631,12 @@ class TestContribuy : public QObject {
         b.click(2);
         b.click(3);
         EXPECT_QUESTION(b.messages, u"Está seguro de Borrar el Contribuyente Seleccionado  ?"_s,
-                        Titulo, MessageIcon::Exclamation);
-        EXPECT_QUESTION(b.messages, u"Está seguro de borrar ?"_s, Titulo, MessageIcon::Exclamation);
+                        Title, MessageIcon::Exclamation);
+        EXPECT_QUESTION(b.messages, u"Está seguro de borrar ?"_s, Title, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(b.messages);
         QCOMPARE(b.grid()->model()->rowCount(), 2);
         QCOMPARE(b.pictures(), completeTree);
-        QCOMPARE(b.ctx.baseDatos
+        QCOMPARE(b.ctx.database
                      ->queryOne(u"SELECT en_caracter_de FROM contri "
                                 "WHERE nro_agente = '011116'"_s)
                      ->value(0)
@@ -649,17 +649,17 @@ class TestContribuy : public QObject {
         b.tree()->setCurrentItem(b.node(u"Firmante"_s));
         b.messages.answerNext(MessageAnswer::Yes);
         b.click(3);
-        EXPECT_QUESTION(b.messages, u"Está seguro de borrar ?"_s, Titulo, MessageIcon::Exclamation);
+        EXPECT_QUESTION(b.messages, u"Está seguro de borrar ?"_s, Title, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(b.messages);
-        QCOMPARE(b.w->imagenNodo(12), 17);
+        QCOMPARE(b.w->nodePicture(12), 17);
         QCOMPARE(b.currentAgent(), u"011116"_s);
 
         b.tree()->setCurrentItem(b.node(u"Datos Principales"_s));
         b.messages.answerNext(MessageAnswer::Yes);
         b.click(3);
-        EXPECT_QUESTION(b.messages, u"Está seguro de borrar ?"_s, Titulo, MessageIcon::Exclamation);
+        EXPECT_QUESTION(b.messages, u"Está seguro de borrar ?"_s, Title, MessageIcon::Exclamation);
         verifyShown(b.messages, {u"Para borrar el Agente utilice la opción 'borrar agente'"_s});
-        b.tree()->setCurrentItem(b.w->nodo(1));
+        b.tree()->setCurrentItem(b.w->node(1));
         b.click(3);
         verifyShown(b.messages, {u"Debe Seleccionar un Item "_s});
         QCOMPARE(b.grid()->model()->rowCount(), 2);
@@ -669,36 +669,36 @@ class TestContribuy : public QObject {
     void afterEditors() {
         Browser b(twoAgents);
         b.selectAgent(u"022222"_s);
-        QCOMPARE(b.w->agenteSeleccionado(), u"022222"_s);
-        test::insertRubroII(*b.ctx.baseDatos, u"022222"_s, {u"011111"_s});
-        b.w->editoresCerrados();
-        QCOMPARE(b.w->imagenNodo(8), 2);
+        QCOMPARE(b.w->selectedAgent(), u"022222"_s);
+        test::insertRubroII(*b.ctx.database, u"022222"_s, {u"011111"_s});
+        b.w->editorsClosed();
+        QCOMPARE(b.w->nodePicture(8), 2);
         QCOMPARE(b.currentAgent(), u"022222"_s);
 
-        test::insertAgent(*b.ctx.baseDatos, u"033333"_s);
-        b.w->mostrarAgente(u"033333"_s);
+        test::insertAgent(*b.ctx.database, u"033333"_s);
+        b.w->showAgent(u"033333"_s);
         QCOMPARE(b.grid()->model()->rowCount(), 3);
         QCOMPARE(b.currentAgent(), u"033333"_s);
-        QCOMPARE(b.w->imagenNodo(8), 16);
+        QCOMPARE(b.w->nodePicture(8), 16);
         // Saved as the first row: the grid moves there and the ticks follow.
-        b.ctx.baseDatos->execute(u"UPDATE contri SET ccallef = NULL WHERE nro_agente = '011116'"_s);
-        b.w->mostrarAgente(u"011116"_s);
+        b.ctx.database->execute(u"UPDATE contri SET ccallef = NULL WHERE nro_agente = '011116'"_s);
+        b.w->showAgent(u"011116"_s);
         QCOMPARE(b.currentAgent(), u"011116"_s);
-        QCOMPARE(b.w->imagenNodo(4), 15);
-        QCOMPARE(b.w->imagenNodo(8), 2);
+        QCOMPARE(b.w->nodePicture(4), 15);
+        QCOMPARE(b.w->nodePicture(8), 2);
 
         b.selectAgent(u"022222"_s);
-        QVERIFY(!b.w->normaPresente());
+        QVERIFY(!b.w->hasNorma());
         b.selectAgent(u"011116"_s);
-        QVERIFY(b.w->normaPresente()); // an empty norma is a value
+        QVERIFY(b.w->hasNorma()); // an empty norma is a value
     }
 
     // A database failure while an editor's closing re-reads the grid, or
     // during a button's action, does not escape to the event loop.
     void failuresStayInsideTheBrowser() {
         Browser b(twoAgents);
-        b.ctx.baseDatos->execute(u"ALTER TABLE contri RENAME TO contri_aparte"_s);
-        b.w->editoresCerrados();
+        b.ctx.database->execute(u"ALTER TABLE contri RENAME TO contri_aparte"_s);
+        b.w->editorsClosed();
         QVERIFY(!b.messages.shown.isEmpty());
         QCOMPARE(b.messages.last().title, u"ERROR"_s);
         QCOMPARE(b.currentAgent(), u"011116"_s);
@@ -708,22 +708,22 @@ class TestContribuy : public QObject {
         b.click(1); // the modify button: the action ends without a message
         QVERIFY(b.host.opened.isEmpty());
         EXPECT_NO_MESSAGE(b.messages);
-        b.ctx.baseDatos->execute(u"ALTER TABLE contri_aparte RENAME TO contri"_s);
-        b.w->editoresCerrados();
+        b.ctx.database->execute(u"ALTER TABLE contri_aparte RENAME TO contri"_s);
+        b.w->editorsClosed();
         QCOMPARE(b.grid()->model()->rowCount(), 2);
     }
 
     void exitClosesTheWindow() {
         Browser b;
         b.w->show();
-        QSignalSpy exit(b.w.get(), &Contribuy::salir);
+        QSignalSpy exit(b.w.get(), &Contribuy::exitRequested);
         b.click(4);
         QCOMPARE(exit.count(), 1);
         QVERIFY(!b.w->isVisible());
     }
 
     void manyAgents() {
-        Browser b([](Database &db) { generarAgentes(db, 5000, 0, 11); });
+        Browser b([](Database &db) { generateAgents(db, 5000, 0, 11); });
         QCOMPARE(b.grid()->model()->rowCount(), 5000);
         // Every row as high as the first, fixed, the last one included.
         const QHeaderView *rows = b.grid()->verticalHeader();
@@ -732,7 +732,7 @@ class TestContribuy : public QObject {
         QCOMPARE(rows->length(), 5000 * 22);
         b.grid()->setCurrentIndex(b.grid()->model()->index(4999, 0));
         QCOMPARE(b.currentAgent().left(5), u"04999"_s);
-        QCOMPARE(b.w->imagenNodo(2), 2);
+        QCOMPARE(b.w->nodePicture(2), 2);
         typeMore(b.text1(), u"0250"_s);
         QCOMPARE(b.currentAgent().left(4), u"0250"_s);
         QCOMPARE(b.grid()->currentIndex().row(), 2500);

@@ -20,39 +20,39 @@ using namespace reten::test;
 
 namespace {
 
-const QString Copia = u"Copia de seguridad"_s;
-const QString Restaurar = u"Restaurar copia"_s;
-const QString Verificar = u"Verificar DDJJ.TXT"_s;
+const QString Copy = u"Copia de seguridad"_s;
+const QString Restore = u"Restaurar copia"_s;
+const QString Check = u"Verificar DDJJ.TXT"_s;
 
 } // namespace
 
 // The menu entries that work on files, in the real main window and agent
-// browser: "Copia de seguridad…", "Restaurar copia…" and "Verificar un
+// browser: "Copia de seguridad…", "Restaurar copia…" and "Check un
 // archivo DDJJ.TXT…".
-class TestMdiArchivos : public QObject, public MainWindowHost {
+class TestMdiFiles : public QObject, public MainWindowHost {
     Q_OBJECT
 
-    QTemporaryDir copias;
-    AnsweringFileDialogs dialogos;
+    QTemporaryDir copies;
+    AnsweringFileDialogs dialogs;
 
     QString base() const { return dir.filePath(u"RETEN.MDB"_s); }
-    QString copia() const { return copias.filePath(u"RETEN-2026-12-15.MDB"_s); }
-    void menu(const char *nombre) {
-        find<QAction>(ventana.get(), nombre)->trigger();
+    QString copy() const { return copies.filePath(u"RETEN-2026-12-15.MDB"_s); }
+    void menu(const char *name) {
+        find<QAction>(window.get(), name)->trigger();
         settle();
     }
 
   private slots:
     void init() {
-        dialogos = AnsweringFileDialogs{};
+        dialogs = AnsweringFileDialogs{};
         clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
         QVERIFY(start(
             [this](AppContext &c) {
-                c.dialogos = &dialogos;
+                c.dialogs = &dialogs;
                 c.editors.insert(
                     u"FrmContri"_s,
-                    [](const EditorServices &s, const QString &agente) -> SectionEditor * {
-                        return new SectionEditor(s, agente);
+                    [](const EditorServices &s, const QString &agent) -> SectionEditor * {
+                        return new SectionEditor(s, agent);
                     });
             },
             {1000, 700}, [](Database &db) { insertCompleteAgent(db, u"011116"_s); }));
@@ -61,71 +61,71 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
         stop();
         for (const QString &f : QDir(dir.path()).entryList(QDir::Files))
             QFile::remove(dir.filePath(f));
-        for (const QString &f : QDir(copias.path()).entryList(QDir::Files))
-            QFile::remove(copias.filePath(f));
+        for (const QString &f : QDir(copies.path()).entryList(QDir::Files))
+            QFile::remove(copies.filePath(f));
     }
 
-    void copiaConLaFecha() {
-        dialogos.respuestas = {copias.path()};
+    void copyWithTheDate() {
+        dialogs.answers = {copies.path()};
         menu("mnuCopia");
-        QCOMPARE(dialogos.preguntas, QStringList{Copia + u'|' + QDir::homePath()});
-        EXPECT_MESSAGE(messages, u"La copia de seguridad quedó en "_s + copia(), Copia,
+        QCOMPARE(dialogs.questions, QStringList{Copy + u'|' + QDir::homePath()});
+        EXPECT_MESSAGE(messages, u"La copia de seguridad quedó en "_s + copy(), Copy,
                        MessageIcon::Information);
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(agentNumbersIn(copia()), QStringList{u"011116"_s});
+        QCOMPARE(agentNumbersIn(copy()), QStringList{u"011116"_s});
     }
 
     // The user confirms: the copy's agents are back in the browser and the
     // replaced base is kept; declining changes nothing.
-    void restaurar_data() {
-        QTest::addColumn<bool>("acepta");
+    void restore_data() {
+        QTest::addColumn<bool>("accepts");
         QTest::newRow("confirmed") << true;
         QTest::newRow("declined") << false;
     }
-    void restaurar() {
-        QFETCH(bool, acepta);
-        copiarBase(ctx->db(), copia(), test::testKey);
+    void restore() {
+        QFETCH(bool, accepts);
+        copyDatabase(ctx->db(), copy(), test::testKey);
         test::insertAgent(ctx->db(), u"022225"_s, {{u"razon_social"_s, u"GOMEZ HNOS"_s}});
-        browser->mostrarAgente(u"022225"_s);
-        dialogos.respuestas = {copia()};
-        messages.answerNext(acepta ? MessageAnswer::Yes : MessageAnswer::No);
+        browser->showAgent(u"022225"_s);
+        dialogs.answers = {copy()};
+        messages.answerNext(accepts ? MessageAnswer::Yes : MessageAnswer::No);
         menu("mnuRestaurar");
         EXPECT_QUESTION(messages,
-                        u"Los agentes de la base se reemplazarán por los de la copia "_s + copia() +
+                        u"Los agentes de la base se reemplazarán por los de la copia "_s + copy() +
                             u".\nLa base actual quedará como "_s + base() +
                             u".anterior.\n¿Desea continuar?"_s,
-                        Restaurar, MessageIcon::Question);
-        if (acepta)
+                        Restore, MessageIcon::Question);
+        if (accepts)
             EXPECT_MESSAGE(messages,
-                           u"Se restauró la copia "_s + copia() +
+                           u"Se restauró la copia "_s + copy() +
                                u".\nAgentes restaurados: 1.\n"
                                "Tablas de referencia: las de la copia."_s,
-                           Restaurar, MessageIcon::Information);
+                           Restore, MessageIcon::Information);
         EXPECT_NO_MESSAGE(messages);
-        const QStringList antes{u"011116"_s, u"022225"_s};
-        QCOMPARE(agentNumbersIn(base()), acepta ? QStringList{u"011116"_s} : antes);
-        QCOMPARE(browser->modelo().rowOfAgent(u"022225"_s) >= 0, !acepta);
-        QCOMPARE(browser->agenteSeleccionado(), acepta ? u"011116"_s : u"022225"_s);
-        QCOMPARE(QFile::exists(base() + u".anterior"_s), acepta);
-        if (acepta)
-            QCOMPARE(agentNumbersIn(base() + u".anterior"_s), antes);
+        const QStringList before{u"011116"_s, u"022225"_s};
+        QCOMPARE(agentNumbersIn(base()), accepts ? QStringList{u"011116"_s} : before);
+        QCOMPARE(browser->model().rowOfAgent(u"022225"_s) >= 0, !accepts);
+        QCOMPARE(browser->selectedAgent(), accepts ? u"011116"_s : u"022225"_s);
+        QCOMPARE(QFile::exists(base() + u".anterior"_s), accepts);
+        if (accepts)
+            QCOMPARE(agentNumbersIn(base() + u".anterior"_s), before);
     }
 
     // A copy that opens with the key but holds something the program never
     // stores: refused with a message that says where, nothing changes, the
     // browser goes on showing the same agents.
-    void restaurarCopiaArmada() {
-        copiarBase(ctx->db(), copia(), test::testKey);
+    void restoreBuiltCopy() {
+        copyDatabase(ctx->db(), copy(), test::testKey);
         {
-            auto armada = Database::open(copia(), test::testKey);
-            armada->execScript(u"CREATE TRIGGER t AFTER INSERT ON contri BEGIN"
-                               " DELETE FROM contri; END;"_s);
-            armada->execute(u"UPDATE anexo1 SET [Imp Depositado] = 0.01"_s);
+            auto built = Database::open(copy(), test::testKey);
+            built->execScript(u"CREATE TRIGGER t AFTER INSERT ON contri BEGIN"
+                              " DELETE FROM contri; END;"_s);
+            built->execute(u"UPDATE anexo1 SET [Imp Depositado] = 0.01"_s);
         }
         test::insertAgent(ctx->db(), u"022225"_s, {{u"razon_social"_s, u"GOMEZ HNOS"_s}});
-        browser->mostrarAgente(u"022225"_s);
-        const QByteArray antes = test::readBytes(base());
-        dialogos.respuestas = {copia()};
+        browser->showAgent(u"022225"_s);
+        const QByteArray before = test::readBytes(base());
+        dialogs.answers = {copy()};
         messages.answerNext(MessageAnswer::Yes);
         menu("mnuRestaurar");
         QCOMPARE(messages.shown.size(), 2); // the question, then the refusal
@@ -133,40 +133,40 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
                  u"La copia RETEN-2026-12-15.MDB no se restauró (la base no cambió): en la tabla "
                  "anexo1, agente 01111-6, el campo Imp Depositado no es un importe en centavos "
                  "(tiene decimales)."_s);
-        QCOMPARE(test::readBytes(base()), antes);
+        QCOMPARE(test::readBytes(base()), before);
         QVERIFY(!QFile::exists(base() + u".anterior"_s));
-        QCOMPARE(browser->agenteSeleccionado(), u"022225"_s);
+        QCOMPARE(browser->selectedAgent(), u"022225"_s);
     }
 
     // A second copy the same day gets a name of its own.
-    void segundaCopiaDelDia() {
-        QVERIFY(test::writeBytes(copia(), "la copia de esta mañana"));
-        dialogos.respuestas = {copias.path()};
+    void secondCopyOfTheDay() {
+        QVERIFY(test::writeBytes(copy(), "la copia de esta mañana"));
+        dialogs.answers = {copies.path()};
         menu("mnuCopia");
-        const QString segunda = copias.filePath(u"RETEN-2026-12-15-2.MDB"_s);
-        EXPECT_MESSAGE(messages, u"La copia de seguridad quedó en "_s + segunda, Copia,
+        const QString second = copies.filePath(u"RETEN-2026-12-15-2.MDB"_s);
+        EXPECT_MESSAGE(messages, u"La copia de seguridad quedó en "_s + second, Copy,
                        MessageIcon::Information);
-        QCOMPARE(test::readBytes(copia()), QByteArray("la copia de esta mañana"));
-        QCOMPARE(agentNumbersIn(segunda), QStringList{u"011116"_s});
+        QCOMPARE(test::readBytes(copy()), QByteArray("la copia de esta mañana"));
+        QCOMPARE(agentNumbersIn(second), QStringList{u"011116"_s});
     }
 
-    void restaurarConUnEditorAbierto() {
-        QVERIFY(ventana->abrirPantalla(u"FrmContri"_s, u"011116"_s));
-        dialogos.respuestas = {copia()};
+    void restoreWithAnOpenEditor() {
+        QVERIFY(window->openScreen(u"FrmContri"_s, u"011116"_s));
+        dialogs.answers = {copy()};
         menu("mnuRestaurar");
         EXPECT_MESSAGE(messages, u"Cierre las pantallas de carga antes de restaurar una copia"_s,
-                       Restaurar, MessageIcon::Exclamation);
+                       Restore, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
-        QVERIFY(dialogos.preguntas.isEmpty());
+        QVERIFY(dialogs.questions.isEmpty());
     }
 
-    void restaurarOtroArchivo() {
-        const QString otro = copias.filePath(u"notas.MDB"_s);
-        QFile f(otro);
+    void restoreOtherFile() {
+        const QString other = copies.filePath(u"notas.MDB"_s);
+        QFile f(other);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("no es una base\n");
         f.close();
-        dialogos.respuestas = {otro};
+        dialogs.answers = {other};
         messages.answerNext(MessageAnswer::Yes);
         menu("mnuRestaurar");
         QCOMPARE(messages.shown.size(), 2); // the question, then the refusal
@@ -177,36 +177,35 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
     }
 
     // A file as the export writes it passes; a damaged one shows its problems.
-    void verificarArchivo() {
+    void checkFile() {
         QByteArray bytes = ddjj::fileBytes(*loadDeclaration(ctx->db(), u"011116"_s));
-        const QString archivo = copias.filePath(u"DDJJ.TXT"_s);
-        const auto grabar = [&] {
-            QFile f(archivo);
+        const QString file = copies.filePath(u"DDJJ.TXT"_s);
+        const auto save = [&] {
+            QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         };
-        grabar();
-        dialogos.respuestas = {archivo};
+        save();
+        dialogs.answers = {file};
         menu("mnuVerificar");
-        QCOMPARE(dialogos.preguntas,
-                 QStringList{Verificar + u'|' + QDir::homePath() +
+        QCOMPARE(dialogs.questions,
+                 QStringList{Check + u'|' + QDir::homePath() +
                              u"|Archivos de la declaración (DDJJ.TXT *.TXT *.txt)"_s});
         EXPECT_MESSAGE(messages,
-                       u"El archivo "_s + archivo +
-                           u" no tiene problemas: la agencia puede leerlo."_s,
-                       Verificar, MessageIcon::Information);
+                       u"El archivo "_s + file + u" no tiene problemas: la agencia puede leerlo."_s,
+                       Check, MessageIcon::Information);
 
         bytes.replace("RUBROII\r\n", "RUBROII\n");
-        grabar();
-        dialogos.respuestas = {archivo};
+        save();
+        dialogs.answers = {file};
         menu("mnuVerificar");
         EXPECT_MESSAGE(messages,
-                       u"El archivo "_s + archivo +
+                       u"El archivo "_s + file +
                            u" no pasaría la verificación (1 problema):\n"
                            "línea 4: el fin de línea es LF sin CR"_s,
-                       Verificar, MessageIcon::Exclamation);
+                       Check, MessageIcon::Exclamation);
 
-        dialogos.respuestas = {copias.filePath(u"no-existe.txt"_s)};
+        dialogs.answers = {copies.filePath(u"no-existe.txt"_s)};
         menu("mnuVerificar");
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY(messages.shown.first().text.startsWith(u"No se puede leer el archivo "_s));
@@ -219,39 +218,38 @@ class TestMdiArchivos : public QObject, public MainWindowHost {
     // What is not a declaration's file gets its answer at once: a FIFO is
     // refused without waiting for its writer, and a huge file of bare line
     // feeds shows its first problems and the count of the rest.
-    void verificarLoQueNoEsUnaDeclaracion() {
-        const QString fifo = copias.filePath(u"DDJJ.TXT"_s);
+    void checkWhatIsNotADeclaration() {
+        const QString fifo = copies.filePath(u"DDJJ.TXT"_s);
         {
-            test::FifoWithWriter escritor(fifo);
-            QVERIFY(escritor.ok());
-            dialogos.respuestas = {fifo};
+            test::FifoWithWriter writer(fifo);
+            QVERIFY(writer.ok());
+            dialogs.answers = {fifo};
             menu("mnuVerificar");
         }
         EXPECT_MESSAGE(messages,
                        u"No se puede leer el archivo "_s + fifo +
                            u": es una tubería con nombre (FIFO), no un archivo"_s,
-                       Verificar, MessageIcon::Exclamation);
+                       Check, MessageIcon::Exclamation);
         QVERIFY(QFile::remove(fifo));
 
-        const QString saltos = copias.filePath(u"SALTOS.TXT"_s);
-        QVERIFY(test::writeBytes(saltos, QByteArray(3'000'000, '\n')));
-        dialogos.respuestas = {saltos};
+        const QString breaks = copies.filePath(u"SALTOS.TXT"_s);
+        QVERIFY(test::writeBytes(breaks, QByteArray(3'000'000, '\n')));
+        dialogs.answers = {breaks};
         menu("mnuVerificar");
-        QStringList lineas;
+        QStringList lines;
         for (int i = 1; i <= 8; ++i)
-            lineas << u"línea "_s + QString::number(i) + u": el fin de línea es LF sin CR"_s
-                   << u"línea "_s + QString::number(i) +
-                          u": registro antes de la etiqueta CONTRI"_s;
-        lineas.removeLast();
+            lines << u"línea "_s + QString::number(i) + u": el fin de línea es LF sin CR"_s
+                  << u"línea "_s + QString::number(i) + u": registro antes de la etiqueta CONTRI"_s;
+        lines.removeLast();
         EXPECT_MESSAGE(messages,
-                       u"El archivo "_s + saltos +
+                       u"El archivo "_s + breaks +
                            u" no pasaría la verificación (6.000.005 "
                            "problemas):\n"_s +
-                           lineas.join(u'\n') + u"\n… y 5.999.990 más."_s,
-                       Verificar, MessageIcon::Exclamation);
+                           lines.join(u'\n') + u"\n… y 5.999.990 más."_s,
+                       Check, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(messages);
     }
 };
 
-QTEST_MAIN(TestMdiArchivos)
+QTEST_MAIN(TestMdiFiles)
 #include "tst_mdiarchivos.moc"
