@@ -56,20 +56,20 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(next_, &QPushButton::clicked, this, [this] { findNext(); });
     connect(previous_, &QPushButton::clicked, this, [this] { findNext(true); });
 
-    const auto shortcut = [this](const QKeySequence &keys, auto action) {
+    const auto addShortcut = [this](const QKeySequence &keys, auto action) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    shortcut(QKeySequence::Find, [this] {
+    addShortcut(QKeySequence::Find, [this] {
         search_->setFocus(Qt::ShortcutFocusReason);
         search_->selectAll();
     });
-    shortcut(QKeySequence::FindNext, [this] { findNext(); });
-    shortcut(QKeySequence::FindPrevious, [this] { findNext(true); });
-    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return), [this] { findNext(true); });
-    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_Enter), [this] { findNext(true); });
-    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    addShortcut(QKeySequence::FindNext, [this] { findNext(); });
+    addShortcut(QKeySequence::FindPrevious, [this] { findNext(true); });
+    addShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return), [this] { findNext(true); });
+    addShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Enter), [this] { findNext(true); });
+    addShortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
 
     auto *row = new QHBoxLayout;
     row->addWidget(label);

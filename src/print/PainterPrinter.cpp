@@ -43,27 +43,27 @@ void registerExtraFonts() {
 
 QString printFamily(const QString &name) {
     registerExtraFonts();
-    static QHash<QString, QString> chosen;
-    const QString password = name.trimmed().toLower();
-    if (auto it = chosen.constFind(password); it != chosen.constEnd())
+    static QHash<QString, QString> chosenFamilies;
+    const QString key = name.trimmed().toLower();
+    if (auto it = chosenFamilies.constFind(key); it != chosenFamilies.constEnd())
         return *it;
 
     QStringList candidates;
-    if (password == u"times new roman"_s)
+    if (key == u"times new roman"_s)
         candidates = {u"Times New Roman"_s, u"Liberation Serif"_s, u"Tinos"_s};
-    else if (password == u"courier new"_s)
+    else if (key == u"courier new"_s)
         candidates = {u"Courier New"_s, u"Liberation Mono"_s, u"Cousine"_s};
-    else if (password == u"tahoma"_s)
+    else if (key == u"tahoma"_s)
         candidates = {u"Tahoma"_s, u"DejaVu Sans"_s};
-    QString chosen = name.trimmed();
+    QString chosenFamily = name.trimmed();
     for (const QString &c : candidates) {
         if (QFontDatabase::hasFamily(c)) {
-            chosen = c;
+            chosenFamily = c;
             break;
         }
     }
-    chosen.insert(password, chosen);
-    return chosen;
+    chosenFamilies.insert(key, chosenFamily);
+    return chosenFamily;
 }
 
 const QImage &imageOf(Picture picture) {
