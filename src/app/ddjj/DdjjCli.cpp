@@ -440,7 +440,7 @@ void registerExportCommands(Program &program) {
 
 ConsoleOutput::ConsoleOutput(int fd) : fd_(fd) {}
 
-void ConsoleOutput::open(QTextStream &stream) {
+void ConsoleOutput::attach(QTextStream &stream) {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     stream.setDevice(this);
     stream.setEncoding(QStringConverter::Utf16);
@@ -473,7 +473,7 @@ qint64 ConsoleOutput::writeData(const char *data, qint64 size) {
     return size;
 }
 
-bool ConsoleOutput::close(QTextStream &stream) {
+bool ConsoleOutput::detach(QTextStream &stream) {
     stream.flush();
     if (::close(fd_) != 0 && failure_ == 0)
         failure_ = errno;
@@ -483,12 +483,12 @@ bool ConsoleOutput::close(QTextStream &stream) {
 }
 
 Console::Console() : output_(STDOUT_FILENO), errors_(STDERR_FILENO) {
-    output_.open(out);
-    errors_.open(err);
+    output_.attach(out);
+    errors_.attach(err);
 }
 
 int Console::finish(int codigo) {
-    if (!output_.close(out)) {
+    if (!output_.detach(out)) {
         // A reader that went away (`ddjj listar | head -1`) needs no message.
         if (output_.failure() != EPIPE)
             err << u"No se pudo escribir la salida estándar: "_s

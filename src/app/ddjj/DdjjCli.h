@@ -39,12 +39,12 @@ class ConsoleOutput : public QIODevice {
   public:
     explicit ConsoleOutput(int fd);
     // Opens the device and sets `stream` on it.
-    void open(QTextStream &stream);
+    void attach(QTextStream &stream);
     // errno of the first failed write; 0 while every write went through.
     int failure() const { return failure_; }
     // Flushes `stream` and closes the descriptor; false when something was
     // not written (falla() says why).
-    bool close(QTextStream &stream);
+    bool detach(QTextStream &stream);
 
   protected:
     qint64 readData(char *, qint64) override { return -1; }

@@ -77,7 +77,7 @@ SectionEditor *AnexoI::create(const EditorServices &services, const QString &age
 void AnexoI::buildFields() {
     QWidget *area = entryArea();
     const int digit = fontMetrics().horizontalAdvance(u"0"_s);
-    const SeparadoresNumericos separators = regional().separadores();
+    const NumericSeparators separators = regional().separators();
 
     instalment_ = new MaskedField(u"99"_s, area);
     instalment_->setObjectName(u"TDBMask1_0"_s);
@@ -90,7 +90,7 @@ void AnexoI::buildFields() {
     const auto newAmountField = [&](const QString &name) {
         auto *field = new AmountField(area);
         field->setObjectName(name);
-        field->setSeparadores(separators);
+        field->setSeparators(separators);
         field->setMinimumWidth(digit * 17);
         return field;
     };
@@ -182,8 +182,8 @@ void AnexoI::buildFields() {
     keepEnabledWhileBrowsing({kind_, kindCaption_, withheldFrame_, depositedFrame_});
 }
 
-QString AnexoI::totalText(qint64 centavos, const SeparadoresNumericos &separators) {
-    return u"$ "_s + importes::mostrar(centavos, separators);
+QString AnexoI::totalText(qint64 centavos, const NumericSeparators &separators) {
+    return u"$ "_s + amounts::display(centavos, separators);
 }
 
 void AnexoI::rowsRead() { actualiza_label2(); }
@@ -234,7 +234,7 @@ void AnexoI::rowChanged(const std::optional<StoredRow> &before,
 }
 
 void AnexoI::showTotals(bool hasLines) {
-    const SeparadoresNumericos separators = regional().separadores();
+    const NumericSeparators separators = regional().separators();
     withheldTotal_->setText(hasLines ? totalText(totals_->at(0), separators) : QString());
     depositedTotal_->setText(hasLines ? totalText(totals_->at(1), separators) : QString());
 }

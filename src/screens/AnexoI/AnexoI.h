@@ -13,7 +13,7 @@ namespace reten {
 class AmountField;
 class DateField;
 class MaskedField;
-struct SeparadoresNumericos;
+struct NumericSeparators;
 
 // "Anexo I ": the agent's Annex I lines (anexo1). Each line is one
 // instalment of a year: the amount withheld or collected, the date its
@@ -39,7 +39,7 @@ class AnexoI : public GridEditor {
     bool actualiza_label2();
 
     // A total as shown: "$ " and the amount by "###,###,###,##0.00".
-    static QString totalText(qint64 centavos, const SeparadoresNumericos &separators);
+    static QString totalText(qint64 centavos, const NumericSeparators &separators);
 
   protected:
     void rowsRead() override;

@@ -17,7 +17,7 @@ const QString emptyMultilateralGrossIncome = u"___-______-_"_s;
 const QString emptyCuit = u"__-________-_"_s;
 
 // Whether a check function's result equals a number read from the value.
-bool checkDigitMatches(const DigitoVerificador &digit, const QString &part) {
+bool checkDigitMatches(const CheckDigit &digit, const QString &part) {
     if (!digit || part.isEmpty())
         return false;
     bool ok = false;
@@ -187,11 +187,11 @@ std::optional<CheckFailure> ControlarCarga(Database &db, const AgentForm &d,
 
 ContriValues valuesToStore(const AgentForm &d) {
     ContriValues v;
-    v.tipoddjj = mayusculas(d.declarationKind);
-    v.razon_social = mayusculas(d.businessName);
+    v.tipoddjj = upperCase(d.declarationKind);
+    v.razon_social = upperCase(d.businessName);
     v.nro_agente = d.agentNumber;
     v.exento = d.exemptChoice;
-    v.norma = mayusculas(d.exemptionNorm);
+    v.norma = upperCase(d.exemptionNorm);
     switch (d.regime) {
     case GrossIncomeRegime::CM:
         v.imp = u"CM"_s;
@@ -204,7 +204,7 @@ ContriValues valuesToStore(const AgentForm &d) {
         break;
     }
     v.nro_ib_cm = d.regime == GrossIncomeRegime::Exempt ? u" "_s : d.grossIncomeNumber;
-    v.tipo_cont = mayusculas(d.taxpayerKind);
+    v.tipo_cont = upperCase(d.taxpayerKind);
     v.cuit = d.cuit;
     return v;
 }

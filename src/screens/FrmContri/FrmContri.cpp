@@ -299,7 +299,7 @@ void FrmContri::focusFailure(const maindata::CheckFailure &failure) {
         return;
     }
     if (failure.selectAll)
-        seleccionar(field);
+        select(field);
     else
         field->setFocus(Qt::OtherFocusReason);
 }
@@ -321,8 +321,8 @@ bool FrmContri::GraboContri() {
 }
 
 QString FrmContri::save() {
-    businessName_->setText(mayusculas(businessName_->text()));
-    exemptionNorm_->setText(mayusculas(exemptionNorm_->text()));
+    businessName_->setText(upperCase(businessName_->text()));
+    exemptionNorm_->setText(upperCase(exemptionNorm_->text()));
     maindata::GraboContri(db(), agentData(), agentNumber());
     return agentNumberField_->value();
 }

@@ -50,7 +50,7 @@ class FrmContri : public FormEditor {
     void loadAgent();
     void Option1_Click(int index);
     maindata::AgentForm agentData() const;
-    void focusFailure(const maindata::CheckFailure &falla);
+    void focusFailure(const maindata::CheckFailure &failure);
 
     int Cargado_ = 0;
     bool closing_ = false;

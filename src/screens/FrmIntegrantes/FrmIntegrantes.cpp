@@ -295,7 +295,7 @@ bool FrmIntegrantes::check(const std::optional<StoredRow> &modified) {
         return false;
     // The texts are stored in upper case.
     for (TextField *field : texts_)
-        field->setText(mayusculas(field->text()));
+        field->setText(upperCase(field->text()));
     return true;
 }
 

@@ -195,12 +195,12 @@ QString PERJURID::closingText() const {
 }
 
 void PERJURID::checkClosing() {
-    const ResultadoVerificacion result = VerificarDiaMes(closingText());
-    if (result.aceptado)
+    const CheckResult result = checkDayMonth(closingText());
+    if (result.accepted)
         return;
-    if (result.aviso)
-        messages().inform(*result.aviso);
-    if (result.vaciarCampo)
+    if (result.notice)
+        messages().inform(*result.notice);
+    if (result.clearField)
         closingDay_->clearValue();
     // Back to the field once the focus has finished moving away.
     QMetaObject::invokeMethod(
@@ -259,7 +259,7 @@ bool PERJURID::VerificaCamposVacio() {
         return false;
     }
     // Empty, or a day and month that leaving the field refuses.
-    if (closingText().isEmpty() || !VerificarDiaMes(closingText()).aceptado) {
+    if (closingText().isEmpty() || !checkDayMonth(closingText()).accepted) {
         fail(u"Debe completar el campo Cierre de Ejercicio, correctamente"_s, closingDay_);
         return false;
     }

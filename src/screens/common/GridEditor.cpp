@@ -51,7 +51,7 @@ GridColumn GridColumn::amount(const QString &caption, int ordinal,
     column.caption = caption;
     column.display = [&regional, ordinal](const Record &row) {
         const std::optional<qint64> centavos = row.integer(ordinal);
-        return centavos ? regional.moneda(*centavos) : QString();
+        return centavos ? regional.currency(*centavos) : QString();
     };
     column.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return column;

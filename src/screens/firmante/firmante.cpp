@@ -112,10 +112,10 @@ void firmante::buildFields() {
 
     // Texts are stored upper-cased, with no control character in them.
     const auto storedText = [](const QString &shown) {
-        return QVariant(FieldBindings::controlsToBlanks(mayusculas(shown)));
+        return QVariant(FieldBindings::controlsToBlanks(upperCase(shown)));
     };
     fields().bind(f::observaciones, remarks_, {},
-                  [](const QString &shown) { return QVariant(remarksToStore(mayusculas(shown))); });
+                  [](const QString &shown) { return QVariant(remarksToStore(upperCase(shown))); });
     fields().bind(f::apenom_firmante, signerName_, {}, storedText);
     fields().bind(f::en_caracter_de, capacity_, {}, storedText);
     fields().bind(f::lugar, place_, {}, storedText);
@@ -136,9 +136,9 @@ void firmante::buildFields() {
 }
 
 bool firmante::ControlarCarga() {
-    remarks_->setText(mayusculas(remarks_->text()));
+    remarks_->setText(upperCase(remarks_->text()));
     for (TextField *field : {signerName_, capacity_, place_})
-        field->setText(mayusculas(field->text()));
+        field->setText(upperCase(field->text()));
     struct RequiredField {
         const TextField *field;
         int element; // of Text1
@@ -158,7 +158,7 @@ bool firmante::ControlarCarga() {
     }
     // Six digits typed and not yet left: the date as leaving it shows it.
     signatureDate_->expandYear();
-    if (!informar(messages(), VerificarFecha(signatureDate_->displayText()))) {
+    if (!inform(messages(), VerificarFecha(signatureDate_->displayText()))) {
         SeleccionarMascara(this, -1);
         return false;
     }
@@ -167,7 +167,7 @@ bool firmante::ControlarCarga() {
 
 FailureReport firmante::failureReport() const {
     return [&messages = messages()](const Error &error) {
-        Message message = mensajeDeErrorNumerado(error);
+        Message message = numberedErrorMessage(error);
         message.title = u"ERROR "_s;
         messages.inform(message);
     };
