@@ -74,7 +74,7 @@ class TestHelpWindow : public QObject {
     // Every link of the contents, followed from the keyboard (Tab to it,
     // Enter), brings its section's title into view.
     void linksLeadToTheirSection_data() {
-        QTest::addColumn<int>("link"); // its place among the links
+        QTest::addColumn<int>("linkIndex"); // its place among the links
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("anchor");
         const QStringList sections{u"Antes de empezar"_s, u"La ventana principal"_s,
@@ -87,7 +87,7 @@ class TestHelpWindow : public QObject {
     }
 
     void linksLeadToTheirSection() {
-        QFETCH(int, link);
+        QFETCH(int, linkIndex);
         QFETCH(QString, section);
         QFETCH(QString, anchor);
         QVERIFY(viewer->open(page));
@@ -98,12 +98,12 @@ class TestHelpWindow : public QObject {
         view->setFocus();
         view->moveCursor(QTextCursor::Start);
         view->verticalScrollBar()->setValue(0);
-        for (int i = 0; i < link; ++i)
+        for (int i = 0; i < linkIndex; ++i)
             QTest::keyClick(view, Qt::Key_Tab);
-        const QTextCursor link = view->textCursor();
-        QCOMPARE(link.selectedText(), section);
+        const QTextCursor cursorAtLink = view->textCursor();
+        QCOMPARE(cursorAtLink.selectedText(), section);
         // The title is the next place the page says it, out of view for now.
-        const QTextCursor title = view->document()->find(section, link.selectionEnd(),
+        const QTextCursor title = view->document()->find(section, cursorAtLink.selectionEnd(),
                                                          QTextDocument::FindCaseSensitively);
         QVERIFY(!title.isNull());
         const auto inView = [&] {

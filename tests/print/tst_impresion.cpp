@@ -59,7 +59,7 @@ QString describe(const PrintMark &m) {
     return {};
 }
 
-QStringList page(const RecordingPrinter &p, int document, int page) {
+QStringList pageMarks(const RecordingPrinter &p, int document, int page) {
     QStringList out;
     for (const PrintMark &m : p.documents.at(document - 1).pages.at(page - 1))
         out << describe(m);
@@ -193,8 +193,8 @@ class TestPrinting : public QObject {
         };
         QCOMPARE(kinds, expected);
         // An empty font name and size keep the previous ones.
-        QCOMPARE(page(p, 1, 1), (QStringList{text(1, 2, tahoma, 9, true, false, u"A"_s),
-                                             text(3, 4, tahoma, 9, false, true, u"B"_s)}));
+        QCOMPARE(pageMarks(p, 1, 1), (QStringList{text(1, 2, tahoma, 9, true, false, u"A"_s),
+                                                  text(3, 4, tahoma, 9, false, true, u"B"_s)}));
     }
 
     void threeDocumentsInOrder() {
@@ -236,7 +236,7 @@ class TestPrinting : public QObject {
         for (int document = 1; document <= 3; ++document) {
             const QStringList e = expectedMarks(u"encabezado"_s, u"encabezado %1"_s.arg(document));
             for (int page = 1; page <= p.documents[document - 1].pages.size(); ++page) {
-                const QStringList marks = page(p, document, page);
+                const QStringList marks = pageMarks(p, document, page);
                 QCOMPARE(marks.mid(0, e.size()), e);
                 const bool annex = std::any_of(marks.begin(), marks.end(), [](const QString &m) {
                     return m.endsWith(u"|ANEXO I|"_s);
@@ -248,7 +248,7 @@ class TestPrinting : public QObject {
 
     void page1Frame() {
         Base b;
-        const QStringList marks = page(b.print(), 1, 1);
+        const QStringList marks = pageMarks(b.print(), 1, 1);
         const QStringList expected = expectedMarks(u"hoja1"_s, u"marco"_s);
         QCOMPARE(marks.mid(11, expected.size()), expected);
     }
@@ -269,7 +269,7 @@ class TestPrinting : public QObject {
                 expected << box(1.8, y, 1.805, end) << box(19.04, y, 19.045, end);
         }
         Base b;
-        QCOMPARE(page(b.print(), 1, 1).mid(11 + 13, expected.size()), expected);
+        QCOMPARE(pageMarks(b.print(), 1, 1).mid(11 + 13, expected.size()), expected);
     }
 
     void page1Captions_data() {
@@ -282,13 +282,13 @@ class TestPrinting : public QObject {
     void page1Captions() {
         QFETCH(QString, mark);
         static Base b;
-        static const QStringList marks = page(b.print(), 1, 1);
+        static const QStringList marks = pageMarks(b.print(), 1, 1);
         QVERIFY2(marks.contains(mark), qPrintable(mark));
     }
 
     void page1Separators() {
         Base b;
-        const QStringList marks = page(b.print(), 1, 1);
+        const QStringList marks = pageMarks(b.print(), 1, 1);
         for (const QString &s : expectedMarks(u"hoja1"_s, u"separadores"_s))
             QVERIFY2(marks.contains(s), qPrintable(s));
         // Drawn among the labels: after "Código Calle:", before "Nombre Calle:".
@@ -303,7 +303,7 @@ class TestPrinting : public QObject {
         const RecordingPrinter p = b.print();
         const QStringList expected = expectedMarks(u"hoja1"_s, u"sociedad"_s);
         QCOMPARE(textsIn(p, 1, 1, courier, 8), expected);
-        QVERIFY(page(p, 1, 1).contains(
+        QVERIFY(pageMarks(p, 1, 1).contains(
             text(1.95, 7.1, tnr, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s)));
     }
 
@@ -390,7 +390,7 @@ class TestPrinting : public QObject {
 
     void page2Template() {
         Base b;
-        const QStringList marks = page(b.print(), 2, 1);
+        const QStringList marks = pageMarks(b.print(), 2, 1);
         for (const QString &s : expectedMarks(u"hoja2"_s, u"plantilla"_s))
             QVERIFY2(marks.contains(s), qPrintable(s));
         // Column separators come after the last label.
@@ -419,7 +419,7 @@ class TestPrinting : public QObject {
         QCOMPARE(values[47], v(13.05, 17.15, u"01 - 02"_s));
         QCOMPARE(values.size(), 48 + 4);
         for (int d = 1; d <= 3; ++d)
-            for (const QString &s : page(p, d, 1))
+            for (const QString &s : pageMarks(p, d, 1))
                 QVERIFY2(!s.contains(u"SOCIO 5"_s) && !s.contains(u"CALLE 5"_s), qPrintable(s));
     }
 
@@ -469,7 +469,7 @@ class TestPrinting : public QObject {
 
     void rubroVTemplateTest() {
         Base b;
-        const QStringList marks = page(b.print(), 3, 1);
+        const QStringList marks = pageMarks(b.print(), 3, 1);
         const QStringList expected = expectedMarks(u"rubroV"_s, u"plantilla"_s);
         QCOMPARE(marks.mid(12, expected.size()), expected);
 
@@ -477,13 +477,13 @@ class TestPrinting : public QObject {
         for (const QString &m : marks)
             if (m.startsWith(u"L 1.8 "_s) && m.endsWith(u" 18.9 "_s + m.section(u' ', 2, 2)))
                 rows << m.section(u' ', 2, 2);
-        QStringList expected;
+        QStringList expectedTexts;
         for (int y = 750; y <= 2150; y += 50)
-            expected << n(y / 100.0);
+            expectedTexts << n(y / 100.0);
         // The heading box and the remarks and signer boxes add their own.
-        for (const QString &y : expected)
+        for (const QString &y : expectedTexts)
             QVERIFY2(rows.contains(y), qPrintable(y));
-        QCOMPARE(expected.size(), 29);
+        QCOMPARE(expectedTexts.size(), 29);
 
         for (const QString &s : expectedMarks(u"rubroV"_s, u"presentes"_s))
             QVERIFY2(marks.contains(s), qPrintable(s));
@@ -493,7 +493,7 @@ class TestPrinting : public QObject {
         Base b;
         const RecordingPrinter p = b.print();
         QCOMPARE(p.documents[2].pages.size(), 1);
-        const QStringList marks = page(p, 3, 1);
+        const QStringList marks = pageMarks(p, 3, 1);
         QStringList values;
         for (const QString &m : marks)
             if (m.contains(u" 3.4 tahoma 8 - T "_s) || m.contains(u" 4.7 tahoma 8 - T "_s) ||
@@ -526,7 +526,7 @@ class TestPrinting : public QObject {
             text(4.8, 21.75, tahoma, 8, true, false, u"$ "_s + QString::number(rows) + u",00"_s);
         int cuota = 0;
         for (int page = 1; page <= pages; ++page) {
-            const QStringList marks = page(p, 3, page);
+            const QStringList marks = pageMarks(p, 3, page);
             const QString band = QString::number(page) + u" de "_s + QString::number(pages);
             for (const QString &s : expectedBand(band))
                 QVERIFY2(marks.contains(s), qPrintable(s));
@@ -548,7 +548,7 @@ class TestPrinting : public QObject {
                      page == pages ? 2 : 0);
         }
         QCOMPARE(cuota, rows);
-        QVERIFY(page(p, 3, pages)
+        QVERIFY(pageMarks(p, 3, pages)
                     .contains(text(12.5, 21.75, tahoma, 8, true, false,
                                    u"$ "_s + QString::number(2 * rows) + u",00"_s)));
     }
@@ -567,7 +567,7 @@ class TestPrinting : public QObject {
             f << qlonglong(2) << u"01/05/2000"_s << u"Retención"_s;
             test::insertAnexo1(*b.db, u"011116"_s, f);
         }
-        const QStringList marks = page(b.print(), 3, 1);
+        const QStringList marks = pageMarks(b.print(), 3, 1);
         QStringList order;
         for (const QString &m : marks)
             if ((m.startsWith(u"T 2.4 "_s) || m.startsWith(u"T 3.65 "_s) ||
@@ -634,7 +634,7 @@ class TestPrinting : public QObject {
         QCOMPARE(p.endedDocuments().size(), 1);
         QCOMPARE(p.documents.size(), 1);
         QCOMPARE(p.discardedDocuments, 1);
-        QVERIFY(page(p, 1, 1).contains(
+        QVERIFY(pageMarks(p, 1, 1).contains(
             text(1.95, 7.1, tnr, 8, false, true, u"LA ESTRELLA DEL SUR SA"_s)));
         for (const PrintCall &c : p.calls)
             QVERIFY(c.text != u"ANEXO I"_s);
