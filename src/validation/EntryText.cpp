@@ -31,7 +31,7 @@ EnterableText enterableText(const QString &text, bool multiLine) {
     return r;
 }
 
-QString upperCase(const QString &text) {
+QString upperCased(const QString &text) {
     QString upper = text;
     for (QChar &c : upper) {
         // A character outside the basic plane (a surrogate half) has no

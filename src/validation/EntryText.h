@@ -23,7 +23,7 @@ EnterableText enterableText(const QString &text, bool multiLine = false);
 // form ("µ", "ƒ"), and "ß" stays one letter instead of turning into "SS", so
 // the text never grows past its field and never takes a character the file
 // cannot carry. Every upper-casing of typed or stored text goes through here.
-QString upperCase(const QString &text);
+QString upperCased(const QString &text);
 
 // "No se puede ingresar "Ł": el archivo DDJJ.TXT no puede guardar ese
 // carácter." (the plural for several), title "Atención", exclamation icon.

@@ -163,13 +163,13 @@ struct Ddjj {
     QString pdf = dir.filePath(u"ddjj.pdf"_s);
     QString output, errors;
 
-    int print(const QStringList &args) {
+    int runPrint(const QStringList &args) {
         QTextStream out(&output), err(&errors);
         cli::Context ctx{out, err, dir.path()};
-        return cli::print(args, ctx);
+        return cli::runPrint(args, ctx);
     }
-    int print(const QString &agent) {
-        return print({u"--agente"_s, agent, u"--pdf"_s, pdf, u"--base"_s, base});
+    int runPrint(const QString &agent) {
+        return runPrint({u"--agente"_s, agent, u"--pdf"_s, pdf, u"--base"_s, base});
     }
 };
 
@@ -220,7 +220,7 @@ class TestPdf : public QObject {
                 auto db = Database::open(d.base, test::testKey);
                 test::insertCompleteAgent(*db);
             }
-            if (d.print(u"011116"_s) != 0)
+            if (d.runPrint(u"011116"_s) != 0)
                 return QList<Word>{};
             return words(d.pdf);
         }();
@@ -271,7 +271,7 @@ class TestPdf : public QObject {
             test::insertCompleteAgent(*db);
             test::insertAgent(*db, u"022225"_s, {{u"razon_social"_s, u"GOMEZ HNOS"_s}});
         }
-        QCOMPARE(d.print(args + QStringList{u"--pdf"_s, d.pdf, u"--base"_s, d.base}), codigo);
+        QCOMPARE(d.runPrint(args + QStringList{u"--pdf"_s, d.pdf, u"--base"_s, d.base}), codigo);
         QCOMPARE(d.errors, message);
         QCOMPARE(QFile::exists(d.pdf), codigo == 0);
     }
@@ -326,7 +326,7 @@ class TestPdf : public QObject {
             test::insertCompleteAgent(*db);
             db->execute(sql, {value});
         }
-        QCOMPARE(d.print(u"011116"_s), 6);
+        QCOMPARE(d.runPrint(u"011116"_s), 6);
         QCOMPARE(d.errors, u"ATENCION.-: "_s + message + u"\n"_s);
         QVERIFY(!QFile::exists(d.pdf));
 
@@ -349,11 +349,11 @@ class TestPdf : public QObject {
 
     void missingArguments() {
         Ddjj d;
-        QCOMPARE(d.print({u"--agente"_s, u"011116"_s}), 2);
+        QCOMPARE(d.runPrint({u"--agente"_s, u"011116"_s}), 2);
         QVERIFY(d.errors.startsWith(u"Falta --pdf\n"_s));
         d.errors.clear();
-        QCOMPARE(d.print({u"--agente"_s, u"011116"_s, u"--pdf"_s, d.pdf, u"--base"_s,
-                          d.dir.filePath(u"OTRA.MDB"_s)}),
+        QCOMPARE(d.runPrint({u"--agente"_s, u"011116"_s, u"--pdf"_s, d.pdf, u"--base"_s,
+                             d.dir.filePath(u"OTRA.MDB"_s)}),
                  2);
         QVERIFY(d.errors.startsWith(u"No existe la base de datos "_s));
     }
@@ -365,7 +365,7 @@ class TestPdf : public QObject {
             test::insertCompleteAgent(*db);
         }
         const QString pdf = d.dir.filePath(u"no/existe/ddjj.pdf"_s);
-        QCOMPARE(d.print({u"--agente"_s, u"011116"_s, u"--pdf"_s, pdf, u"--base"_s, d.base}), 6);
+        QCOMPARE(d.runPrint({u"--agente"_s, u"011116"_s, u"--pdf"_s, pdf, u"--base"_s, d.base}), 6);
         QVERIFY2(d.errors.startsWith(u" ERROR  #482  : No se puede escribir el archivo "_s),
                  qPrintable(d.errors));
         QVERIFY(!QFile::exists(pdf));
@@ -393,7 +393,7 @@ class TestPdf : public QObject {
         int codigo = -1;
         {
             FileSizeLimit limit(16384);
-            codigo = d.print(u"011116"_s);
+            codigo = d.runPrint(u"011116"_s);
         }
         QCOMPARE(d.errors, u" ERROR  #482  : No se puede escribir el archivo "_s + d.pdf +
                                u": disco lleno\n"_s);
@@ -405,7 +405,7 @@ class TestPdf : public QObject {
 
         // With room enough the same run writes the whole file.
         d.errors.clear();
-        QCOMPARE(d.print(u"011116"_s), 0);
+        QCOMPARE(d.runPrint(u"011116"_s), 0);
         QVERIFY(test::readBytes(d.pdf).size() > 16384);
         QVERIFY(test::readBytes(d.pdf).trimmed().endsWith("%%EOF"));
         QCOMPARE(entries(d.dir.path()), (QStringList{u"RETEN.MDB"_s, u"ddjj.pdf"_s}));
@@ -501,19 +501,19 @@ class TestPdf : public QObject {
         QFETCH(QString, kind);
         QFETCH(bool, removed);
         QTemporaryDir dir, other;
-        test::LeftTemporary left(dir.filePath(name), kind, aPdf, other.filePath(u"otro.pdf"_s));
-        QVERIFY(left.ok());
+        test::LeftTemporary leftover(dir.filePath(name), kind, aPdf, other.filePath(u"otro.pdf"_s));
+        QVERIFY(leftover.ok());
         FileWriter system;
         writeWholeFile(dir.filePath(u"ddjj.pdf"_s), aPdf, system);
-        left.release();
-        QStringList left{u"ddjj.pdf"_s};
+        leftover.release();
+        QStringList remaining{u"ddjj.pdf"_s};
         if (!removed)
-            left << name;
-        left.sort();
+            remaining << name;
+        remaining.sort();
         QStringList there = entries(dir.path());
         there.sort();
-        QCOMPARE(there, left);
-        QVERIFY(left.elsewhereUntouched());
+        QCOMPARE(there, remaining);
+        QVERIFY(leftover.elsewhereUntouched());
     }
 
     // The temporary file's name is short whatever the PDF's: a name of 254

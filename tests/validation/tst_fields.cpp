@@ -196,7 +196,7 @@ class TstFields : public QObject {
             const QString c = fromWindows1252(QByteArray(1, char(byte)));
             if (c == u"\uFFFD"_s)
                 continue; // one of the five unassigned bytes
-            const QString capital = upperCase(c);
+            const QString capital = upperCased(c);
             QVERIFY2(capital.size() == 1 && toWindows1252(capital).has_value(),
                      qPrintable(c + u" -> "_s + capital));
             if (QChar::toUpper(c.at(0).unicode()) != c.at(0).unicode() &&

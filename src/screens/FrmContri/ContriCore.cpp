@@ -187,11 +187,11 @@ std::optional<CheckFailure> ControlarCarga(Database &db, const AgentForm &d,
 
 ContriValues valuesToStore(const AgentForm &d) {
     ContriValues v;
-    v.tipoddjj = upperCase(d.declarationKind);
-    v.razon_social = upperCase(d.businessName);
+    v.tipoddjj = upperCased(d.declarationKind);
+    v.razon_social = upperCased(d.businessName);
     v.nro_agente = d.agentNumber;
     v.exento = d.exemptChoice;
-    v.norma = upperCase(d.exemptionNorm);
+    v.norma = upperCased(d.exemptionNorm);
     switch (d.regime) {
     case GrossIncomeRegime::CM:
         v.imp = u"CM"_s;
@@ -204,7 +204,7 @@ ContriValues valuesToStore(const AgentForm &d) {
         break;
     }
     v.nro_ib_cm = d.regime == GrossIncomeRegime::Exempt ? u" "_s : d.grossIncomeNumber;
-    v.tipo_cont = upperCase(d.taxpayerKind);
+    v.tipo_cont = upperCased(d.taxpayerKind);
     v.cuit = d.cuit;
     return v;
 }

@@ -321,8 +321,8 @@ bool FrmContri::GraboContri() {
 }
 
 QString FrmContri::save() {
-    businessName_->setText(upperCase(businessName_->text()));
-    exemptionNorm_->setText(upperCase(exemptionNorm_->text()));
+    businessName_->setText(upperCased(businessName_->text()));
+    exemptionNorm_->setText(upperCased(exemptionNorm_->text()));
     maindata::GraboContri(db(), agentData(), agentNumber());
     return agentNumberField_->value();
 }

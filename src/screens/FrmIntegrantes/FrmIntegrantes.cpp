@@ -295,7 +295,7 @@ bool FrmIntegrantes::check(const std::optional<StoredRow> &modified) {
         return false;
     // The texts are stored in upper case.
     for (TextField *field : texts_)
-        field->setText(upperCase(field->text()));
+        field->setText(upperCased(field->text()));
     return true;
 }
 

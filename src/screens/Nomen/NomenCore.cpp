@@ -29,7 +29,7 @@ Street streetOfRow(const Row &row) {
 }
 
 Message unknownStreet(const QString &text) {
-    return {u"Nombre de Calle  "_s + upperCase(text) + u"  inexistente.-"_s, messageTitle,
+    return {u"Nombre de Calle  "_s + upperCased(text) + u"  inexistente.-"_s, messageTitle,
             MessageIcon::Exclamation};
 }
 

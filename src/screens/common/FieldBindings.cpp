@@ -182,7 +182,7 @@ void FieldBindings::forgetStored(const QVector<int> &columns) const {
 }
 
 FieldBindings::ToStored FieldBindings::upperCase() {
-    return [](const QString &shown) { return QVariant(upperCase(shown)); };
+    return [](const QString &shown) { return QVariant(upperCased(shown)); };
 }
 
 QString FieldBindings::controlsToBlanks(const QString &text) {

@@ -112,10 +112,10 @@ void firmante::buildFields() {
 
     // Texts are stored upper-cased, with no control character in them.
     const auto storedText = [](const QString &shown) {
-        return QVariant(FieldBindings::controlsToBlanks(upperCase(shown)));
+        return QVariant(FieldBindings::controlsToBlanks(upperCased(shown)));
     };
     fields().bind(f::observaciones, remarks_, {},
-                  [](const QString &shown) { return QVariant(remarksToStore(upperCase(shown))); });
+                  [](const QString &shown) { return QVariant(remarksToStore(upperCased(shown))); });
     fields().bind(f::apenom_firmante, signerName_, {}, storedText);
     fields().bind(f::en_caracter_de, capacity_, {}, storedText);
     fields().bind(f::lugar, place_, {}, storedText);
@@ -136,9 +136,9 @@ void firmante::buildFields() {
 }
 
 bool firmante::ControlarCarga() {
-    remarks_->setText(upperCase(remarks_->text()));
+    remarks_->setText(upperCased(remarks_->text()));
     for (TextField *field : {signerName_, capacity_, place_})
-        field->setText(upperCase(field->text()));
+        field->setText(upperCased(field->text()));
     struct RequiredField {
         const TextField *field;
         int element; // of Text1

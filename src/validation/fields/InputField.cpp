@@ -126,7 +126,7 @@ void InputField::focusOutEvent(QFocusEvent *event) {
     if (upperOnLeave_) {
         // A masked field keeps its unfilled positions.
         const QString current = inputMask().isEmpty() ? text() : displayText();
-        const QString upper = upperCase(current);
+        const QString upper = upperCased(current);
         if (upper != current)
             setText(upper);
     }

@@ -96,7 +96,7 @@ void MultiLineTextField::insertFromMimeData(const QMimeData *source) {
 void MultiLineTextField::focusOutEvent(QFocusEvent *event) {
     if (upperOnLeave_) {
         const QString current = toPlainText();
-        const QString upper = upperCase(current);
+        const QString upper = upperCased(current);
         if (upper != current) {
             // Keep the caret where it was.
             const int position = textCursor().position();
