@@ -15,7 +15,7 @@ namespace f = reten::schema::rubroIII;
 
 namespace {
 
-const QString agent = u"011116"_s;
+const QString testAgent = u"011116"_s;
 const QString otherAgent = u"022226"_s;
 
 const QString res963R = u"Res. 963/2011: régimen general de agentes de recaudación, retenciones "
@@ -46,15 +46,15 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
     TstActividadAgente() : GridScreenFixture({Add, Modify, Delete, Accept, Cancel, Back}) {}
 
   private:
-    QVector<StoredRow> stored(const QString &agent = agent) {
+    QVector<StoredRow> stored(const QString &agent = testAgent) {
         return storedRows(tables::rubroIII(), agent);
     }
     void addStored(const QString &regimen, const QString &codigo, const QString &date,
-                   const QString &agent = agent) {
+                   const QString &agent = testAgent) {
         insertRubroIII(db(), agent,
                        {regimen, codigo, u"Descripción guardada"_s, date, u"Percibido"_s});
     }
-    void open() { QVERIFY(openScreen(agent)); }
+    void open() { QVERIFY(openScreen(testAgent)); }
 
     QComboBox *regimen() { return find<QComboBox>(editor, "Combo1_0"); }
     QComboBox *disposicion() { return find<QComboBox>(editor, "DBCombo1"); }
@@ -101,7 +101,7 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
 
   private slots:
     void initTestCase() { QVERIFY(createModel()); }
-    void init() { QVERIFY(freshDatabase({agent, otherAgent})); }
+    void init() { QVERIFY(freshDatabase({testAgent, otherAgent})); }
     void cleanup() { closeScreen(); }
 
     void screenAndLists() {
@@ -197,10 +197,10 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         QTest::addColumn<Row>("row");
         QTest::newRow("withholding")
             << Entry{u"Retención"_s, u"RES 963/11"_s, u"01012002"_s, u"Percibido"_s}
-            << Row{agent, u"Retención"_s, u"R03"_s, res963R, u"01/01/2002"_s, u"Percibido"_s};
+            << Row{testAgent, u"Retención"_s, u"R03"_s, res963R, u"01/01/2002"_s, u"Percibido"_s};
         QTest::newRow("collection")
             << Entry{u"Percepción"_s, u"RES 155/10"_s, u"01011800"_s, u"Devengado"_s}
-            << Row{agent, u"Percepción"_s, u"P02"_s, res155, u"01/01/1800"_s, u"Devengado"_s};
+            << Row{testAgent, u"Percepción"_s, u"P02"_s, res155, u"01/01/1800"_s, u"Devengado"_s};
     }
     void addStoresTheRow() {
         QFETCH(Entry, entry);
@@ -334,7 +334,7 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
     }
 
     void modifyShowsTheRow() {
-        insertRubroIII(db(), agent,
+        insertRubroIII(db(), testAgent,
                        {u"Percepción"_s, u"P02"_s, res155, u"05/06/1999"_s, u"Devengado"_s});
         open();
         click(button(Modify));
@@ -343,8 +343,8 @@ class TstActividadAgente : public QObject, public GridScreenFixture<Actividad_ag
         QCOMPARE(items(disposicion(), Qt::UserRole).size(), 5);
         click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
-        QCOMPARE(stored().first().record.values(),
-                 (Row{agent, u"Percepción"_s, u"P02"_s, res155, u"05/06/1999"_s, u"Devengado"_s}));
+        QCOMPARE(stored().first().record.values(), (Row{testAgent, u"Percepción"_s, u"P02"_s,
+                                                        res155, u"05/06/1999"_s, u"Devengado"_s}));
     }
 
     // Rows stored twice before repeats were refused: modify and delete act on

@@ -17,7 +17,7 @@ namespace f = reten::schema::rubroII;
 
 namespace {
 
-const QString agent = u"011116"_s;
+const QString testAgent = u"011116"_s;
 const QString otherAgent = u"022226"_s;
 
 const QString panaderia =
@@ -37,15 +37,15 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
     TstActividadSecundaria() : GridScreenFixture({Add, Modify, Delete, Accept, Cancel, Back}) {}
 
   private:
-    QVector<StoredRow> stored(const QString &agent = agent) {
+    QVector<StoredRow> stored(const QString &agent = testAgent) {
         return storedRows(tables::rubroII(), agent, {f::CodigoActividad});
     }
-    QVector<Row> storedValues(const QString &agent = agent) { return valuesOf(stored(agent)); }
+    QVector<Row> storedValues(const QString &agent = testAgent) { return valuesOf(stored(agent)); }
     void addStored(const QString &code, const QString &description, const QString &date,
-                   const QString &agent = agent) {
+                   const QString &agent = testAgent) {
         insertRubroII(db(), agent, {code, description, date});
     }
-    void open(const QString &agent = agent) { QVERIFY(openScreen(agent)); }
+    void open(const QString &agent = testAgent) { QVERIFY(openScreen(agent)); }
 
     MaskedField *code() { return find<MaskedField>(editor, "TDBMask1"); }
     DateField *date() { return find<DateField>(editor, "TDBDate1"); }
@@ -68,7 +68,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
 
   private slots:
     void initTestCase() { QVERIFY(createModel()); }
-    void init() { QVERIFY(freshDatabase({agent, otherAgent})); }
+    void init() { QVERIFY(freshDatabase({testAgent, otherAgent})); }
     void cleanup() { closeScreen(); }
 
     void screenAndButtons() {
@@ -170,7 +170,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
 
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(storedValues(),
-                 (QVector<Row>{{agent, typed, storedDescription, u"15/03/1995"_s}}));
+                 (QVector<Row>{{testAgent, typed, storedDescription, u"15/03/1995"_s}}));
         QCOMPARE(shown(1), QStringList{typed});
         QCOMPARE(shown(2), QStringList{storedDescription});
         QCOMPARE(entry(), (QStringList{u""_s, u""_s, u"__/__/____"_s}));
@@ -188,7 +188,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         click(button(Accept));
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(storedValues(),
-                 (QVector<Row>{{agent, u"652000"_s, u"Reaseguros "_s, u"15/03/1995"_s}}));
+                 (QVector<Row>{{testAgent, u"652000"_s, u"Reaseguros "_s, u"15/03/1995"_s}}));
     }
 
     // Codes that Actividades does not hold, or no code: refused, nothing
@@ -360,7 +360,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         QCOMPARE(after[0].record.values(), before[0].record.values());
         QCOMPARE(after[1].id, before[1].id);
         QCOMPARE(after[1].record.values(),
-                 (Row{agent, u"107121"_s, panaderia.left(58) + u' ', u"02/03/1996"_s}));
+                 (Row{testAgent, u"107121"_s, panaderia.left(58) + u' ', u"02/03/1996"_s}));
         QCOMPARE(editor->state(), GridEditor::State::Browsing);
     }
 
@@ -478,7 +478,7 @@ class TstActividadSecundaria : public QObject, public GridScreenFixture<Activida
         QCOMPARE(entry(), (QStringList{u""_s, u""_s, u"__/__/____"_s}));
         QCOMPARE(usable(), u"Add Modify Delete Back grid"_s);
         QCOMPARE(storedValues(),
-                 (QVector<Row>{{agent, u"652000"_s, u"Reaseguros "_s, u"01/02/1995"_s}}));
+                 (QVector<Row>{{testAgent, u"652000"_s, u"Reaseguros "_s, u"01/02/1995"_s}}));
     }
 
     // Another program holds the write lock: reported, nothing changes.

@@ -24,7 +24,7 @@ using namespace reten;
 using namespace reten::test;
 
 namespace {
-const QString agent = u"011116"_s;
+const QString testAgent = u"011116"_s;
 // Tree positions of the two sections.
 constexpr int actividadesNode = 8;
 constexpr int regimenesNode = 9;
@@ -57,9 +57,9 @@ class TstActivitiesHost : public QObject, public MainWindowHost {
             {1000, 700},
             [&](Database &db) {
                 // An agent with its main data only.
-                test::insertAgent(db, agent, {{u"norma"_s, u""_s}});
+                test::insertAgent(db, testAgent, {{u"norma"_s, u""_s}});
             }));
-        browser->showAgent(agent);
+        browser->showAgent(testAgent);
     }
     void cleanup() { stop(); }
 
@@ -90,7 +90,7 @@ class TstActivitiesHost : public QObject, public MainWindowHost {
         QVERIFY(editor());
         QCOMPARE(editor()->objectName(),
                  node == actividadesNode ? u"Actividad_Secundaria"_s : u"Actividad_agente"_s);
-        QCOMPARE(editor()->agentNumber(), agent);
+        QCOMPARE(editor()->agentNumber(), testAgent);
         QVERIFY(!browser->isVisible());
         QVERIFY(!window->findChild<QToolBar *>()->isEnabled());
 
@@ -109,7 +109,7 @@ class TstActivitiesHost : public QObject, public MainWindowHost {
         back();
         verifyBrowserBack();
         QCOMPARE(browser->nodePicture(node), 2);
-        QCOMPARE(browser->selectedAgent(), agent);
+        QCOMPARE(browser->selectedAgent(), testAgent);
     }
 
     // Closing the activities with none left takes the selection off the
@@ -127,7 +127,7 @@ class TstActivitiesHost : public QObject, public MainWindowHost {
         QFETCH(bool, withRow);
         QFETCH(bool, selected);
         if (withRow)
-            insertRubroII(ctx->db(), agent, {u"014910"_s, u"Apicultura "_s, u"01/02/1995"_s});
+            insertRubroII(ctx->db(), testAgent, {u"014910"_s, u"Apicultura "_s, u"01/02/1995"_s});
         browser->node(1)->setSelected(true);
         find<QAction>(window.get(), node == actividadesNode ? "Toolbar1_5" : "Toolbar1_6")
             ->trigger();

@@ -19,7 +19,7 @@ namespace f = reten::schema::anexo1;
 
 namespace {
 
-const QString agent = u"011116"_s;
+const QString testAgent = u"011116"_s;
 const QString otherAgent = u"022226"_s;
 
 // The buttons by their element in the screen's control array.
@@ -47,7 +47,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
     TstAnexoI() : GridScreenFixture({Add, Modify, Delete, Accept, Cancel, Back}) {}
 
   private:
-    QVector<Row> stored(const QString &agent = agent) {
+    QVector<Row> stored(const QString &agent = testAgent) {
         return valuesOf(storedRows(tables::anexo1(), agent, {f::Anio, f::Cuota}));
     }
     // A stored line: instalment, year, amounts in centavos, filing date,
@@ -55,10 +55,10 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
     void addStored(const QString &cuota, const QString &year, const QVariant &amount,
                    const QVariant &depositado, const QString &date = u"15/06/2000"_s,
                    const QString &mark = u"O"_s, const QString &tipo = u"Retención"_s,
-                   const QString &agent = agent) {
+                   const QString &agent = testAgent) {
         insertAnexo1(db(), agent, {cuota, year, amount, date, mark, depositado, date, tipo});
     }
-    void open(const QString &agent = agent) { QVERIFY(openScreen(agent)); }
+    void open(const QString &agent = testAgent) { QVERIFY(openScreen(agent)); }
 
     MaskedField *cuota() { return find<MaskedField>(editor, "TDBMask1_0"); }
     MaskedField *year() { return find<MaskedField>(editor, "TDBMask1_1"); }
@@ -109,7 +109,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
 
   private slots:
     void initTestCase() { QVERIFY(createModel()); }
-    void init() { QVERIFY(freshDatabase({agent, otherAgent})); }
+    void init() { QVERIFY(freshDatabase({testAgent, otherAgent})); }
     void cleanup() { closeScreen(); }
 
     void screenButtonsAndGrid() {
@@ -321,7 +321,7 @@ class TstAnexoI : public QObject, public GridScreenFixture<AnexoI> {
                  u"Percepción"_s});
         EXPECT_NO_MESSAGE(messages);
         QCOMPARE(stored(),
-                 (QVector<Row>{{agent, u"07"_s, u"1999"_s, qlonglong(123456), u"10/08/1999"_s,
+                 (QVector<Row>{{testAgent, u"07"_s, u"1999"_s, qlonglong(123456), u"10/08/1999"_s,
                                 u"R"_s, qlonglong(123450), u"12/08/1999"_s, u"Percepción"_s}}));
         QCOMPARE(shown(1), QStringList{u"07"_s});
         QCOMPARE(shown(3), QStringList{u"$ 1.234,56"_s});

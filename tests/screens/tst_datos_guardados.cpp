@@ -21,7 +21,7 @@ using namespace reten::test;
 
 namespace {
 
-const QString agent = u"011116"_s;
+const QString testAgent = u"011116"_s;
 
 // The agent as a natural person: its type, its natural-person data, and no
 // legal-entity data (which that screen's save empties).
@@ -70,7 +70,7 @@ class TstSavedData : public QObject {
     AgentRowFixture<SectionEditor> fx;
 
     Database &db() { return fx.db(); }
-    Record contri() { return fx.row(agent); }
+    Record contri() { return fx.row(testAgent); }
     // "name=value" pairs into the agent's row; "name=" stores null.
     void store(const QStringList &pairs) {
         ColumnValues values;
@@ -81,7 +81,7 @@ class TstSavedData : public QObject {
             QVERIFY2(ordinal >= 0, qPrintable(name));
             values.append({ordinal, value.isEmpty() ? QVariant() : QVariant(value)});
         }
-        AgentRepository(db()).update(agent, values);
+        AgentRepository(db()).update(testAgent, values);
     }
     bool show(SectionEditor *editor) {
         fx.editor = editor;
@@ -94,7 +94,7 @@ class TstSavedData : public QObject {
     void initTestCase() { QVERIFY(fx.createModel()); }
     void init() {
         QVERIFY(fx.freshDatabase());
-        insertCompleteAgent(db(), agent);
+        insertCompleteAgent(db(), testAgent);
     }
     void cleanup() { fx.cleanup(); }
 
@@ -152,7 +152,7 @@ class TstSavedData : public QObject {
         store(before);
         store({column + u'=' + value});
         const Record stored = contri();
-        QVERIFY(show(factory(screen)(fx.ctx->editorServices(), agent)));
+        QVERIFY(show(factory(screen)(fx.ctx->editorServices(), testAgent)));
         if (!shownIn.isEmpty())
             QCOMPARE(find<QLineEdit>(fx.editor, shownIn)->text(), value);
         type(find(fx.editor, field), typed);
@@ -194,11 +194,11 @@ class TstSavedData : public QObject {
         QFETCH(QString, shownIn);
         namespace m = schema::rubroIV;
         ChildRowRepository members(db(), tables::rubroIV());
-        const StoredRow before = members.list(agent).constFirst();
+        const StoredRow before = members.list(testAgent).constFirst();
         Row row = before.record.values();
         row[column] = value;
         members.update(before.id, row);
-        QVERIFY(show(new FrmIntegrantes(fx.ctx->editorServices(), agent)));
+        QVERIFY(show(new FrmIntegrantes(fx.ctx->editorServices(), testAgent)));
         clickRow(find<QTableView>(fx.editor, "DBGrid1"), 0);
         click(find<QPushButton>(fx.editor, "Command1_2")); // Modify
         if (!shownIn.isEmpty())
@@ -207,7 +207,7 @@ class TstSavedData : public QObject {
         click(find<QPushButton>(fx.editor, "Command1_4")); // Accept
         EXPECT_NO_MESSAGE(fx.messages);
 
-        const Row saved = members.list(agent).constFirst().record.values();
+        const Row saved = members.list(testAgent).constFirst().record.values();
         QCOMPARE(saved.at(m::cargo_ocupa).toString(), u"GERENTE"_s);
         for (int i = 0; i < saved.size(); ++i) {
             if (i != m::cargo_ocupa)

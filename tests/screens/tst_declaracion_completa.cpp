@@ -51,7 +51,7 @@ namespace f = reten::schema::contri;
 
 namespace {
 
-const QString agent = u"011116"_s;
+const QString testAgent = u"011116"_s;
 const QString companyName = u"LA ESTRELLA DEL SUR SA"_s;
 
 // One company member as typed: the eight texts (Text1_0..7) and the three
@@ -105,7 +105,7 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
         EXPECT_NO_MESSAGE(messages);
         QVERIFY2(editor(), qPrintable(u"no editor for "_s + section));
         QCOMPARE(editor()->objectName(), screen);
-        QCOMPARE(editor()->agentNumber(), agent);
+        QCOMPARE(editor()->agentNumber(), testAgent);
         QVERIFY(!browser->isVisible());
         QVERIFY(!window->findChild<QToolBar *>()->isEnabled());
     }
@@ -117,7 +117,7 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
         QVERIFY(window->openEditors().isEmpty());
         QVERIFY(browser->isVisible());
         QVERIFY(window->findChild<QToolBar *>()->isEnabled());
-        QCOMPARE(browser->selectedAgent(), agent);
+        QCOMPARE(browser->selectedAgent(), testAgent);
         QCOMPARE(picture(section), int(treePicture::Tick));
     }
     void backTo(const QString &button, const QString &section) {
@@ -146,7 +146,7 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
         QCOMPARE(editor()->objectName(), u"FrmContri"_s);
         QCOMPARE(editor()->agentNumber(), u""_s);
         type(find(editor(), "Text1_0"), u"la estrella del sur sa"_s);
-        type(find(editor(), "TDBMask1_0"), agent);
+        type(find(editor(), "TDBMask1_0"), testAgent);
         auto *exento = find<QComboBox>(editor(), "Combo1_1");
         choose(exento, u"SI"_s);
         press(exento, Qt::Key_Return); // leaving the list opens the norm
@@ -161,10 +161,10 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
         QVERIFY(!editor());
         QVERIFY(browser->isVisible());
         QVERIFY(window->findChild<QToolBar *>()->isEnabled());
-        QCOMPARE(browser->selectedAgent(), agent);
+        QCOMPARE(browser->selectedAgent(), testAgent);
         QVERIFY(browser->hasNorma());
         QCOMPARE(picture(sectionCaption::DatosPrincipales), int(treePicture::Tick));
-        const std::optional<Record> stored = loadContri(ctx->db(), agent);
+        const std::optional<Record> stored = loadContri(ctx->db(), testAgent);
         QVERIFY(stored);
         const Record &row = *stored;
         QCOMPARE(row.text(f::razon_social), companyName);
@@ -173,7 +173,7 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
         QCOMPARE(row.text(f::tipo_cont), u"SOCIEDAD"_s);
         QCOMPARE(row.text(f::imp), u"CM"_s);
         // Not ready yet: every other section is missing.
-        QVERIFY(!checkReadiness(ctx->db(), agent).ready);
+        QVERIFY(!checkReadiness(ctx->db(), testAgent).ready);
     }
 
     void fiscalAddress() {
@@ -218,7 +218,7 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
         type(find(editor(), "mascara_4"), u"99"_s);
         clickEditor(u"Command1_0"_s); // accepting closes the screen
         STEP(backInBrowser(sectionCaption::Persona));
-        QCOMPARE(loadContri(ctx->db(), agent)->text(f::natu_jurid), u"SA"_s);
+        QCOMPARE(loadContri(ctx->db(), testAgent)->text(f::natu_jurid), u"SA"_s);
     }
 
     void activity() {
@@ -317,14 +317,14 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
         for (int position : tickedPositions())
             QVERIFY2(browser->nodePicture(position) == treePicture::Tick,
                      qPrintable(sectionNode(position)->text + u" is not ticked"_s));
-        const Readiness ready = checkReadiness(ctx->db(), agent);
+        const Readiness ready = checkReadiness(ctx->db(), testAgent);
         QVERIFY(ready.agentFound);
         QCOMPARE(ready.completeSections, 8);
         QVERIFY(ready.activitiesPresent);
         QVERIFY(ready.regimesPresent);
         QVERIFY(ready.personTestPassed);
         QVERIFY(ready.ready);
-        QVERIFY(agentReady(ctx->db(), agent));
+        QVERIFY(agentReady(ctx->db(), testAgent));
         QVERIFY(ready.declaration);
         QCOMPARE(ready.declaration->rubroII.size(), 1);
         QCOMPARE(ready.declaration->rubroIII.size(), 1);
@@ -352,7 +352,7 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
         for (const QString &typed :
              {companyName, u"ACASSUSO"_s, u"ACEVEDO"_s, u"PEREZ JUAN"_s, u"GOMEZ ANA"_s})
             QVERIFY2(texts.contains(typed), qPrintable(typed + u" is not printed"_s));
-        QCOMPARE(browser->selectedAgent(), agent);
+        QCOMPARE(browser->selectedAgent(), testAgent);
     }
 
     // "Enviar Datos" of the Procesos menu: the export screen writes DDJJ.TXT
@@ -402,7 +402,7 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
         const QStringList contri = after(u"CONTRI"_s, 2);
         QCOMPARE(contri.at(0).size(), ddjj::agentFirstLine().length());
         QCOMPARE(contri.at(1).size(), ddjj::agentSecondLine().length());
-        QVERIFY2(contri.at(0).startsWith(agent), qPrintable(contri.at(0)));
+        QVERIFY2(contri.at(0).startsWith(testAgent), qPrintable(contri.at(0)));
         const auto field = [&contri](int line, const ddjj::RecordLayout &layout, int ordinal) {
             int from = 0;
             for (const ddjj::FieldLayout &field : layout.fields) {

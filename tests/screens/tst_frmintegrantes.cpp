@@ -17,7 +17,7 @@ namespace f = reten::schema::rubroIV;
 
 namespace {
 
-const QString agent = u"011116"_s;
+const QString testAgent = u"011116"_s;
 const QString otherAgent = u"022226"_s;
 
 enum Button { StreetSearch = 0, Add = 1, Modify = 2, Delete = 3, Accept = 4, Cancel = 5, Back = 6 };
@@ -56,16 +56,16 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     TstFrmIntegrantes() : GridScreenFixture({Add, Modify, Delete, Accept, Cancel, Back}) {}
 
   private:
-    QVector<StoredRow> stored(const QString &agent = agent) {
+    QVector<StoredRow> stored(const QString &agent = testAgent) {
         return storedRows(tables::rubroIV(), agent);
     }
-    QStringList storedNames(const QString &agent = agent) {
+    QStringList storedNames(const QString &agent = testAgent) {
         QStringList names;
         for (const StoredRow &row : stored(agent))
             names << row.record.text(f::ape_nom);
         return names;
     }
-    void open(const QString &agent = agent) { QVERIFY(openScreen(agent)); }
+    void open(const QString &agent = testAgent) { QVERIFY(openScreen(agent)); }
     // The window is active again once a lookup is gone.
     void backToScreen() {
         settle();
@@ -124,7 +124,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
 
   private slots:
     void initTestCase() { QVERIFY(createModel()); }
-    void init() { QVERIFY(freshDatabase({agent, otherAgent})); }
+    void init() { QVERIFY(freshDatabase({testAgent, otherAgent})); }
     void cleanup() { closeScreen(); }
 
     void screenAsOpened() {
@@ -185,8 +185,8 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
         const QVector<StoredRow> rows = stored();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().record.values(),
-                 (Row{agent, u"O'BRIEN \"EL 100%\""_s, u"AV. DE MAYO"_s, 575, 3, u"B"_s, u"1084"_s,
-                      u"CAPITAL FEDERAL"_s, u"BUENOS AIRES"_s, u"PASAPO"_s, 20123456,
+                 (Row{testAgent, u"O'BRIEN \"EL 100%\""_s, u"AV. DE MAYO"_s, 575, 3, u"B"_s,
+                      u"1084"_s, u"CAPITAL FEDERAL"_s, u"BUENOS AIRES"_s, u"PASAPO"_s, 20123456,
                       u"PRESIDENTE"_s, u"01"_s}));
         QCOMPARE(editor->state(), GridEditor::State::Browsing);
         QCOMPARE(shown(1), QStringList{u"O'BRIEN \"EL 100%\""_s});
@@ -257,9 +257,9 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
         QTest::addColumn<qlonglong>("existing");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("same agent") << agent << 20123456LL << u"20123456"_s << true;
-        QTest::newRow("leading zeros") << agent << 123456LL << u"00123456"_s << true;
-        QTest::newRow("another number") << agent << 20123456LL << u"20123457"_s << false;
+        QTest::newRow("same agent") << testAgent << 20123456LL << u"20123456"_s << true;
+        QTest::newRow("leading zeros") << testAgent << 123456LL << u"00123456"_s << true;
+        QTest::newRow("another number") << testAgent << 20123456LL << u"20123457"_s << false;
         QTest::newRow("another agent") << otherAgent << 20123456LL << u"20123456"_s << false;
     }
     void duplicateOnAdd() {
@@ -268,7 +268,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
         QFETCH(QString, typed);
         QFETCH(bool, refused);
         insertRubroIV(db(), owner, saved(u"GOMEZ ANA"_s, existing));
-        insertRubroIV(db(), agent, saved(u"LOPEZ LUIS"_s, 30111222));
+        insertRubroIV(db(), testAgent, saved(u"LOPEZ LUIS"_s, 30111222));
         open();
         clickRow(grid(), grid()->model()->rowCount() - 1);
         Partner partner = perez();
@@ -276,7 +276,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
         add(partner);
         if (!refused) {
             EXPECT_NO_MESSAGE(messages);
-            QCOMPARE(stored().size(), owner == agent ? 3 : 2);
+            QCOMPARE(stored().size(), owner == testAgent ? 3 : 2);
             return;
         }
         EXPECT_MESSAGE(messages, u"      Alta Rechazada: SOCIO EXISTENTE!!!!"_s, u"ERROR "_s,
@@ -301,9 +301,9 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     void duplicateOnModify() {
         QFETCH(QString, typed);
         QFETCH(bool, refused);
-        insertRubroIV(db(), agent, saved(u"A"_s, 11111111));
-        insertRubroIV(db(), agent, saved(u"B"_s, 22222222));
-        insertRubroIV(db(), agent, saved(u"C"_s, 22222222));
+        insertRubroIV(db(), testAgent, saved(u"A"_s, 11111111));
+        insertRubroIV(db(), testAgent, saved(u"B"_s, 22222222));
+        insertRubroIV(db(), testAgent, saved(u"C"_s, 22222222));
         open();
         clickRow(grid(), 1);
         click(button(Modify));
@@ -434,8 +434,8 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     // Browsing, the fields show the grid's current member; a null column
     // shows empty, a code the list lacks leaves it at its first text.
     void fieldsFollowTheGrid() {
-        insertRubroIV(db(), agent, saved(u"GOMEZ ANA"_s, 20123456, u"B"_s, u"L.C."_s));
-        insertRubroIV(db(), agent, saved(u"LOPEZ LUIS"_s, 30111222, {}, u"XX"_s));
+        insertRubroIV(db(), testAgent, saved(u"GOMEZ ANA"_s, 20123456, u"B"_s, u"L.C."_s));
+        insertRubroIV(db(), testAgent, saved(u"LOPEZ LUIS"_s, 30111222, {}, u"XX"_s));
         open();
         QCOMPARE(fields(), (QStringList{u"GOMEZ ANA"_s, u"FLORIDA"_s, u"B"_s, u"1005"_s,
                                         u"CAPITAL FEDERAL"_s, u""_s, u"SOCIO"_s, u"01"_s, u"100"_s,
@@ -452,7 +452,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     // Cancel during add: the typed member is dropped and the grid's
     // current member shown again.
     void cancelDuringAdd() {
-        insertRubroIV(db(), agent, saved(u"GOMEZ ANA"_s, 20123456, u"B"_s));
+        insertRubroIV(db(), testAgent, saved(u"GOMEZ ANA"_s, 20123456, u"B"_s));
         open();
         const QStringList before = fields();
         click(button(Add));
@@ -475,8 +475,8 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     void deleteAsks() {
         QFETCH(MessageAnswer, answer);
         QFETCH(QStringList, left);
-        insertRubroIV(db(), agent, saved(u"GOMEZ ANA"_s, 20123456));
-        insertRubroIV(db(), agent, saved(u"LOPEZ LUIS"_s, 30111222));
+        insertRubroIV(db(), testAgent, saved(u"GOMEZ ANA"_s, 20123456));
+        insertRubroIV(db(), testAgent, saved(u"LOPEZ LUIS"_s, 30111222));
         open();
         clickRow(grid(), 1);
         messages.answerNext(answer);
@@ -493,7 +493,7 @@ class TstFrmIntegrantes : public QObject, public GridScreenFixture<FrmIntegrante
     // Another program holds the write lock: the numbered report, nothing
     // stored, the entry kept for a retry.
     void databaseFailureKeepsTheRows() {
-        insertRubroIV(db(), agent, saved(u"GOMEZ ANA"_s, 30111222));
+        insertRubroIV(db(), testAgent, saved(u"GOMEZ ANA"_s, 30111222));
         open();
         db().setBusyTimeout(0);
         auto other = Database::open(db().path(), testKey);

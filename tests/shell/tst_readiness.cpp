@@ -75,9 +75,9 @@ class TestReadiness : public QObject {
         QCOMPARE(agentReady(*db, u"022225"_s), ready);
         QStringList order;
         QList<bool> answers;
-        forEachAgentReadiness(*db, {}, [&](const Record &contri, bool ready) {
+        forEachAgentReadiness(*db, {}, [&](const Record &contri, bool isReady) {
             order << contri.text(schema::contri::nro_agente);
-            answers << ready;
+            answers << isReady;
         });
         QCOMPARE(order, (QStringList{u"011116"_s, u"022225"_s, u"033334"_s}));
         QCOMPARE(answers, (QList<bool>{true, ready, true}));
@@ -106,8 +106,8 @@ class TestReadiness : public QObject {
         QMap<QString, bool> many;
         QMap<QString, QString> names;
         forEachAgentReadiness(*db, {schema::contri::razon_social},
-                              [&](const Record &contri, bool ready) {
-                                  many.insert(contri.text(schema::contri::nro_agente), ready);
+                              [&](const Record &contri, bool isReady) {
+                                  many.insert(contri.text(schema::contri::nro_agente), isReady);
                                   names.insert(contri.text(schema::contri::nro_agente),
                                                contri.text(schema::contri::razon_social));
                                   QVERIFY(!contri.isPresent(schema::contri::lugar));

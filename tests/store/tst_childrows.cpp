@@ -13,7 +13,7 @@ using namespace reten;
 
 namespace {
 
-const QString agent = u"011116"_s;
+const QString testAgent = u"011116"_s;
 
 const TableDefinition &tableNamed(const QString &name) {
     return name == u"anexo1"_s ? tables::anexo1() : tables::rubroII();
@@ -88,13 +88,13 @@ class TstChildRows : public QObject {
         RowInserter inserter(*db, definition);
         for (const QVariantList &keys : std::as_const(rows)) {
             Row values(definition.columns.size());
-            values[definition.agentOrdinal()] = agent;
+            values[definition.agentOrdinal()] = testAgent;
             for (int i = 0; i < orderBy.size(); ++i)
                 values[orderBy.at(i)] = keys.at(i);
             inserter.insert(values);
         }
         const ChildRowRepository repository(*db, definition);
-        const QVector<StoredRow> listed = repository.list(agent, orderBy);
+        const QVector<StoredRow> listed = repository.list(testAgent, orderBy);
         QCOMPARE(listed.size(), rows.size());
         const auto before = [&orderBy](const StoredRow &a, const StoredRow &b) {
             return ChildRowRepository::listedBefore(a, b, orderBy);
@@ -114,11 +114,11 @@ class TstChildRows : public QObject {
     }
 
     void oneRowAndWhetherItIsStored() {
-        test::insertAgent(*db, agent);
-        test::insertAnexo1(*db, agent, {u"05"_s, u"2000"_s, qlonglong(150)});
+        test::insertAgent(*db, testAgent);
+        test::insertAnexo1(*db, testAgent, {u"05"_s, u"2000"_s, qlonglong(150)});
         test::insertAnexo1(*db, u"022226"_s, {u"06"_s, u"2000"_s});
         const ChildRowRepository repository(*db, tables::anexo1());
-        const QVector<StoredRow> mine = repository.list(agent);
+        const QVector<StoredRow> mine = repository.list(testAgent);
         const QVector<StoredRow> theirs = repository.list(u"022226"_s);
         QCOMPARE(mine.size(), 1);
 
@@ -127,12 +127,12 @@ class TstChildRows : public QObject {
         QCOMPARE(read->id, mine.first().id);
         QCOMPARE(read->record.values(), mine.first().record.values());
         QCOMPARE(read->record.integer(schema::anexo1::ImpRetPerc), qint64(150));
-        QVERIFY(repository.contains(agent, mine.first().id));
-        QVERIFY(!repository.contains(agent, theirs.first().id));
+        QVERIFY(repository.contains(testAgent, mine.first().id));
+        QVERIFY(!repository.contains(testAgent, theirs.first().id));
 
         db->execute(u"DELETE FROM anexo1 WHERE rowid = ?1"_s, {qlonglong(mine.first().id)});
         QCOMPARE(repository.row(mine.first().id), std::nullopt);
-        QVERIFY(!repository.contains(agent, mine.first().id));
+        QVERIFY(!repository.contains(testAgent, mine.first().id));
     }
 
     // The Annex I screen looks for a repeated line (year, instalment, filing
@@ -160,7 +160,7 @@ class TstChildRows : public QObject {
         QStringList plan;
         for (const Row &step :
              db->query(u"EXPLAIN QUERY PLAN "_s + sql,
-                       {agent, u"2000"_s, u"05"_s, u"15/06/2000"_s, u"Retención"_s, u"O"_s}))
+                       {testAgent, u"2000"_s, u"05"_s, u"15/06/2000"_s, u"Retención"_s, u"O"_s}))
             plan << step.value(3).toString();
         QVERIFY2(plan.join(u"; "_s).contains(u"COVERING INDEX anexo1_agente_linea"_s),
                  qPrintable(plan.join(u"; "_s)));

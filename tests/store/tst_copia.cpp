@@ -269,18 +269,18 @@ class TestBackup : public QObject {
         QTemporaryDir dir;
         const QString base = test::createTestDatabaseFile(dir);
         QTemporaryDir other;
-        auto old = test::openTestDatabase(other);
-        test::insertAgent(*old, u"011116"_s);
-        const QByteArray withOneAgent = test::readBytes(old->path());
-        test::insertAgent(*old, u"022225"_s);
-        const QByteArray withTwo = test::readBytes(old->path());
+        auto oldDatabase = test::openTestDatabase(other);
+        test::insertAgent(*oldDatabase, u"011116"_s);
+        const QByteArray withOneAgent = test::readBytes(oldDatabase->path());
+        test::insertAgent(*oldDatabase, u"022225"_s);
+        const QByteArray withTwo = test::readBytes(oldDatabase->path());
         QVERIFY(test::writeBytes(previousFile(base), "la de antes"));
         QVERIFY(test::writeBytes(base + u".anterior.lista-Viejo1"_s, withOneAgent));
         {
-            QFile old(base + u".anterior.lista-Viejo1"_s);
-            QVERIFY(old.open(QIODevice::ReadWrite));
-            QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-                                    QFileDevice::FileModificationTime));
+            QFile oldFile(base + u".anterior.lista-Viejo1"_s);
+            QVERIFY(oldFile.open(QIODevice::ReadWrite));
+            QVERIFY(oldFile.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                        QFileDevice::FileModificationTime));
         }
         QVERIFY(test::writeBytes(base + u".anterior.lista-Nuevo1"_s, withTwo));
         QVERIFY(test::writeBytes(base + u".anterior.lista-Ajeno1"_s, "otra cosa"));

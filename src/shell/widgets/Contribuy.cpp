@@ -264,12 +264,12 @@ void Contribuy::buildUi() {
     layout->addLayout(buttons);
 }
 
-void Contribuy::showColumns(const QStringList &fields) {
+void Contribuy::showColumns(const QStringList &columnNames) {
     namespace c = schema::contri;
     const QStringList fields = schema::contriFields();
     QList<int> visible;
-    for (const QString &field : fields) {
-        const int column = int(fields.indexOf(field));
+    for (const QString &columnName : columnNames) {
+        const int column = int(fields.indexOf(columnName));
         if (column >= 0 && !visible.contains(column))
             visible << column;
     }
@@ -309,12 +309,12 @@ void Contribuy::showColumn(int column, bool visible) {
 }
 
 QStringList Contribuy::visibleColumns() const {
-    QStringList fields;
+    QStringList columnNames;
     for (int column = 0; column < schema::contri::FieldCount; ++column) {
         if (!DBGrid1_->isColumnHidden(column))
-            fields << schema::contriFields().at(column);
+            columnNames << schema::contriFields().at(column);
     }
-    return fields;
+    return columnNames;
 }
 
 void Contribuy::fillColumnsMenu(QMenu &menu) {

@@ -16,7 +16,7 @@ namespace f = reten::schema::rubroII;
 
 namespace {
 
-const QString agent = u"011116"_s;
+const QString testAgent = u"011116"_s;
 
 // A small activities screen: code, description and start date.
 class Actividades : public GridEditor {
@@ -121,12 +121,12 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
 
     std::unique_ptr<QSignalSpy> saved;
 
-    QVector<StoredRow> stored() { return storedRows(tables::rubroII(), agent); }
+    QVector<StoredRow> stored() { return storedRows(tables::rubroII(), testAgent); }
     void addStored(const QString &code, const QString &description = u"Cultivo"_s) {
-        insertRubroII(db(), agent, {code, description, u"01/02/1995"_s});
+        insertRubroII(db(), testAgent, {code, description, u"01/02/1995"_s});
     }
     void open() {
-        createScreen(agent);
+        createScreen(testAgent);
         saved = std::make_unique<QSignalSpy>(editor.data(), &SectionEditor::agentSaved);
         QVERIFY(showScreen());
     }
@@ -149,7 +149,7 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
   private slots:
     void initTestCase() { QVERIFY(createModel()); }
     void init() {
-        QVERIFY(freshDatabase({agent, u"000000"_s}));
+        QVERIFY(freshDatabase({testAgent, u"000000"_s}));
         insertRubroII(db(), u"000000"_s, {u"0000"_s, u"De otro agente"_s, u"01/01/2000"_s});
     }
     void cleanup() {
@@ -219,9 +219,9 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
         const QVector<StoredRow> rows = stored();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.last().record.values(),
-                 (Row{agent, u"0200"_s, u"Cría de ganado"_s, u"01/01/2001"_s}));
+                 (Row{testAgent, u"0200"_s, u"Cría de ganado"_s, u"01/01/2001"_s}));
         QCOMPARE(saved->count(), 1);
-        QCOMPARE(saved->first().first().toString(), agent);
+        QCOMPARE(saved->first().first().toString(), testAgent);
     }
 
     void modifyChangesOnlyTheChosenRow() {
@@ -313,7 +313,7 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
             }
             EXPECT_NO_MESSAGE(messages);
             QCOMPARE(ids(editor->rows()),
-                     ids(storedRows(tables::rubroII(), agent, {f::CodigoActividad})));
+                     ids(storedRows(tables::rubroII(), testAgent, {f::CodigoActividad})));
             const std::optional<StoredRow> current = editor->currentRow();
             QVERIFY(current);
             if (saved)
@@ -475,7 +475,7 @@ class TstGridEditor : public QObject, public GridScreenFixture<Actividades> {
     // follows each read of the rows and takes the focus to add.
     void screenThatOnlyAddsAndDeletes() {
         addStored(u"0100"_s);
-        auto *screen = new AddOnly(services(), agent);
+        auto *screen = new AddOnly(services(), testAgent);
         const std::unique_ptr<AddOnly> owner(screen);
         QVERIFY(showActive(screen));
         QPushButton *modify = screen->button(GridEditor::Modify);
