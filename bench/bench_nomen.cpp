@@ -85,11 +85,11 @@ int main(int argc, char *argv[]) {
     // as opening the lookup does; then painted.
     QList<qint64> loads;
     for (int round = 0; round < 20; ++round) {
-        dialog.setSearch(Nomen::ByCode);
+        dialog.setSearch(Nomen::PorCodigo);
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        dialog.setSearch(Nomen::ByStreet);
+        dialog.setSearch(Nomen::PorCalle);
         QCoreApplication::processEvents();
         loads << timer.nsecsElapsed();
     }

@@ -36,16 +36,18 @@ class TstSigner : public QObject {
     const QString complete = u"011116"_s;
 
     MultiLineTextField *observaciones() { return find<MultiLineTextField>(fx.editor, "Text1_0"); }
-    TextField *text(int i) { return find<TextField>(fx.editor, u"Text1_"_s + QString::number(i)); }
+    TextField *textBox(int i) {
+        return find<TextField>(fx.editor, u"Text1_"_s + QString::number(i));
+    }
     SignatureDateField *date() { return find<SignatureDateField>(fx.editor, "TDBMask1"); }
     QPushButton *button(int i) {
         return find<QPushButton>(fx.editor, u"Command1_"_s + QString::number(i));
     }
     void accept() { click(button(0)); }
     void fill(const Signature &e) {
-        type(text(1), e.name);
-        type(text(2), e.character);
-        type(text(3), e.lugar);
+        type(textBox(1), e.name);
+        type(textBox(2), e.character);
+        type(textBox(3), e.lugar);
         type(date(), e.date);
     }
 
@@ -65,8 +67,8 @@ class TstSigner : public QObject {
         QCOMPARE(observaciones()->maxLength(), 150);
         const int longitudes[] = {0, 24, 15, 30};
         for (int i = 1; i < 4; ++i) {
-            QCOMPARE(text(i)->text(), u""_s);
-            QCOMPARE(text(i)->maxLength(), longitudes[i]);
+            QCOMPARE(textBox(i)->text(), u""_s);
+            QCOMPARE(textBox(i)->maxLength(), longitudes[i]);
         }
         QCOMPARE(date()->displayText(), u"__/__/____"_s);
         QCOMPARE(date()->toolTip(), u"Ingreso de fecha = 6 u 8 dígitos"_s);
@@ -90,9 +92,9 @@ class TstSigner : public QObject {
     void loadsAStoredSigner() {
         QVERIFY(fx.open(complete));
         QCOMPARE(observaciones()->text(), u"SIN OBSERVACIONES"_s);
-        QCOMPARE(text(1)->text(), u"PEREZ JUAN"_s);
-        QCOMPARE(text(2)->text(), u"PRESIDENTE"_s);
-        QCOMPARE(text(3)->text(), u"BUENOS AIRES"_s);
+        QCOMPARE(textBox(1)->text(), u"PEREZ JUAN"_s);
+        QCOMPARE(textBox(2)->text(), u"PRESIDENTE"_s);
+        QCOMPARE(textBox(3)->text(), u"BUENOS AIRES"_s);
         QCOMPARE(date()->displayText(), u"15/08/2001"_s);
     }
 
@@ -208,10 +210,10 @@ class TstSigner : public QObject {
     // Pasted control characters and over-long texts never reach the row.
     void badInput() {
         QVERIFY(fx.open(complete));
-        text(1)->setFocus();
-        text(1)->selectAll();
-        text(1)->insert(u"ana\tmaria\r\nlopez de la fuente y otros"_s);
-        QCOMPARE(text(1)->text().size(), 24);
+        textBox(1)->setFocus();
+        textBox(1)->selectAll();
+        textBox(1)->insert(u"ana\tmaria\r\nlopez de la fuente y otros"_s);
+        QCOMPARE(textBox(1)->text().size(), 24);
         observaciones()->setFocus();
         observaciones()->selectAllFromStart();
         typeMore(observaciones(), QString(160, u'x'));
@@ -227,7 +229,7 @@ class TstSigner : public QObject {
     // pasted, and the screen says so; the rest reaches the row.
     void charactersWithoutAByte() {
         QVERIFY(fx.open(complete));
-        type(text(1), u"łukasz"_s);
+        type(textBox(1), u"łukasz"_s);
         EXPECT_MESSAGE(fx.messages,
                        u"No se puede ingresar \"ł\": el archivo DDJJ.TXT no puede guardar ese "
                        "carácter."_s,
@@ -282,7 +284,7 @@ class TstSigner : public QObject {
                        "carácter."_s,
                        u"Atención"_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(fx.messages);
-        const QString text = field == u"Text1_0"_s ? observaciones()->text() : text(1)->text();
+        const QString text = field == u"Text1_0"_s ? observaciones()->text() : textBox(1)->text();
         QCOMPARE(text, u"123"_s);
         QCOMPARE(fx.focused(), field);
     }
@@ -295,7 +297,7 @@ class TstSigner : public QObject {
             press(find(fx.editor, order[i]), Qt::Key_Return);
             QCOMPARE(fx.focused(), order[i + 1]);
         }
-        QCOMPARE(text(1)->text(), u"PEREZ JUAN"_s);
+        QCOMPARE(textBox(1)->text(), u"PEREZ JUAN"_s);
         EXPECT_NO_MESSAGE(fx.messages);
     }
 
@@ -307,7 +309,7 @@ class TstSigner : public QObject {
         QVERIFY(!fx.closed());
         QCOMPARE(observaciones()->text(), u""_s);
         for (int i = 1; i < 4; ++i)
-            QCOMPARE(text(i)->text(), u""_s);
+            QCOMPARE(textBox(i)->text(), u""_s);
         QCOMPARE(date()->displayText(), u"__/__/____"_s);
         QCOMPARE(fx.focused(), u"Command1_1"_s);
         const Record r = fx.row(complete);
@@ -321,7 +323,7 @@ class TstSigner : public QObject {
 
     void backLeavesTheRow() {
         QVERIFY(fx.open(complete));
-        type(text(1), u"otro"_s);
+        type(textBox(1), u"otro"_s);
         click(button(1));
         QVERIFY(fx.closed());
         EXPECT_NO_MESSAGE(fx.messages);

@@ -254,7 +254,7 @@ class TstPerfisica : public QObject {
         QVERIFY(fx.open(loaded));
         type(birth(), u"01011899"_s);
         QCOMPARE(fx.focused(), u"dia"_s);
-        QVERIFY(fx.editor->saves()); // as the access key does, without leaving the field
+        QVERIFY(fx.editor->graba()); // as the access key does, without leaving the field
         EXPECT_MESSAGE(fx.messages, u"Fecha fuera de rango"_s, u"Atención"_s,
                        MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(fx.messages);

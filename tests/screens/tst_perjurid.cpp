@@ -292,7 +292,7 @@ class TstPerjurid : public QObject {
                        MessageIcon::Exclamation);
         QCOMPARE(fx.focused(), u"TDBMask1"_s);
         QCOMPARE(closing()->displayText(), u"5_/12"_s);
-        QVERIFY(!fx.editor->saves()); // the access key accepts without leaving the field
+        QVERIFY(!fx.editor->graba()); // the access key accepts without leaving the field
         EXPECT_MESSAGE(fx.messages, u"Debe completar el campo Cierre de Ejercicio, correctamente"_s,
                        u"Atención "_s, MessageIcon::Exclamation);
         EXPECT_NO_MESSAGE(fx.messages);
