@@ -92,9 +92,9 @@ class TestOutputs : public QObject, public MainWindowHost {
         QString output, errors;
         QTextStream out(&output), err(&errors);
         cli::Context cli{out, err, dir.path()};
-        QCOMPARE(cli::print({u"--agente"_s, u"011116"_s, u"--pdf"_s, ofDdjj, u"--base"_s,
-                             dir.filePath(u"RETEN.MDB"_s)},
-                            cli),
+        QCOMPARE(cli::runPrint({u"--agente"_s, u"011116"_s, u"--pdf"_s, ofDdjj, u"--base"_s,
+                                dir.filePath(u"RETEN.MDB"_s)},
+                               cli),
                  0);
         const QByteArray fromMenu = test::readBytes(pdf());
         QVERIFY(fromMenu.startsWith("%PDF"));

@@ -403,7 +403,7 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
         QCOMPARE(contri.at(0).size(), ddjj::agentFirstLine().length());
         QCOMPARE(contri.at(1).size(), ddjj::agentSecondLine().length());
         QVERIFY2(contri.at(0).startsWith(testAgent), qPrintable(contri.at(0)));
-        const auto field = [&contri](int line, const ddjj::RecordLayout &layout, int ordinal) {
+        const auto fieldText = [&contri](int line, const ddjj::RecordLayout &layout, int ordinal) {
             int from = 0;
             for (const ddjj::FieldLayout &field : layout.fields) {
                 if (field.ordinal == ordinal)
@@ -412,15 +412,15 @@ class TstWholeDeclaration : public QObject, public MainWindowHost {
             }
             return u"(no such field)"_s;
         };
-        QCOMPARE(field(0, ddjj::agentFirstLine(), f::exento), u"SI"_s);
-        QCOMPARE(field(0, ddjj::agentFirstLine(), f::norma), u"LEY 10397 ART. 207"_s);
-        QCOMPARE(field(0, ddjj::agentFirstLine(), f::razon_social), companyName);
-        QCOMPARE(field(0, ddjj::agentFirstLine(), f::nombre_callef), u"ACASSUSO"_s);
-        QCOMPARE(field(0, ddjj::agentFirstLine(), f::nombre_callep), u"ACEVEDO"_s);
-        QCOMPARE(field(0, ddjj::agentFirstLine(), f::tipo_cont), u"SOCIEDAD"_s);
-        QCOMPARE(field(1, ddjj::agentSecondLine(), f::natu_jurid), u"SA"_s);
-        QCOMPARE(field(1, ddjj::agentSecondLine(), f::apenom_firmante), u"PEREZ JUAN"_s);
-        QCOMPARE(field(1, ddjj::agentSecondLine(), f::cuit), u"30700000008"_s);
+        QCOMPARE(fieldText(0, ddjj::agentFirstLine(), f::exento), u"SI"_s);
+        QCOMPARE(fieldText(0, ddjj::agentFirstLine(), f::norma), u"LEY 10397 ART. 207"_s);
+        QCOMPARE(fieldText(0, ddjj::agentFirstLine(), f::razon_social), companyName);
+        QCOMPARE(fieldText(0, ddjj::agentFirstLine(), f::nombre_callef), u"ACASSUSO"_s);
+        QCOMPARE(fieldText(0, ddjj::agentFirstLine(), f::nombre_callep), u"ACEVEDO"_s);
+        QCOMPARE(fieldText(0, ddjj::agentFirstLine(), f::tipo_cont), u"SOCIEDAD"_s);
+        QCOMPARE(fieldText(1, ddjj::agentSecondLine(), f::natu_jurid), u"SA"_s);
+        QCOMPARE(fieldText(1, ddjj::agentSecondLine(), f::apenom_firmante), u"PEREZ JUAN"_s);
+        QCOMPARE(fieldText(1, ddjj::agentSecondLine(), f::cuit), u"30700000008"_s);
         QCOMPARE(after(u"RUBROII"_s, 1).first().size(), ddjj::activityRecord().length());
         QVERIFY(after(u"RUBROII"_s, 1).first().startsWith(u"014910"_s));
         QCOMPARE(after(u"RUBROIII"_s, 1).first().size(), ddjj::regimeRecord().length());
