@@ -62,7 +62,7 @@ class TstNomenCore : public QObject {
     void ArmaNomCal() {
         QFETCH(QString, typed);
         const NamePattern pattern = streets::ArmaNomCal(typed);
-        QTEST(pattern.text, "texto");
+        QTEST(pattern.text, "text");
         QTEST(pattern.wildcard, "comodin");
         QTEST(pattern.forbidden, "prohibido");
     }

@@ -8,7 +8,7 @@
 
 #include <QGuiApplication>
 
-extern "C" Q_DECL_EXPORT int reten_ddjj_print(int argc, char *argv[]) {
+extern "C" Q_DECL_EXPORT int reten_ddjj_imprimir(int argc, char *argv[]) {
     // Printing lays out text with real fonts, which needs a graphical
     // application (off screen without a display).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
