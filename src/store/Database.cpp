@@ -142,6 +142,22 @@ Row Statement::row() const {
 
 // ---- Database -------------------------------------------------------------
 
+bool bindsAsInteger(const QVariant &value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::unique_ptr<Database> Database::open(const QString &path, const QString &key, bool create,
                                          FormatUpdate formatUpdate) {
     return FileDatabase::open(path, key, create, formatUpdate);
@@ -214,23 +230,12 @@ class FileStatement final : public StatementCursor {
         if (!value.isValid() || value.isNull()) {
             rc = sqlite3_bind_null(stmt_, index);
         } else {
-            switch (value.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
+            if (bindsAsInteger(value)) {
                 rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
-                break;
-            default: {
+            } else {
                 const QByteArray utf8 = value.toString().toUtf8();
                 rc = sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()),
                                        SQLITE_TRANSIENT);
-                break;
-            }
             }
         }
         if (rc != SQLITE_OK)

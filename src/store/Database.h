@@ -77,6 +77,10 @@ class Statement {
 
 class FileDatabase;
 
+// Whether a statement's value binds as an integer (any integral kind); any
+// other value but null binds as text.
+bool bindsAsInteger(const QVariant &value);
+
 // A connection to where the agents live: the encrypted file (FileDatabase)
 // or an office's database server (ServerDatabase). A connection belongs to
 // the thread that uses it.

@@ -239,21 +239,8 @@ class ServerStatement final : public StatementCursor {
             slot.reset();
             return;
         }
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            slot = QByteArray::number(value.toLongLong());
-            break;
-        default:
-            slot = value.toString().toUtf8();
-            break;
-        }
+        slot = bindsAsInteger(value) ? QByteArray::number(value.toLongLong())
+                                     : value.toString().toUtf8();
     }
 
     bool step() override {

@@ -1,5 +1,6 @@
 #include "DdjjCopia.h"
 
+#include "app/ddjj/DdjjMigrar.h"
 #include "core/Message.h"
 #include "files/OwnFiles.h"
 #include "platform/Clock.h"
@@ -254,6 +255,12 @@ void registerCopyCommands(Program &program, const Clock &clock) {
         "escribe su ruta"_s);
     program.registerCommand(u"restaurar"_s, RestoreUsage, runRestore,
                             u"reemplaza los agentes de la base por los de la copia ARCHIVO"_s);
+}
+
+void registerCommands(Program &program, const Clock &clock) {
+    registerExportCommands(program);
+    registerCopyCommands(program, clock);
+    registerMigrationCommand(program);
 }
 
 } // namespace reten::cli

@@ -30,6 +30,9 @@ int runRestore(const QStringList &args, Context &ctx);
 // that is not exactly one agent as the program writes it.
 int runIncorporate(const QStringList &args, Context &ctx, const Clock &clock);
 void registerCopyCommands(Program &program, const Clock &clock);
+// Every command but `imprimir`, which the program lists and its print module
+// runs.
+void registerCommands(Program &program, const Clock &clock);
 
 } // namespace cli
 } // namespace reten

@@ -4,7 +4,6 @@
 #include "app/ddjj/DdjjCli.h"
 #include "app/ddjj/DdjjCopia.h"
 #include "app/ddjj/DdjjImprimir.h"
-#include "app/ddjj/DdjjMigrar.h"
 #include "platform/Clock.h"
 
 #include <QGuiApplication>
@@ -21,10 +20,8 @@ extern "C" Q_DECL_EXPORT int reten_ddjj_imprimir(int argc, char *argv[]) {
 
     // Every command, so that the usage and the help are the program's.
     reten::cli::Program ddjj;
-    reten::cli::registerExportCommands(ddjj);
     const reten::SystemClock clock;
-    reten::cli::registerCopyCommands(ddjj, clock);
-    reten::cli::registerMigrationCommand(ddjj);
+    reten::cli::registerCommands(ddjj, clock);
     reten::cli::registerPrintCommand(ddjj);
     return console.finish(ddjj.run(reten::cli::argumentsOf(argc, argv), ctx));
 }

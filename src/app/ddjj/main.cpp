@@ -1,7 +1,6 @@
 // `ddjj`: the declaration's products from the command line.
 #include "app/ddjj/DdjjCli.h"
 #include "app/ddjj/DdjjCopia.h"
-#include "app/ddjj/DdjjMigrar.h"
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
@@ -55,10 +54,8 @@ int main(int argc, char *argv[]) {
     reten::cli::Context ctx{console.out, console.err, QCoreApplication::applicationDirPath()};
 
     reten::cli::Program ddjj;
-    reten::cli::registerExportCommands(ddjj);
     const reten::SystemClock clock;
-    reten::cli::registerCopyCommands(ddjj, clock);
-    reten::cli::registerMigrationCommand(ddjj);
+    reten::cli::registerCommands(ddjj, clock);
     // `imprimir` is listed in the usage and the help; the module runs it.
     ddjj.registerCommand(u"imprimir"_s, reten::cli::PrintUsage, {}, reten::cli::PrintSummary);
     // The arguments as the system gave them: a file name that is not UTF-8
