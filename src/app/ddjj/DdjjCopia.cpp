@@ -24,9 +24,9 @@ namespace reten::cli {
 namespace {
 
 const QString CopyUsage = u"copia --destino CARPETA [--base RUTA]"_s;
-const QString UsoCopiaAgente = u"copia --agente NNNNNN [--destino CARPETA] [--base RUTA]"_s;
+const QString AgentCopyUsage = u"copia --agente NNNNNN [--destino CARPETA] [--base RUTA]"_s;
 const QString RestoreUsage = u"restaurar ARCHIVO [--base RUTA]"_s;
-const QString UsoIncorporar = u"incorporar ARCHIVO [--base RUTA] [--reemplazar]"_s;
+const QString IncorporateUsage = u"incorporar ARCHIVO [--base RUTA] [--reemplazar]"_s;
 
 int usage(Context &ctx, const QString &line) {
     ctx.err << u"Uso: ddjj "_s << line << Qt::endl;
@@ -66,11 +66,11 @@ std::optional<int> reserve(DatabaseLock &lock, const QString &path, const QStrin
 int copyOfAgent(const Options &options, Context &ctx, const Clock &clock) {
     const auto agent = agentNumberText(options, ctx);
     if (!agent)
-        return usage(ctx, UsoCopiaAgente);
+        return usage(ctx, AgentCopyUsage);
     const QString folder = options.has(u"--destino"_s) ? options.value(u"--destino"_s) : u"."_s;
     if (folder.isEmpty()) {
         ctx.err << u"Falta el valor de --destino"_s << Qt::endl;
-        return usage(ctx, UsoCopiaAgente);
+        return usage(ctx, AgentCopyUsage);
     }
     if (const auto reason = files::whyNotAFolder(folder)) {
         ctx.err << *reason << Qt::endl;
@@ -188,10 +188,10 @@ int runRestore(const QStringList &args, Context &ctx) {
 int runIncorporate(const QStringList &args, Context &ctx, const Clock &clock) {
     const auto options = Options::read(args, {u"--base"_s}, {u"--reemplazar"_s}, ctx, 1);
     if (!options)
-        return usage(ctx, UsoIncorporar);
+        return usage(ctx, IncorporateUsage);
     if (options->operands().isEmpty()) {
         ctx.err << u"Falta el archivo del agente"_s << Qt::endl;
-        return usage(ctx, UsoIncorporar);
+        return usage(ctx, IncorporateUsage);
     }
     const QString file = options->operands().first();
     if (const auto reason = files::whyNotReadable(file)) {
@@ -245,11 +245,11 @@ int runIncorporate(const QStringList &args, Context &ctx, const Clock &clock) {
 
 void registerCopyCommands(Program &program, const Clock &clock) {
     program.registerCommand(
-        u"incorporar"_s, UsoIncorporar,
+        u"incorporar"_s, IncorporateUsage,
         [&clock](const QStringList &a, Context &c) { return runIncorporate(a, c, clock); },
         u"agrega a la base el agente del archivo ARCHIVO que escribió copia --agente"_s);
     program.registerCommand(
-        u"copia"_s, CopyUsage + u"\n  ddjj "_s + UsoCopiaAgente,
+        u"copia"_s, CopyUsage + u"\n  ddjj "_s + AgentCopyUsage,
         [&clock](const QStringList &a, Context &c) { return runCopy(a, c, clock); },
         u"graba en CARPETA una copia de la base (con --agente, solo la de ese agente) y "
         "escribe su ruta"_s);
