@@ -343,10 +343,12 @@ std::unique_ptr<ServerDatabase> ServerDatabase::connect(const QString &address,
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const QString message =
             conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : u"sin memoria"_s;
+        // "Used" also answers for a password the server asked for and did
+        // not get; "needs" only for one that was missing.
         const bool wantsPassword = conn && PQconnectionNeedsPassword(conn);
-        const bool wrongPassword = conn && PQconnectionUsedPassword(conn);
+        const bool wrongPassword = conn && !wantsPassword && PQconnectionUsedPassword(conn);
         PQfinish(conn);
-        if (wantsPassword && !wrongPassword)
+        if (wantsPassword)
             throw Error(ErrorNumber::WrongPassword,
                         u"El servidor de la base de datos pide la contraseña del usuario"_s,
                         u"password needed: "_s + message);

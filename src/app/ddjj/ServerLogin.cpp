@@ -30,11 +30,19 @@ std::optional<QString> askPasswordOnTerminal(const QString &prompt) {
     ::tcsetattr(tty, TCSAFLUSH, &quiet);
     QByteArray line;
     char c = 0;
-    while (::read(tty, &c, 1) == 1 && c != '\n')
+    bool ended = false; // Enter was pressed, rather than the input closed
+    while (::read(tty, &c, 1) == 1) {
+        if (c == '\n') {
+            ended = true;
+            break;
+        }
         line.append(c);
+    }
     ::tcsetattr(tty, TCSAFLUSH, &saved);
     written = ::write(tty, "\n", 1);
     ::close(tty);
+    if (!ended && line.isEmpty())
+        return std::nullopt;
     return QString::fromUtf8(line);
 }
 
