@@ -420,9 +420,6 @@ void MDIForm1::processMenu(const QString &mode) {
 void MDIForm1::backUp() {
     if (!ctx_.database || !ctx_.dialogs)
         return;
-    const auto password = [this] {
-        return startup_.databasePassword ? startup_.databasePassword() : QString();
-    };
     const QString title = u"Copia de seguridad"_s;
     const QString folder = ctx_.dialogs->folder(title, QDir::homePath());
     if (folder.isEmpty())
@@ -436,13 +433,14 @@ void MDIForm1::backUp() {
                              title, MessageIcon::Information);
 }
 
+QString MDIForm1::password() const {
+    return startup_.databasePassword ? startup_.databasePassword() : QString();
+}
+
 void MDIForm1::restoreCopy() {
     if (!ctx_.database || !ctx_.dialogs)
         return;
     const QString title = u"Restaurar copia"_s;
-    const auto password = [this] {
-        return startup_.databasePassword ? startup_.databasePassword() : QString();
-    };
     // An editor holds an agent's data as it was read: it must not outlive it.
     if (!openEditors().isEmpty()) {
         ctx_.messages.inform(u"Cierre las pantallas de carga antes de restaurar una copia"_s, title,
@@ -501,18 +499,15 @@ void MDIForm1::sendAgentToFile() {
                              MessageIcon::Exclamation);
         return;
     }
-    const auto password = [this] {
-        return startup_.databasePassword ? startup_.databasePassword() : QString();
-    };
     const QString folder = ctx_.dialogs->folder(title, QDir::homePath());
     if (folder.isEmpty())
         return;
     const QString target = QDir(folder).filePath(sentAgentFileName(agent, ctx_.clock.now().date()));
-    QString escrito;
+    QString written;
     if (attempt(errorReporter(ctx_.messages),
-                [&] { escrito = sendAgent(ctx_.db(), agent, target, password()); }))
+                [&] { written = sendAgent(ctx_.db(), agent, target, password()); }))
         ctx_.messages.inform(u"El agente "_s + AgentGridModel::formatAgentNumber(agent) +
-                                 u" quedó en "_s + QDir::toNativeSeparators(escrito) +
+                                 u" quedó en "_s + QDir::toNativeSeparators(written) +
                                  u".\nEn la otra computadora, incorpórelo con \"Incorporar "
                                  "agente desde un archivo…\"."_s,
                              title, MessageIcon::Information);
@@ -522,9 +517,6 @@ void MDIForm1::incorporateAgentFromFile() {
     if (!ctx_.database || !ctx_.dialogs)
         return;
     const QString title = u"Incorporar agente"_s;
-    const auto password = [this] {
-        return startup_.databasePassword ? startup_.databasePassword() : QString();
-    };
     // An editor holds an agent's data as it was read: it must not outlive it.
     if (!openEditors().isEmpty()) {
         ctx_.messages.inform(u"Cierre las pantallas de carga antes de incorporar un agente"_s,

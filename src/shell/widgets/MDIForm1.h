@@ -119,6 +119,8 @@ class MDIForm1 : public QMainWindow {
     // "Exportar lista de agentes…": the agent list, with the columns the
     // grid shows, as a CSV file the user chooses (saveAgentListCsv()).
     void exportAgentList();
+    // The database password setting (empty without one).
+    QString password() const;
     // "Enviar agente a un archivo…" and "Incorporar agente desde un archivo…":
     // the selected agent alone, as a file for another computer, and back.
     void sendAgentToFile();
